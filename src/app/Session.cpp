@@ -1,0 +1,138 @@
+#include "Session.h"
+
+#include "LanguageChoice.h"
+#include "search/SalesRegion.h"
+#include "settings/Identity.h"
+
+#include <QRandomGenerator>
+
+Session::Session(StartupEnvironment environment)
+    : m_environment(std::move(environment))
+    , m_dealer(DealerStrings::embedded())
+    , m_settings(std::make_unique<SettingsStore>(m_environment.settingsFile))
+    , m_catalogue(m_environment.catalogue)
+{
+    m_folders.programFolder = Folders::withTrailingSlash(m_environment.programFolder);
+    m_deployment = Deployment::load(m_folders.programFolder, m_environment.deploymentFile);
+}
+
+void Session::takeTempFolderAndOnlineState()
+{
+    m_folders.tempFolder = Folders::withTrailingSlash(m_environment.tempFolder);
+    m_onlineAtStart = m_environment.online;
+}
+
+bool Session::loadPartNumberTables()
+{
+    return m_catalogue.loadCreateTables();
+}
+
+void Session::deriveDomainIdentity()
+{
+    const QString domain = m_environment.environment.value(QStringLiteral("USERDOMAIN"));
+    m_internalMode = Identity::internalMode(domain, false);
+    m_domainId = Identity::domainIdFromName(domain).value_or(m_deployment.fallbackDomainId());
+}
+
+void Session::evaluateSwitches()
+{
+    m_switches = StartupSwitches::parse(m_environment.arguments);
+    if (m_switches.outside)
+        m_internalMode = false;
+}
+
+bool Session::openSettings()
+{
+    return m_settings->open();
+}
+
+void Session::determineFolders()
+{
+    m_folders.profileFolder = Folders::withTrailingSlash(m_environment.profileFolder);
+    m_folders.dataFolder = m_folders.programFolder;
+}
+
+void Session::readAdditionalSettings()
+{
+    m_additional = AdditionalSettings::load(m_folders.programFolder);
+    m_folders.dataFolder = m_additional.dataFolder();
+}
+
+void Session::deriveUserId()
+{
+    m_userId = Identity::userIdFromName(m_environment.userName).value_or(m_deployment.fallbackUserId());
+}
+
+bool Session::loadProgramStrings()
+{
+    return m_catalogue.loadProgramStrings();
+}
+
+void Session::readOrCreateInstallationId()
+{
+    m_installationId = m_settings->read(Keys::Guid);
+    if (m_installationId == u"X") {
+        QRandomGenerator random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+        m_installationId = Identity::newInstallationId(random);
+        m_settings->writeText(Keys::Guid.name.toString(), m_installationId);
+    }
+    m_userAgentText = Identity::userAgentText(m_environment.versionText, m_environment.localeAbbreviation,
+                                              m_installationId);
+}
+
+void Session::chooseLanguage()
+{
+    const LanguageChoice::Choice choice =
+        LanguageChoice::choose(m_settings->read(Keys::OverwriteLanguage),
+                               m_settings->read(Keys::OverwriteLanguageIndex), m_environment.localeAbbreviation);
+    m_languageIndex = choice.index;
+    m_languageAutomatic = choice.automatic;
+    m_usEnglishLocale = choice.usEnglish;
+}
+
+void Session::readProductRange()
+{
+    const int defaultRange = (m_languageAutomatic && m_usEnglishLocale) ? 1 : 0;
+    const int range = m_settings->readInteger(Keys::ProductRange, defaultRange);
+    // Any value outside 0 ... 2 means worldwide.
+    m_productRange = (range == 0 || range == 1) ? range : 2;
+}
+
+void Session::setLanguageIndex(int index)
+{
+    m_languageIndex = index;
+    updateLanguageDependents();
+}
+
+void Session::updateLanguageDependents()
+{
+    m_newShopLive = LanguageChoice::newShopLive(m_languageIndex, m_environment.today);
+    m_regionIndex = regionIndexForLanguage(m_languageIndex);
+}
+
+bool Session::loadCatalogue()
+{
+    return m_catalogue.loadActivationTables();
+}
+
+void Session::finishStartup()
+{
+    m_catalogue.releasePriceUsers();
+}
+
+int Session::programStringsBlockLength() const
+{
+    return m_catalogue.table(Catalogue::Table::ProgramStrings).count() / Catalogue::kProgramStringBlocks;
+}
+
+QStringList Session::languageNames() const
+{
+    const ResourceTable &strings = m_catalogue.table(Catalogue::Table::ProgramStrings);
+    const int block = programStringsBlockLength();
+    QStringList names;
+    if (block == 0)
+        return names;
+    for (int row = 0; row < Catalogue::kProgramStringBlocks; ++row)
+        names.append(strings.line(row * block));
+    return names;
+}

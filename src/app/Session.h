@@ -1,0 +1,100 @@
+#pragma once
+
+#include "StartupEnvironment.h"
+#include "StartupSwitches.h"
+#include "catalogue/Catalogue.h"
+#include "settings/AdditionalSettings.h"
+#include "settings/DealerStrings.h"
+#include "settings/Deployment.h"
+#include "settings/Folders.h"
+#include "settings/SettingsStore.h"
+
+#include <memory>
+
+// The run-time state the main window owns for the whole run and other parts
+// read: folders, identity, switches, the settings store, the catalogue and
+// the language-dependent choices. The main window drives the start-up order;
+// each step that is not about widgets lives here.
+class Session final
+{
+    Q_DISABLE_COPY_MOVE(Session)
+
+public:
+    explicit Session(StartupEnvironment environment);
+
+    const StartupEnvironment &environment() const { return m_environment; }
+
+    // --- creation steps ---
+    void takeTempFolderAndOnlineState();
+    bool loadPartNumberTables();
+    void deriveDomainIdentity();
+    void evaluateSwitches();
+    // Opens the store; false when it was damaged (settings().warning() says why).
+    bool openSettings();
+    void determineFolders();
+    void readAdditionalSettings();
+    void deriveUserId();
+    bool loadProgramStrings();
+    void readOrCreateInstallationId();
+    void chooseLanguage();
+    void readProductRange();
+    void updateLanguageDependents(); // market switch and sales region
+
+    // --- first activation steps ---
+    bool loadCatalogue();
+    void finishStartup();
+
+    // --- state ---
+    const Folders &folders() const { return m_folders; }
+    const StartupSwitches &switches() const { return m_switches; }
+    const AdditionalSettings &additionalSettings() const { return m_additional; }
+    const DealerStrings &dealerStrings() const { return m_dealer; }
+    const Deployment &deployment() const { return m_deployment; }
+    SettingsStore &settings() { return *m_settings; }
+    const SettingsStore &settings() const { return *m_settings; }
+    Catalogue &catalogue() { return m_catalogue; }
+    const Catalogue &catalogue() const { return m_catalogue; }
+
+    bool onlineAtStart() const { return m_onlineAtStart; }
+    bool internalMode() const { return m_internalMode; }
+    bool dealerMode() const { return m_dealer.dealerMode(); }
+    int userId() const { return m_userId; }
+    int domainId() const { return m_domainId; }
+    QString installationId() const { return m_installationId; }
+    QString userAgentText() const { return m_userAgentText; }
+    QString captionSuffix() const { return m_additional.captionSuffix(); }
+
+    int languageIndex() const { return m_languageIndex; }
+    void setLanguageIndex(int index);
+    bool languageChosenAutomatically() const { return m_languageAutomatic; }
+    bool newShopLive() const { return m_newShopLive; }
+    int regionIndex() const { return m_regionIndex; }
+    int productRange() const { return m_productRange; }
+
+    // Line 0 of each of the 65 blocks of the interface texts.
+    QStringList languageNames() const;
+    int programStringsBlockLength() const;
+
+private:
+    StartupEnvironment m_environment;
+    StartupSwitches m_switches;
+    Folders m_folders;
+    AdditionalSettings m_additional;
+    DealerStrings m_dealer;
+    Deployment m_deployment;
+    std::unique_ptr<SettingsStore> m_settings;
+    Catalogue m_catalogue;
+
+    bool m_onlineAtStart = false;
+    bool m_internalMode = false;
+    int m_userId = 0;
+    int m_domainId = 0;
+    QString m_installationId;
+    QString m_userAgentText;
+    int m_languageIndex = 10;
+    bool m_languageAutomatic = true;
+    bool m_usEnglishLocale = false;
+    bool m_newShopLive = false;
+    int m_regionIndex = 0;
+    int m_productRange = 0;
+};

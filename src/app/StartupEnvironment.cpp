@@ -1,0 +1,28 @@
+#include "StartupEnvironment.h"
+
+#include "app/Version.h"
+#include "desktop/platform/SystemInfo.h"
+
+StartupEnvironment StartupEnvironment::fromSystem(const QStringList &arguments, TableSource catalogue)
+{
+    StartupEnvironment startup;
+    startup.arguments = arguments;
+    startup.environment = SystemInfo::environment();
+    startup.userName = SystemInfo::userName();
+    startup.localeAbbreviation = SystemInfo::localeAbbreviation(startup.environment);
+    startup.today = QDate::currentDate();
+    startup.online = SystemInfo::isOnline();
+    startup.programFolder = SystemInfo::programFolder();
+    startup.profileFolder = SystemInfo::profileFolder();
+    startup.tempFolder = SystemInfo::tempFolder(startup.environment);
+    startup.settingsFile = SystemInfo::settingsFile();
+    startup.deploymentFile = startup.environment.value(QStringLiteral("ZELQUIST_DEPLOYMENT"));
+    startup.versionText = formatVersion(kVersionMajor, kVersionMinor);
+    startup.catalogue = std::move(catalogue);
+    return startup;
+}
+
+QString StartupEnvironment::formatVersion(int major, int minor)
+{
+    return QStringLiteral("%1.%2").arg(major).arg(minor, 2, 10, QLatin1Char('0'));
+}

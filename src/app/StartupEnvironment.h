@@ -1,0 +1,35 @@
+#pragma once
+
+#include "catalogue/TableSource.h"
+
+#include <QDate>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// Everything the main window takes from outside when it starts: the command
+// line, the user's environment, the folders, the date and the catalogue.
+// The program fills it from the system; tests fill it themselves.
+struct StartupEnvironment
+{
+    QStringList arguments; // without the program name
+    QProcessEnvironment environment;
+    QString userName;
+    QString localeAbbreviation; // three letters, e.g. "DEU"
+    QDate today;
+    bool online = false;
+
+    QString programFolder;
+    QString profileFolder;
+    QString tempFolder;
+    QString settingsFile;
+    QString deploymentFile; // empty: deployment.ini in the program folder
+
+    QString versionText; // major "." two-digit minor, e.g. "2026.12"
+    TableSource catalogue;
+
+    static StartupEnvironment fromSystem(const QStringList &arguments, TableSource catalogue);
+
+    // "2026.12" for major 2026, minor 12.
+    static QString formatVersion(int major, int minor);
+};

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "app/Session.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class Launcher;
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QSlider;
+class QSplitter;
+class QStandardItemModel;
+class QToolButton;
+class QTreeView;
+class QTreeWidget;
+class TSplashScreen;
+
+// The main window. It is built once, in two halves: creation reads the
+// settings and the part-number tables; the first activation, while the
+// splash window shows, loads the rest of the catalogue and the user data.
+class TMainForm final : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TMainForm)
+
+public:
+    // The splash window, when given, is freed at the end of the first activation.
+    TMainForm(StartupEnvironment environment, Launcher &launcher, TSplashScreen *splash = nullptr,
+              QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    Session &session() { return *m_session; }
+    const Session &session() const { return *m_session; }
+
+    bool firstActivationPending() const { return m_firstActivationPending; }
+    // Start-up got as far as applying the interface texts; only then does
+    // closing write the settings.
+    bool textsApplied() const { return m_textsApplied; }
+    // The catalogue could not be loaded; the window shows why and does nothing else.
+    QString startupError() const { return m_startupError; }
+    int activationCount() const { return m_activationCount; }
+
+    // Runs the first activation now if it is still pending (normally raised by showing the window).
+    void formActivate();
+
+signals:
+    void firstActivationCompleted();
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildWindow();
+    QWidget *buildTopPanel();
+    QWidget *buildBottomPanel();
+    QWidget *buildProductsPanel();
+    QWidget *buildClientPanel();
+
+    void formCreate();
+    void formClose();
+    void formDestroy();
+    void saveAll();
+    void failStartup(const QString &message);
+    void showNotice(const QString &text);
+
+    // Creation steps that belong to other parts of the program. They are
+    // called in their place so that each part hooks in where it belongs.
+    void registerDropTarget() {}
+    void installSettingChangeFilter() {} // a Windows message quirk; nothing to filter elsewhere
+    void installFunctionKeyHook() {}
+    void registerClipboardListener() {}
+    void createDialogs() {}
+    void showLocaleInSettingsDialog() {}
+    void setCampaignCode() {}
+    void detectExternalTools() {}
+    void createHistoryMenu() {}
+    void freeDialogs() {}
+
+    // First-activation steps that belong to other parts of the program.
+    void restorePreviewWindowGeometry() {}
+    void loadLogoAndDetectPackages() {}
+    void applyDealerBranding() {}
+    void loadUserDataFiles() {}
+    void buildResultList() {}
+    void selectLastProduct() {}
+    void restoreClipboardOptionsAndPartsList() {}
+    void restoreColumnPositions() {}
+    void startVersionCheck() {}
+    void buildCatalogueTree() {}
+    void fillCustomerFields() {}
+    void showFocusedProduct() {}
+
+    void configureQuickStartButtons();
+    void runQuickStart(int number);
+    void restoreLayout();
+    void restoreWindowPosition();
+    void sizeTopPanel();
+    int topSplitterMinimum() const;
+    void applyLanguage(int index);
+    void checkForNewVersion();
+    void saveScreenshotAndClose();
+
+    std::unique_ptr<Session> m_session;
+    Launcher &m_launcher;
+    TSplashScreen *m_splash = nullptr;
+
+    bool m_firstActivationPending = false;
+    bool m_textsApplied = false;
+    bool m_closed = false;
+    int m_activationCount = 0;
+    QString m_startupError;
+
+    QWidget *m_panelTop = nullptr;
+    QWidget *m_panelBottom = nullptr;
+    QWidget *m_panelSubTop = nullptr;
+    QWidget *m_panelInput = nullptr;
+    QWidget *m_panelPartsList = nullptr;
+    QSplitter *m_splitterVertikal = nullptr;
+    QSplitter *m_splitterTop = nullptr;
+    QSplitter *m_splitterPartsList = nullptr;
+    QLineEdit *m_editId1 = nullptr;
+    QLineEdit *m_editId2 = nullptr;
+    QLineEdit *m_editX = nullptr;
+    QComboBox *m_languageCb = nullptr;
+    QSlider *m_zoom = nullptr;
+    QTreeView *m_productList = nullptr;
+    QStandardItemModel *m_productModel = nullptr;
+    QTreeWidget *m_productTree = nullptr;
+    QAction *m_showPartslist = nullptr;
+    QList<QAction *> m_internalActions;
+    QList<QToolButton *> m_quickStartButtons;
+    QList<bool> m_quickStartCloseFlags;
+    QString m_shownPartNo;
+    QString m_shownTypeCode;
+};

@@ -1,0 +1,44 @@
+#include "TSplashScreen.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TSplashScreen::TSplashScreen(const QString &versionText, QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("SplashScreen"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFixedSize(420, 220);
+    setStyleSheet(QStringLiteral("TSplashScreen { background: #0b4f8a; } QLabel { color: white; }"));
+
+    auto *title = new QLabel(QStringLiteral("Zelquist"), this);
+    title->setObjectName(QStringLiteral("LabelTitle"));
+    QFont titleFont = title->font();
+    titleFont.setPointSize(28);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+
+    auto *subtitle = new QLabel(QStringLiteral("Norix product lookup"), this);
+    m_version = new QLabel(QStringLiteral("Version ") + versionText, this);
+    m_version->setObjectName(QStringLiteral("LabelVersion"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(28, 28, 28, 20);
+    layout->addWidget(title);
+    layout->addWidget(subtitle);
+    layout->addStretch();
+    layout->addWidget(m_version);
+}
+
+void TSplashScreen::showNow()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+    show();
+    repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -1,0 +1,43 @@
+#include "AdditionalSettings.h"
+
+#include "Folders.h"
+
+#include <QFileInfo>
+
+AdditionalSettings AdditionalSettings::load(const QString &programFolder)
+{
+    return fromIni(IniFile::load(programFolder + QStringLiteral("AdditionalSettings.txt")),
+                   programFolder);
+}
+
+AdditionalSettings AdditionalSettings::fromIni(const IniFile &ini, const QString &programFolder)
+{
+    AdditionalSettings settings;
+    settings.m_dataFolder = programFolder;
+    settings.m_exists = ini.exists();
+    if (!ini.exists())
+        return settings;
+
+    const QStringView section = u"Settings";
+    for (int n = 1; n <= kQuickStartButtons; ++n) {
+        const QString number = QString::number(n);
+        const QString command = ini.value(section, QStringLiteral("QuickStart") + number);
+        const QString bitmap = programFolder + QStringLiteral("QuickStart") + number + QStringLiteral(".bmp");
+        if (command.isEmpty() || !QFileInfo::exists(bitmap))
+            continue;
+        settings.m_buttons.append(
+            {n, command, bitmap, ini.boolValue(section, QStringLiteral("CloseOnStart") + number, true)});
+    }
+
+    const QString location = ini.value(section, u"FolderLocation");
+    if (!location.isEmpty()) {
+        const QString folder = Folders::withTrailingSlash(location);
+        if (QFileInfo(folder).isDir()) {
+            settings.m_dataFolder = folder;
+            settings.m_captionSuffix = u' ' + ini.value(section, u"Description");
+        } else {
+            settings.m_captionSuffix = u' ' + ini.value(section, u"DescriptionLocalUsage");
+        }
+    }
+    return settings;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "IniFile.h"
+
+#include <QList>
+#include <QString>
+
+// The administrator's AdditionalSettings.txt in the program folder: up to
+// twenty quick-start buttons and a redirection of the user data folder.
+class AdditionalSettings final
+{
+public:
+    static constexpr int kQuickStartButtons = 20;
+
+    struct QuickStartButton
+    {
+        int number = 0;        // 1 ... 20
+        QString commandTemplate;
+        QString bitmapPath;    // QuickStart<n>.bmp in the program folder
+        bool closeOnStart = true;
+    };
+
+    // Reads the file of programFolder; an absent file configures nothing.
+    static AdditionalSettings load(const QString &programFolder);
+    static AdditionalSettings fromIni(const IniFile &ini, const QString &programFolder);
+
+    bool exists() const { return m_exists; }
+    // Buttons with a template and an existing bitmap; the others stay hidden.
+    const QList<QuickStartButton> &quickStartButtons() const { return m_buttons; }
+
+    // The folder for user data files and the text appended to the window
+    // caption: FolderLocation when that folder exists, else programFolder.
+    QString dataFolder() const { return m_dataFolder; }
+    QString captionSuffix() const { return m_captionSuffix; }
+
+private:
+    bool m_exists = false;
+    QList<QuickStartButton> m_buttons;
+    QString m_dataFolder;
+    QString m_captionSuffix;
+};

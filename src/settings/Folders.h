@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The folders the program works in, each with a trailing "/".
+struct Folders
+{
+    QString programFolder; // the running executable's folder
+    QString profileFolder; // per-user data: XDG data home + Norix/Zelquist/
+    QString dataFolder;    // user data files; programFolder unless redirected
+    QString tempFolder;    // scratch space: TMPDIR, else /tmp
+
+    static QString withTrailingSlash(const QString &folder);
+};

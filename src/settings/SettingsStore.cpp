@@ -1,0 +1,396 @@
+#include "SettingsStore.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <cstring>
+
+Q_LOGGING_CATEGORY(lcSettings, "zelquist.settings")
+
+namespace {
+
+const QByteArray kHeader = "; Zelquist settings: one value a line, Name=s:text, Name=i:integer or Name=b:base64\n";
+
+QString escapeText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\': out += u"\\\\"; break;
+        case u'\n': out += u"\\n"; break;
+        case u'\r': out += u"\\r"; break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+bool unescapeText(QStringView text, QString *out)
+{
+    out->clear();
+    out->reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\\') {
+            *out += c;
+            continue;
+        }
+        if (++i >= text.size())
+            return false;
+        switch (text[i].unicode()) {
+        case u'\\': *out += u'\\'; break;
+        case u'n': *out += u'\n'; break;
+        case u'r': *out += u'\r'; break;
+        case u'x': {
+            if (i + 2 >= text.size())
+                return false;
+            bool ok = false;
+            const uint code = text.sliced(i + 1, 2).toUInt(&ok, 16);
+            if (!ok)
+                return false;
+            *out += QChar(char16_t(code));
+            i += 2;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+bool validName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(u'=') && !name.contains(u'\n') && !name.contains(u'\r')
+        && !name.startsWith(u';') && name.trimmed() == name;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(QString filePath, QObject *parent)
+    : QObject(parent)
+    , m_filePath(std::move(filePath))
+{
+}
+
+bool SettingsStore::open()
+{
+    m_values.clear();
+    m_index.clear();
+    m_warning.clear();
+    m_writable = true;
+
+    QFile file(m_filePath);
+    if (!file.exists())
+        return true; // first start: every value has its default
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_warning = tr("The settings file %1 could not be read (%2). The program starts with "
+                       "default settings and will not change the file.")
+                        .arg(QDir::toNativeSeparators(m_filePath), file.errorString());
+        m_writable = false;
+        qCWarning(lcSettings).noquote() << m_warning;
+        return false;
+    }
+    QString error;
+    if (!parse(file.readAll(), &error)) {
+        file.close();
+        m_values.clear();
+        m_index.clear();
+        keepDamagedFileAside(error);
+        return false;
+    }
+    return true;
+}
+
+void SettingsStore::keepDamagedFileAside(const QString &reason)
+{
+    const QString aside = m_filePath + QStringLiteral(".damaged-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (QFile::rename(m_filePath, aside)) {
+        m_warning = tr("The settings file was damaged (%1). The program starts with default "
+                       "settings; the damaged file was kept as %2.")
+                        .arg(reason, QDir::toNativeSeparators(aside));
+    } else {
+        // Without moving it away, writing would destroy the only copy.
+        m_writable = false;
+        m_warning = tr("The settings file %1 was damaged (%2) and could not be renamed. The "
+                       "program starts with default settings and will not change the file.")
+                        .arg(QDir::toNativeSeparators(m_filePath), reason);
+    }
+    qCWarning(lcSettings).noquote() << m_warning;
+}
+
+bool SettingsStore::parse(const QByteArray &data, QString *error)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(data);
+    if (decoder.hasError()) {
+        *error = tr("not valid UTF-8 text");
+        return false;
+    }
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype number = 0; number < lines.size(); ++number) {
+        QStringView line = lines[number];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith(u';'))
+            continue;
+        const qsizetype equals = line.indexOf(u'=');
+        const auto fail = [&](const QString &what) {
+            *error = tr("line %1: %2").arg(number + 1).arg(what);
+            return false;
+        };
+        if (equals <= 0 || line.size() < equals + 3 || line[equals + 2] != u':')
+            return fail(tr("not of the form Name=kind:value"));
+
+        Value value;
+        value.name = line.left(equals).toString();
+        const QStringView body = line.sliced(equals + 3);
+        switch (line[equals + 1].unicode()) {
+        case u's':
+            value.kind = Kind::Text;
+            if (!unescapeText(body, &value.text))
+                return fail(tr("bad escape in text"));
+            break;
+        case u'i': {
+            bool ok = false;
+            value.kind = Kind::Integer;
+            value.integer = body.toInt(&ok);
+            if (!ok)
+                return fail(tr("bad integer"));
+            break;
+        }
+        case u'b': {
+            value.kind = Kind::Binary;
+            auto decoded = QByteArray::fromBase64Encoding(body.toLatin1(),
+                                                          QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded)
+                return fail(tr("bad base64 data"));
+            value.bytes = *decoded;
+            break;
+        }
+        default:
+            return fail(tr("unknown kind of value"));
+        }
+        put(std::move(value));
+    }
+    return true;
+}
+
+QByteArray SettingsStore::serialize() const
+{
+    QByteArray out = kHeader;
+    for (const Value &value : m_values) {
+        out += value.name.toUtf8();
+        switch (value.kind) {
+        case Kind::Text:
+            out += "=s:" + escapeText(value.text).toUtf8();
+            break;
+        case Kind::Integer:
+            out += "=i:" + QByteArray::number(value.integer);
+            break;
+        case Kind::Binary:
+            out += "=b:" + value.bytes.toBase64();
+            break;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+void SettingsStore::save()
+{
+    if (m_batchDepth > 0) {
+        m_dirty = true;
+        return;
+    }
+    m_dirty = false;
+    if (!m_writable)
+        return;
+
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(serialize()) < 0 || !file.commit()) {
+        m_writeError = tr("The settings could not be saved to %1: %2")
+                           .arg(QDir::toNativeSeparators(m_filePath), file.errorString());
+        qCWarning(lcSettings).noquote() << m_writeError;
+        return;
+    }
+    m_writeError.clear();
+}
+
+const SettingsStore::Value *SettingsStore::find(QStringView name) const
+{
+    const auto it = m_index.constFind(name.toString().toLower());
+    return it == m_index.cend() ? nullptr : &m_values[*it];
+}
+
+void SettingsStore::put(Value value)
+{
+    const QString key = value.name.toLower();
+    const auto it = m_index.constFind(key);
+    if (it != m_index.cend()) {
+        value.name = m_values[*it].name; // the first spelling stays
+        m_values[*it] = std::move(value);
+    } else {
+        m_index.insert(key, m_values.size());
+        m_values.append(std::move(value));
+    }
+}
+
+bool SettingsStore::contains(QStringView name) const
+{
+    return find(name) != nullptr;
+}
+
+std::optional<SettingsStore::Kind> SettingsStore::kind(QStringView name) const
+{
+    const Value *value = find(name);
+    return value ? std::optional(value->kind) : std::nullopt;
+}
+
+QStringList SettingsStore::names() const
+{
+    QStringList names;
+    for (const Value &value : m_values)
+        names.append(value.name);
+    return names;
+}
+
+QString SettingsStore::readText(QStringView name, const QString &defaultValue) const
+{
+    const Value *value = find(name);
+    if (!value)
+        return defaultValue;
+    switch (value->kind) {
+    case Kind::Text: return value->text;
+    case Kind::Integer: return QString::number(value->integer);
+    case Kind::Binary: break;
+    }
+    return defaultValue;
+}
+
+int SettingsStore::readInteger(QStringView name, int defaultValue) const
+{
+    const Value *value = find(name);
+    if (!value)
+        return defaultValue;
+    switch (value->kind) {
+    case Kind::Integer:
+        return value->integer;
+    case Kind::Text: {
+        bool ok = false;
+        const int parsed = value->text.trimmed().toInt(&ok, 10);
+        return ok ? parsed : defaultValue;
+    }
+    case Kind::Binary:
+        break;
+    }
+    return defaultValue;
+}
+
+bool SettingsStore::readBool(QStringView name, bool defaultValue) const
+{
+    return readInteger(name, defaultValue ? 1 : 0) != 0;
+}
+
+double SettingsStore::readDate(QStringView name, double defaultValue) const
+{
+    const Value *value = find(name);
+    if (!value || value->kind != Kind::Binary || value->bytes.size() != sizeof(double))
+        return defaultValue;
+    double day = 0;
+    std::memcpy(&day, value->bytes.constData(), sizeof day);
+    return day;
+}
+
+QByteArray SettingsStore::readStream(QStringView name) const
+{
+    const Value *value = find(name);
+    return value && value->kind == Kind::Binary ? value->bytes : QByteArray();
+}
+
+void SettingsStore::writeText(const QString &name, const QString &value)
+{
+    Q_ASSERT(validName(name));
+    if (!validName(name))
+        return;
+    put({name, Kind::Text, value, 0, {}});
+    save();
+    emit valueChanged(name);
+}
+
+void SettingsStore::writeInteger(const QString &name, int value)
+{
+    Q_ASSERT(validName(name));
+    if (!validName(name))
+        return;
+    put({name, Kind::Integer, {}, value, {}});
+    save();
+    emit valueChanged(name);
+}
+
+void SettingsStore::writeBool(const QString &name, bool value)
+{
+    writeText(name, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void SettingsStore::writeDate(const QString &name, double dayNumber)
+{
+    QByteArray bytes(sizeof dayNumber, Qt::Uninitialized);
+    std::memcpy(bytes.data(), &dayNumber, sizeof dayNumber);
+    writeStream(name, bytes);
+}
+
+void SettingsStore::writeStream(const QString &name, const QByteArray &value)
+{
+    Q_ASSERT(validName(name));
+    if (!validName(name))
+        return;
+    put({name, Kind::Binary, {}, 0, value});
+    save();
+    emit valueChanged(name);
+}
+
+namespace {
+const QDate kDayZero(1899, 12, 30);
+}
+
+double SettingsStore::toDayNumber(QDate date)
+{
+    return static_cast<double>(kDayZero.daysTo(date));
+}
+
+double SettingsStore::toDayNumber(const QDateTime &dateTime)
+{
+    const double fraction = dateTime.time().msecsSinceStartOfDay() / 86'400'000.0;
+    return toDayNumber(dateTime.date()) + fraction;
+}
+
+QDate SettingsStore::dateFromDayNumber(double dayNumber)
+{
+    return kDayZero.addDays(static_cast<qint64>(std::floor(dayNumber)));
+}
+
+SettingsStore::Batch::Batch(SettingsStore &store)
+    : m_store(store)
+{
+    ++m_store.m_batchDepth;
+}
+
+SettingsStore::Batch::~Batch()
+{
+    if (--m_store.m_batchDepth == 0 && m_store.m_dirty)
+        m_store.save();
+}

@@ -1,0 +1,337 @@
+#include "TestSupport.h"
+#include "app/ui/TMainForm.h"
+
+#include "app/WindowPlacement.h"
+#include "settings/Identity.h"
+
+#include <QAction>
+#include <QDir>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using TestSupport::RecordingLauncher;
+using TestSupport::TemporaryStartup;
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStart_usesDefaultsAndStoresInstallationId();
+    void window_carriesNamedPanels();
+    void firstActivation_runsOnce();
+    void close_savesWhatTheNextStartRestores();
+    void failedStartup_writesNoSettings();
+    void outsideSwitch_hidesInternalEntries_data();
+    void outsideSwitch_hidesInternalEntries();
+    void locale_choosesLanguageAndProductRange_data();
+    void locale_choosesLanguageAndProductRange();
+    void fixedLanguage_winsOverLocale();
+    void versionCheckDate_data();
+    void versionCheckDate();
+    void additionalSettings_captionAndQuickStart();
+    void damagedSettings_startWithDefaults();
+
+private:
+    static void activate(TMainForm &form);
+};
+
+void TestMainForm::activate(TMainForm &form)
+{
+    QSignalSpy completed(&form, &TMainForm::firstActivationCompleted);
+    form.show();
+    QVERIFY(completed.wait(5000) || !form.firstActivationPending());
+}
+
+void TestMainForm::firstStart_usesDefaultsAndStoresInstallationId()
+{
+    TemporaryStartup startup;
+    RecordingLauncher launcher;
+    TMainForm form(startup.environment, launcher);
+
+    QCOMPARE(form.size(), QSize(720, 640));
+    const QString id = form.session().installationId();
+    QVERIFY2(QRegularExpression(u"^[0-9A-F]{8}$"_s).match(id).hasMatch(), qPrintable(id));
+    // Stored at once, not only at close.
+    SettingsStore stored(startup.environment.settingsFile);
+    QVERIFY(stored.open());
+    QCOMPARE(stored.readText(u"GUID"), id);
+    QCOMPARE(form.session().userAgentText(), u"Zelquist2026.[ENG];"_s + id);
+    QCOMPARE(form.session().languageIndex(), 10);
+    QCOMPARE(form.session().productRange(), 0);
+    QCOMPARE(form.session().regionIndex(), 0);
+    QVERIFY(form.session().newShopLive());
+    QCOMPARE(form.session().folders().dataFolder, startup.environment.programFolder);
+    QCOMPARE(form.session().userId(), 1537); // from "tester"
+    QVERIFY(!form.session().internalMode());
+    QVERIFY(!form.session().dealerMode());
+
+    activate(form);
+    // At (100, 100) unless the screen is too small to show all of it there.
+    const QRect area = form.screen()->availableGeometry();
+    QCOMPARE(form.pos(), WindowPlacement::fitOntoWorkArea(QRect(100, 100, 720, 640), area).topLeft());
+    if (area.width() >= 820 && area.height() >= 740)
+        QCOMPARE(form.pos(), QPoint(100, 100));
+
+    // A second start keeps the id.
+    form.close();
+    TMainForm second(startup.environment, launcher);
+    QCOMPARE(second.session().installationId(), id);
+}
+
+void TestMainForm::window_carriesNamedPanels()
+{
+    TemporaryStartup startup;
+    RecordingLauncher launcher;
+    TMainForm form(startup.environment, launcher);
+    for (const char *name : {"PanelTop", "Panel_Bottom", "PanelProducts", "PanelTree", "PanelClient",
+                             "PanelSubTop", "PanelInput", "PanelProductList", "PanelPartsList",
+                             "SplitterVertikal", "SplitterTop", "SplitterPartsList", "EditID1", "EditID2",
+                             "ProductList", "ProductTree", "LanguageCB", "PanelZoomMain", "ToolBarMain",
+                             "ShowHidePartsListWindow", "ButtonGetLocalPIC", "SpeedButtonAdd1", "SpeedButtonAdd20"})
+        QVERIFY2(form.findChild<QWidget *>(QString::fromLatin1(name)), name);
+
+    auto *languages = form.findChild<QComboBox *>(u"LanguageCB"_s);
+    QCOMPARE(languages->count(), 65);
+    QCOMPARE(languages->maxVisibleItems(), 40);
+    QCOMPARE(languages->itemText(4), u"DE – Deutsch"_s);
+    QCOMPARE(languages->currentIndex(), 10);
+    QVERIFY(form.findChild<QAction *>(u"ShowPartslist"_s)->text() != u"Sss"_s);
+}
+
+void TestMainForm::firstActivation_runsOnce()
+{
+    TemporaryStartup startup;
+    RecordingLauncher launcher;
+    TMainForm form(startup.environment, launcher);
+    const Catalogue &catalogue = form.session().catalogue();
+
+    QVERIFY(form.firstActivationPending());
+    QVERIFY(catalogue.isLoaded(Catalogue::Table::PARTNO_));
+    QVERIFY(!catalogue.isLoaded(Catalogue::Table::TYPE_));
+
+    activate(form);
+    QVERIFY(!form.firstActivationPending());
+    QVERIFY(catalogue.isLoaded(Catalogue::Table::TYPE_));
+    QVERIFY(!catalogue.isLoaded(Catalogue::Table::PRICEUSERS));
+    const int twoLineCodes = catalogue.table(Catalogue::Table::ZweiZeiligerIDCode).count();
+
+    // Later activations (switching away and back) reload nothing.
+    form.formActivate();
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&form, &activation);
+    QVERIFY(form.activationCount() >= 3);
+    QCOMPARE(catalogue.table(Catalogue::Table::ZweiZeiligerIDCode).count(), twoLineCodes);
+}
+
+void TestMainForm::close_savesWhatTheNextStartRestores()
+{
+    TemporaryStartup startup;
+    RecordingLauncher launcher;
+    {
+        TMainForm form(startup.environment, launcher);
+        activate(form);
+        form.findChild<QLineEdit *>(u"EditID1"_s)->setText(u"KGTZ-GF"_s);
+        form.findChild<QLineEdit *>(u"EditID2"_s)->setText(u"second"_s);
+        form.resize(900, 700);
+        form.close();
+    }
+    SettingsStore stored(startup.environment.settingsFile);
+    QVERIFY(stored.open());
+    QCOMPARE(stored.readText(u"LastID1"), u"KGTZ-GF"_s);
+    QCOMPARE(stored.readInteger(u"WindowWidth", 0), 900);
+    QCOMPARE(stored.readText(u"LastPartNo"), u"8100554"_s);
+    QVERIFY(stored.readInteger(u"PanelSubTop", 0) >= 132);
+
+    TMainForm again(startup.environment, launcher);
+    QCOMPARE(again.size(), QSize(900, 700));
+    activate(again);
+    QCOMPARE(again.findChild<QLineEdit *>(u"EditID1"_s)->text(), u"KGTZ-GF"_s);
+    QCOMPARE(again.findChild<QLineEdit *>(u"EditID2"_s)->text(), u"second"_s);
+}
+
+void TestMainForm::failedStartup_writesNoSettings()
+{
+    TemporaryStartup startup;
+    const TableSource full = startup.environment.catalogue;
+    TableSource withoutTexts;
+    for (const QString &name : full.names()) {
+        if (name.compare(u"ProgramStrings", Qt::CaseInsensitive) != 0)
+            withoutTexts.addBytes(name, *full.read(name));
+    }
+    startup.environment.catalogue = withoutTexts;
+    RecordingLauncher launcher;
+    {
+        TMainForm form(startup.environment, launcher);
+        QVERIFY(form.startupError().contains(u"ProgramStrings"));
+        QVERIFY(!form.textsApplied());
+        form.show();
+        QCoreApplication::processEvents();
+        form.close();
+    }
+    QVERIFY(!QFile::exists(startup.environment.settingsFile));
+}
+
+void TestMainForm::outsideSwitch_hidesInternalEntries_data()
+{
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("internal");
+    QTest::newRow("maker's domain") << u"NORIX"_s << QStringList() << true;
+    QTest::newRow("maker's domain with /S") << u"NORIX"_s << QStringList{u"/S"_s} << false;
+    QTest::newRow("maker's domain with -s") << u"NORIX"_s << QStringList{u"-s"_s} << false;
+    QTest::newRow("other domain") << u"ACME"_s << QStringList() << false;
+}
+
+void TestMainForm::outsideSwitch_hidesInternalEntries()
+{
+    QFETCH(QString, domain);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, internal);
+
+    TemporaryStartup startup;
+    startup.environment.environment.insert(u"USERDOMAIN"_s, domain);
+    startup.environment.arguments = arguments;
+    RecordingLauncher launcher;
+    TMainForm form(startup.environment, launcher);
+    QCOMPARE(form.session().internalMode(), internal);
+    for (const char *name : {"CopyTypeCodeShortToClipboard", "CopyID1MatchCode", "CrossReferenceTool", "CopyIDforSAP"})
+        QCOMPARE(form.findChild<QAction *>(QString::fromLatin1(name))->isVisible(), internal);
+    // The domain id comes from the domain name whatever the switch says.
+    QCOMPARE(form.session().domainId(), Identity::domainIdFromName(domain).value_or(2846));
+}
+
+void TestMainForm::locale_choosesLanguageAndProductRange_data()
+{
+    QTest::addColumn<QString>("abbreviation");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("productRange");
+    QTest::addColumn<int>("region");
+    QTest::newRow("ENU") << u"ENU"_s << 17 << 1 << 1;
+    QTest::newRow("DEA") << u"DEA"_s << 5 << 0 << 3;
+    QTest::newRow("PTB") << u"PTB"_s << 48 << 0 << 7;
+    QTest::newRow("CHS") << u"CHS"_s << 61 << 0 << 2;
+}
+
+void TestMainForm::locale_choosesLanguageAndProductRange()
+{
+    QFETCH(QString, abbreviation);
+    QFETCH(int, language);
+    QFETCH(int, productRange);
+    QFETCH(int, region);
+
+    TemporaryStartup startup;
+    startup.environment.localeAbbreviation = abbreviation;
+    RecordingLauncher launcher;
+    TMainForm form(startup.environment, launcher);
+    QCOMPARE(form.session().languageIndex(), language);
+    QCOMPARE(form.session().productRange(), productRange);
+    QCOMPARE(form.session().regionIndex(), region);
+    QCOMPARE(form.findChild<QComboBox *>(u"LanguageCB"_s)->currentIndex(), language);
+}
+
+void TestMainForm::fixedLanguage_winsOverLocale()
+{
+    TemporaryStartup startup;
+    startup.environment.localeAbbreviation = u"ENU"_s;
+    {
+        SettingsStore store(startup.environment.settingsFile);
+        QVERIFY(store.open());
+        store.writeBool(u"OverwriteLanguage2018_03"_s, true);
+        store.writeInteger(u"OverwriteLanguageIndex"_s, 38);
+        store.writeInteger(u"ProductRange"_s, 7); // out of range: worldwide
+    }
+    RecordingLauncher launcher;
+    TMainForm form(startup.environment, launcher);
+    QCOMPARE(form.session().languageIndex(), 38);
+    QCOMPARE(form.session().regionIndex(), 4);
+    QCOMPARE(form.session().productRange(), 2);
+}
+
+void TestMainForm::versionCheckDate_data()
+{
+    QTest::addColumn<int>("daysAgo");
+    QTest::addColumn<bool>("checks");
+    QTest::newRow("two days ago") << 2 << false;
+    QTest::newRow("three days ago") << 3 << true;
+}
+
+void TestMainForm::versionCheckDate()
+{
+    QFETCH(int, daysAgo);
+    QFETCH(bool, checks);
+
+    TemporaryStartup startup;
+    const double last = SettingsStore::toDayNumber(startup.environment.today.addDays(-daysAgo));
+    {
+        SettingsStore store(startup.environment.settingsFile);
+        QVERIFY(store.open());
+        store.writeDate(u"LastUpdateChecked"_s, last);
+    }
+    RecordingLauncher launcher;
+    TMainForm form(startup.environment, launcher);
+    activate(form);
+    SettingsStore stored(startup.environment.settingsFile);
+    QVERIFY(stored.open());
+    QCOMPARE(stored.readDate(u"LastUpdateChecked"),
+             checks ? SettingsStore::toDayNumber(startup.environment.today) : last);
+}
+
+void TestMainForm::additionalSettings_captionAndQuickStart()
+{
+    TemporaryStartup startup;
+    startup.writeProgramFile(u"AdditionalSettings.txt"_s,
+                             "[Settings]\nFolderLocation=/no/such/folder\nDescriptionLocalUsage=(offline copy)\n"
+                             "QuickStart2=%exedir%/IdentCodeTool %partno%\nCloseOnStart2=1\n"
+                             "QuickStart5=http://intranet.example/p/%edit1%\nCloseOnStart5=0\n");
+    startup.writeProgramFile(u"QuickStart2.bmp"_s, "BM");
+    startup.writeProgramFile(u"QuickStart5.bmp"_s, "BM");
+    RecordingLauncher launcher;
+    TMainForm form(startup.environment, launcher);
+
+    QCOMPARE(form.windowTitle(), u"Zelquist (offline copy)"_s);
+    QCOMPARE(form.session().folders().dataFolder, startup.environment.programFolder);
+    activate(form);
+
+    auto *five = form.findChild<QToolButton *>(u"SpeedButtonAdd5"_s);
+    QVERIFY(five->isVisible());
+    QVERIFY(!form.findChild<QToolButton *>(u"SpeedButtonAdd1"_s)->isVisible());
+    form.findChild<QLineEdit *>(u"EditID1"_s)->setText(u"KGTZ"_s);
+    five->click();
+    QCOMPARE(launcher.opened, QList<QUrl>{QUrl(u"http://intranet.example/p/KGTZ"_s)});
+    QVERIFY(form.isVisible());
+
+    form.findChild<QToolButton *>(u"SpeedButtonAdd2"_s)->click();
+    const QString program = startup.environment.programFolder.chopped(1);
+    QCOMPARE(launcher.started, QStringList{program + u"/IdentCodeTool|8100554"_s});
+    QVERIFY(!form.isVisible()); // its close flag ends the program
+}
+
+void TestMainForm::damagedSettings_startWithDefaults()
+{
+    TemporaryStartup startup;
+    QDir().mkpath(QFileInfo(startup.environment.settingsFile).absolutePath());
+    {
+        QFile file(startup.environment.settingsFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("WindowWidth=i:1000\nthis is not a settings line\n");
+    }
+    RecordingLauncher launcher;
+    TMainForm form(startup.environment, launcher);
+    QCOMPARE(form.size(), QSize(720, 640));
+    QVERIFY(!form.session().settings().warning().isEmpty());
+    const QStringList aside = QDir(QFileInfo(startup.environment.settingsFile).absolutePath())
+                                  .entryList({u"Zelquor.ini.damaged-*"_s});
+    QCOMPARE(aside.size(), 1);
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

@@ -1,0 +1,55 @@
+#include "TestSupport.h"
+
+#include "TestPaths.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace TestSupport {
+
+QString dataPath(const QString &relative)
+{
+    return QString::fromUtf8(kTestDataDir) + u'/' + relative;
+}
+
+TableSource fixtureCatalogue()
+{
+    return TableSource::fromDirectory(dataPath(QStringLiteral("catalogue")));
+}
+
+TemporaryStartup::TemporaryStartup()
+{
+    const QString root = m_dir.path();
+    for (const char *folder : {"program", "profile", "config", "tmp"})
+        QDir(root).mkpath(QString::fromLatin1(folder));
+    environment.programFolder = root + QStringLiteral("/program/");
+    environment.profileFolder = root + QStringLiteral("/profile/Norix/Zelquist/");
+    environment.tempFolder = root + QStringLiteral("/tmp/");
+    environment.settingsFile = root + QStringLiteral("/config/Norix/Zelquor.ini");
+    environment.userName = QStringLiteral("tester");
+    environment.localeAbbreviation = QStringLiteral("ENG");
+    environment.today = QDate(2026, 12, 12);
+    environment.versionText = QStringLiteral("2026.12");
+    environment.catalogue = fixtureCatalogue();
+}
+
+void TemporaryStartup::writeProgramFile(const QString &name, const QByteArray &content) const
+{
+    QFile file(environment.programFolder + name);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+bool RecordingLauncher::startProgram(const QString &program, const QStringList &arguments)
+{
+    started.append((QStringList{program} + arguments).join(u'|'));
+    return true;
+}
+
+bool RecordingLauncher::openUrl(const QUrl &url)
+{
+    opened.append(url);
+    return true;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/StartupEnvironment.h"
+#include "desktop/platform/Launcher.h"
+
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+namespace TestSupport {
+
+QString dataPath(const QString &relative);
+// The small catalogue of tests/data/catalogue.
+TableSource fixtureCatalogue();
+
+// A start-up environment inside a temporary folder: its own program folder,
+// profile, settings file and temp folder; the fixture catalogue; a fixed date.
+class TemporaryStartup final
+{
+public:
+    TemporaryStartup();
+
+    StartupEnvironment environment;
+    QString root() const { return m_dir.path(); }
+
+    void writeProgramFile(const QString &name, const QByteArray &content) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Records what would have been started or opened.
+class RecordingLauncher final : public Launcher
+{
+public:
+    bool startProgram(const QString &program, const QStringList &arguments) override;
+    bool openUrl(const QUrl &url) override;
+
+    QStringList started; // program followed by its arguments, joined by "|"
+    QList<QUrl> opened;
+};
+
+} // namespace TestSupport
