@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "app/ui/TMainForm.h"
+#include "app/ui/TSplashScreen.h"
 
 #include "app/WindowPlacement.h"
 #include "settings/Identity.h"
@@ -10,6 +11,8 @@
 #include <QScreen>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -28,6 +31,7 @@ private slots:
     void firstStart_usesDefaultsAndStoresInstallationId();
     void window_carriesNamedPanels();
     void firstActivation_runsOnce();
+    void splash_showsVersionAndIsFreedAtActivation();
     void close_savesWhatTheNextStartRestores();
     void failedStartup_writesNoSettings();
     void outsideSwitch_hidesInternalEntries_data();
@@ -130,6 +134,20 @@ void TestMainForm::firstActivation_runsOnce()
     QCoreApplication::sendEvent(&form, &activation);
     QVERIFY(form.activationCount() >= 3);
     QCOMPARE(catalogue.table(Catalogue::Table::ZweiZeiligerIDCode).count(), twoLineCodes);
+}
+
+void TestMainForm::splash_showsVersionAndIsFreedAtActivation()
+{
+    TemporaryStartup startup;
+    RecordingLauncher launcher;
+    auto *splash = new TSplashScreen(startup.environment.versionText);
+    QPointer<TSplashScreen> watch(splash);
+    QCOMPARE(splash->findChild<QLabel *>(u"LabelVersion"_s)->text(), u"Version 2026.12"_s);
+    splash->showNow();
+    TMainForm form(startup.environment, launcher, splash);
+    QVERIFY(watch);
+    activate(form);
+    QVERIFY(!watch);
 }
 
 void TestMainForm::close_savesWhatTheNextStartRestores()

@@ -1,3 +1,4 @@
+#include "settings/DealerStrings.h"
 #include "settings/Identity.h"
 
 #include <QRandomGenerator>
@@ -18,6 +19,7 @@ private slots:
     void installationId_isEightHexDigits();
     void userAgent_dropsTwoVersionCharacters();
     void internalMode_needsExactDomainAndNoSwitch();
+    void dealerMode_followsDisplayName();
 };
 
 void TestIdentity::nameSum_shiftsUnitsByPosition_data()
@@ -84,6 +86,18 @@ void TestIdentity::internalMode_needsExactDomainAndNoSwitch()
     QVERIFY(!Identity::internalMode(u"NORIX"_s, true));
     QVERIFY(!Identity::internalMode(u"norix"_s, false));
     QVERIFY(!Identity::internalMode(QString(), false));
+}
+
+void TestIdentity::dealerMode_followsDisplayName()
+{
+    QVERIFY(!DealerStrings::embedded().dealerMode()); // a plain release
+    QVERIFY(!DealerStrings::fromText(u"[Strings]\n1000=\n1004=1234\n"_s).dealerMode());
+    const DealerStrings dealer = DealerStrings::fromText(
+        u"[Strings]\n1000=Pneumatik Huber\n1001=https://shop.example/?p=%1&l=%2\n1004=4711\n"_s);
+    QVERIFY(dealer.dealerMode());
+    QCOMPARE(dealer.text(DealerStrings::ShopAddress), u"https://shop.example/?p=%1&l=%2"_s);
+    QCOMPARE(dealer.text(DealerStrings::Key), u"4711"_s);
+    QVERIFY(dealer.text(DealerStrings::DownloadPage).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestIdentity)
