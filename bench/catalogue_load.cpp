@@ -26,7 +26,36 @@ void loadAllTables(benchmark::State &state)
 }
 BENCHMARK(loadAllTables)->Unit(benchmark::kMillisecond);
 
-void loadAndIndexAllTables(benchmark::State &state)
+// The tables the program looks up by text: part-number lists, description
+// numbers, core ranges and the small lists.
+constexpr Catalogue::Table kLookupTables[] = {
+    Catalogue::Table::PARTNO_, Catalogue::Table::PARTNO_EU, Catalogue::Table::PARTNO_US,
+    Catalogue::Table::BNN_ID, Catalogue::Table::LFP_EMEA, Catalogue::Table::LFP_NAM,
+    Catalogue::Table::LFP_GCN, Catalogue::Table::LFP_DACH, Catalogue::Table::LFP_NAS,
+    Catalogue::Table::LFP_SEA, Catalogue::Table::LFP_IN, Catalogue::Table::LFP_SAM,
+    Catalogue::Table::ZweiZeiligerIDCode, Catalogue::Table::LBStartIDCode, Catalogue::Table::RelDataSheet,
+    Catalogue::Table::KMAT_KOREA, Catalogue::Table::PartNo_Appvale, Catalogue::Table::PARTNO_NPC,
+    Catalogue::Table::OUTDATED_CAD, Catalogue::Table::PartNoDrillTemplate, Catalogue::Table::PartNoIDCodeTool,
+};
+
+void loadAndIndexLookupTables(benchmark::State &state)
+{
+    const TableSource source = embeddedCatalogue();
+    for (auto _ : state) {
+        Catalogue catalogue(source);
+        catalogue.loadCreateTables();
+        catalogue.loadProgramStrings();
+        catalogue.loadActivationTables();
+        int found = 0;
+        for (const Catalogue::Table table : kLookupTables)
+            found += catalogue.table(table).indexOf(u"8100554") >= 0;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(loadAndIndexLookupTables)->Unit(benchmark::kMillisecond);
+
+// Every table indexed, the ones read only by row included: an upper bound.
+void loadAndIndexEveryTable(benchmark::State &state)
 {
     const TableSource source = embeddedCatalogue();
     for (auto _ : state) {
@@ -40,7 +69,7 @@ void loadAndIndexAllTables(benchmark::State &state)
         benchmark::DoNotOptimize(found);
     }
 }
-BENCHMARK(loadAndIndexAllTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadAndIndexEveryTable)->Unit(benchmark::kMillisecond);
 
 void indexOfPartNumber(benchmark::State &state)
 {

@@ -127,19 +127,23 @@ void ResourceTable::append(QStringView text)
         if (m_lines.size() * 2 > m_slots.size())
             buildIndex();
         else
-            insertIntoIndex(count() - 1);
+            insertIntoIndex(count() - 1, foldedHash(text));
     }
 }
 
 size_t ResourceTable::foldedHash(QStringView text)
 {
-    // FNV-1a over the upper-cased UTF-16 units.
-    size_t hash = 1469598103934665603ULL;
-    for (const QChar c : text) {
-        hash ^= upper(c.unicode());
-        hash *= 1099511628211ULL;
-    }
-    return hash;
+    // A cheap rotate-and-xor per unit (no multiply in the loop, which would
+    // make each unit wait for the last), then one strong mix at the end.
+    quint64 hash = quint64(text.size());
+    for (const QChar c : text)
+        hash = std::rotl(hash, 7) ^ upper(c.unicode());
+    hash ^= hash >> 31;
+    hash *= 0x7FB5D329728EA185ULL;
+    hash ^= hash >> 27;
+    hash *= 0x81DADEF4BC2DD44DULL;
+    hash ^= hash >> 33;
+    return static_cast<size_t>(hash);
 }
 
 bool ResourceTable::equalFolded(QStringView a, QStringView b)
@@ -158,24 +162,25 @@ bool ResourceTable::equalFolded(QStringView a, QStringView b)
 void ResourceTable::buildIndex() const
 {
     const size_t capacity = std::bit_ceil(std::max<size_t>(16, m_lines.size() * 2));
-    m_slots.assign(capacity, -1);
+    m_slots.assign(capacity, Slot{});
     m_indexed = true;
     for (int i = 0; i < count(); ++i)
-        insertIntoIndex(i);
+        insertIntoIndex(i, foldedHash(lineView(i)));
 }
 
-void ResourceTable::insertIntoIndex(int lineIndex) const
+void ResourceTable::insertIntoIndex(int lineIndex, size_t hash) const
 {
     const QStringView text = lineView(lineIndex);
+    const auto tag = static_cast<quint32>(hash >> 32);
     const size_t mask = m_slots.size() - 1;
-    for (size_t slot = foldedHash(text) & mask;; slot = (slot + 1) & mask) {
-        const int existing = m_slots[slot];
-        if (existing < 0) {
-            m_slots[slot] = lineIndex;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const Slot existing = m_slots[slot];
+        if (existing.line < 0) {
+            m_slots[slot] = {tag, lineIndex};
             return;
         }
         // The first of several equal lines answers; later ones are never found.
-        if (equalFolded(lineView(existing), text))
+        if (existing.hash == tag && equalFolded(lineView(existing.line), text))
             return;
     }
 }
@@ -186,12 +191,14 @@ int ResourceTable::indexOf(QStringView text) const
         return -1;
     if (!m_indexed)
         buildIndex();
+    const size_t hash = foldedHash(text);
+    const auto tag = static_cast<quint32>(hash >> 32);
     const size_t mask = m_slots.size() - 1;
-    for (size_t slot = foldedHash(text) & mask;; slot = (slot + 1) & mask) {
-        const int candidate = m_slots[slot];
-        if (candidate < 0)
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const Slot candidate = m_slots[slot];
+        if (candidate.line < 0)
             return -1;
-        if (equalFolded(lineView(candidate), text))
-            return candidate;
+        if (candidate.hash == tag && equalFolded(lineView(candidate.line), text))
+            return candidate.line;
     }
 }

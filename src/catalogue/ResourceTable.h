@@ -55,12 +55,19 @@ private:
     static size_t foldedHash(QStringView text);
     static bool equalFolded(QStringView a, QStringView b);
     void buildIndex() const;
-    void insertIntoIndex(int lineIndex) const;
+    void insertIntoIndex(int lineIndex, size_t hash) const;
 
     QString m_text;
     std::vector<Span> m_lines;
 
-    // Open-addressing hash of line indexes; built lazily, kept up to date by append().
-    mutable std::vector<int> m_slots;
+    // Open-addressing hash of line indexes; built lazily, kept up to date by
+    // append(). Each slot keeps part of the hash so that most probes that
+    // miss never touch the text.
+    struct Slot
+    {
+        quint32 hash = 0;
+        qint32 line = -1;
+    };
+    mutable std::vector<Slot> m_slots;
     mutable bool m_indexed = false;
 };
