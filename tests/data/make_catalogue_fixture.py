@@ -80,9 +80,9 @@ def main():
     write("Strings_ET", ["[et] " + DESCRIPTIONS[n] for n in numbers] + ["", ""])
     write("Strings_CA", ["[ca] " + DESCRIPTIONS[n] for n in numbers] + ["", ""])
 
-    nodes = [("0", "-1", "0", "products"), ("1000", "-1", "1", "cylinders"),
-             ("1110", "1000", "0", "compact cylinders"), ("1120", "1000", "0", "round cylinders"),
-             ("1200", "-1", "1", "fittings"), ("1210", "1200", "0", "push-in fittings")]
+    nodes = [("0", "0", " ", "products"), ("1000", "0", "X", "cylinders"),
+             ("1110", "1000", " ", "compact cylinders"), ("1120", "1000", " ", "round cylinders"),
+             ("1200", "0", "X", "fittings"), ("1210", "1200", " ", "push-in fittings")]
     write("TREENODES_", [";".join(n[:3]) for n in nodes])
     names = []
     for n in nodes:
