@@ -7,6 +7,13 @@
 
 namespace {
 
+void loadEveryStage(Catalogue &catalogue)
+{
+    catalogue.loadCreateTables();
+    catalogue.loadProgramStrings();
+    catalogue.loadActivationTables();
+}
+
 void loadAllTables(benchmark::State &state)
 {
     const TableSource source = embeddedCatalogue();
@@ -43,9 +50,7 @@ void loadAndIndexLookupTables(benchmark::State &state)
     const TableSource source = embeddedCatalogue();
     for (auto _ : state) {
         Catalogue catalogue(source);
-        catalogue.loadCreateTables();
-        catalogue.loadProgramStrings();
-        catalogue.loadActivationTables();
+        loadEveryStage(catalogue);
         int found = 0;
         for (const Catalogue::Table table : kLookupTables)
             found += catalogue.table(table).indexOf(u"8100554") >= 0;
@@ -60,9 +65,7 @@ void loadAndIndexEveryTable(benchmark::State &state)
     const TableSource source = embeddedCatalogue();
     for (auto _ : state) {
         Catalogue catalogue(source);
-        catalogue.loadCreateTables();
-        catalogue.loadProgramStrings();
-        catalogue.loadActivationTables();
+        loadEveryStage(catalogue);
         int found = 0;
         for (const Catalogue::TableInfo &info : Catalogue::tables())
             found += catalogue.table(info.table).indexOf(u"8100554") >= 0;
