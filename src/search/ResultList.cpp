@@ -1,0 +1,157 @@
+#include "ResultList.h"
+
+#include "NaturalOrder.h"
+#include "catalogue/ProductTexts.h"
+
+#include <algorithm>
+
+void ResultList::clear()
+{
+    m_rows.clear();
+    m_order.clear();
+    m_position.clear();
+    m_selection.clear();
+    m_focused = -1;
+    ++m_contentRevision;
+    ++m_orderRevision;
+}
+
+void ResultList::reserve(int rows)
+{
+    m_rows.reserve(static_cast<size_t>(rows));
+    m_order.reserve(static_cast<size_t>(rows));
+    m_position.reserve(static_cast<size_t>(rows));
+}
+
+int ResultList::append(ProductRecord record)
+{
+    const int id = count();
+    m_rows.push_back({std::move(record), {}, true});
+    m_order.push_back(id);
+    m_position.push_back(id);
+    ++m_contentRevision;
+    ++m_orderRevision;
+    return id;
+}
+
+void ResultList::appendChild(int row, ProductRecord child)
+{
+    m_rows[static_cast<size_t>(row)].children.push_back(std::move(child));
+    ++m_contentRevision;
+}
+
+bool ResultList::lessInColumn(const ProductRecord &a, const ProductRecord &b, int column)
+{
+    switch (column) {
+    case ColumnMarker:
+        return a.rangeMark < b.rangeMark;
+    case ColumnType:
+        return a.sortKey < b.sortKey;
+    case ColumnPartNo:
+        return naturalLess(a.partNo, b.partNo);
+    case ColumnDescription:
+        return naturalLess(a.description, b.description);
+    case ColumnPackingUnit:
+        return naturalLess(a.packingUnit, b.packingUnit);
+    case ColumnPhoto:
+        return naturalLess(a.typeCode, b.typeCode);
+    default:
+        if (column >= ColumnFirstAddInfo && column < ColumnFirstAddInfo + 9) {
+            const size_t k = static_cast<size_t>(column - ColumnFirstAddInfo);
+            return naturalLess(a.addInfo[k], b.addInfo[k]);
+        }
+        return false;
+    }
+}
+
+void ResultList::sortBy(int column, bool ascending)
+{
+    m_sortColumn = column;
+    m_sortAscending = ascending;
+    std::stable_sort(m_order.begin(), m_order.end(), [this, column, ascending](int a, int b) {
+        return ascending ? lessInColumn(record(a), record(b), column) : lessInColumn(record(b), record(a), column);
+    });
+    resetOrder();
+}
+
+void ResultList::resetOrder()
+{
+    m_position.resize(m_rows.size());
+    for (size_t i = 0; i < m_order.size(); ++i)
+        m_position[static_cast<size_t>(m_order[i])] = static_cast<int>(i);
+    ++m_orderRevision;
+}
+
+void ResultList::showAll()
+{
+    for (Row &row : m_rows)
+        row.visible = true;
+}
+
+void ResultList::setVisible(int id, bool visible)
+{
+    m_rows[static_cast<size_t>(id)].visible = visible;
+}
+
+int ResultList::visibleCount() const
+{
+    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &row) { return row.visible; }));
+}
+
+void ResultList::selectOnly(int id)
+{
+    m_selection.assign(1, id);
+    m_focused = id;
+}
+
+void ResultList::setSelection(std::vector<int> ids, int focused)
+{
+    m_selection = std::move(ids);
+    m_focused = focused;
+}
+
+void ResultList::clearSelection()
+{
+    m_selection.clear();
+    m_focused = -1;
+}
+
+const ProductRecord *ResultList::findProductRecord(QStringView partNo) const
+{
+    if (m_byPartNoRevision != m_contentRevision) {
+        m_byPartNo.clear();
+        for (int id = 0; id < count(); ++id) {
+            m_byPartNo[record(id).partNo].push_back({id, -1});
+            const std::vector<ProductRecord> &children = row(id).children;
+            for (size_t child = 0; child < children.size(); ++child) {
+                if (!children[child].partNo.isEmpty())
+                    m_byPartNo[children[child].partNo].push_back({id, int(child)});
+            }
+        }
+        m_byPartNoRevision = m_contentRevision;
+    }
+    const auto it = m_byPartNo.constFind(partNo.toString());
+    if (it == m_byPartNo.cend())
+        return nullptr;
+    // The one shown first wins; a child row comes right after its parent,
+    // and the first child of a row before its later ones.
+    const RowRef *best = nullptr;
+    for (const RowRef &ref : *it) {
+        if (!best || positionOf(ref.row) < positionOf(best->row))
+            best = &ref;
+    }
+    return best->child < 0 ? &record(best->row) : &row(best->row).children[static_cast<size_t>(best->child)];
+}
+
+void ResultList::refreshDescriptions(const ProductTexts &texts, int language)
+{
+    const auto refresh = [&](ProductRecord &record) {
+        if (!record.descriptionNo.isEmpty())
+            record.description = texts.descriptionOf(record.descriptionNo, language);
+    };
+    for (Row &row : m_rows) {
+        refresh(row.record);
+        for (ProductRecord &child : row.children)
+            refresh(child);
+    }
+}
