@@ -2,6 +2,7 @@
 
 #include "LanguageChoice.h"
 #include "search/SalesRegion.h"
+#include "catalogue/ProductListBuilder.h"
 #include "settings/Identity.h"
 
 #include <QRandomGenerator>
@@ -96,6 +97,28 @@ void Session::readProductRange()
     const int range = m_settings->readInteger(Keys::ProductRange, defaultRange);
     // Any value outside 0 ... 2 means worldwide.
     m_productRange = (range == 0 || range == 1) ? range : 2;
+}
+
+void Session::readSearchOptions()
+{
+    m_matchcode = m_settings->read(Keys::Matchcode);
+    m_liveIdSearch = m_settings->read(Keys::LiveIDSearch);
+    m_showDiscontinued = m_settings->readBool(Keys::OutdatedProducts, m_internalMode);
+}
+
+int Session::descriptionLanguage() const
+{
+    return ProductTexts::descriptionLanguage(m_catalogue, m_languageIndex);
+}
+
+void Session::buildProductList()
+{
+    ProductListOptions options;
+    options.productRange = m_productRange;
+    options.regionIndex = m_regionIndex;
+    options.descriptionLanguage = descriptionLanguage();
+    options.discontinued = m_showDiscontinued;
+    ::buildProductList(m_catalogue, m_texts, options, m_resultList);
 }
 
 void Session::setLanguageIndex(int index)

@@ -3,6 +3,9 @@
 #include "StartupEnvironment.h"
 #include "StartupSwitches.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/ProductTexts.h"
+#include "search/ProductMatcher.h"
+#include "search/ResultList.h"
 #include "settings/AdditionalSettings.h"
 #include "settings/DealerStrings.h"
 #include "settings/Deployment.h"
@@ -38,10 +41,12 @@ public:
     void readOrCreateInstallationId();
     void chooseLanguage();
     void readProductRange();
+    void readSearchOptions();
     void updateLanguageDependents(); // market switch and sales region
 
     // --- first activation steps ---
     bool loadCatalogue();
+    void buildProductList();
     void finishStartup();
 
     // --- state ---
@@ -70,6 +75,16 @@ public:
     bool newShopLive() const { return m_newShopLive; }
     int regionIndex() const { return m_regionIndex; }
     int productRange() const { return m_productRange; }
+    bool matchcode() const { return m_matchcode; }
+    bool liveIdSearch() const { return m_liveIdSearch; }
+    bool showDiscontinued() const { return m_showDiscontinued; }
+    // Description language of the current interface language: 1 ... 25, 98, 99.
+    int descriptionLanguage() const;
+
+    ResultList &resultList() { return m_resultList; }
+    const ResultList &resultList() const { return m_resultList; }
+    const ProductMatcher &matcher() const { return m_matcher; }
+    const ProductTexts &texts() const { return m_texts; }
 
     // Line 0 of each of the 65 blocks of the interface texts.
     QStringList languageNames() const;
@@ -84,6 +99,9 @@ private:
     Deployment m_deployment;
     std::unique_ptr<SettingsStore> m_settings;
     Catalogue m_catalogue;
+    ProductTexts m_texts{m_catalogue};
+    ResultList m_resultList;
+    ProductMatcher m_matcher{m_resultList};
 
     bool m_onlineAtStart = false;
     bool m_internalMode = false;
@@ -97,4 +115,7 @@ private:
     bool m_newShopLive = false;
     int m_regionIndex = 0;
     int m_productRange = 0;
+    bool m_matchcode = false;
+    bool m_liveIdSearch = true;
+    bool m_showDiscontinued = false;
 };

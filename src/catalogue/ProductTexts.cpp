@@ -4,8 +4,12 @@ using Table = Catalogue::Table;
 
 ProductTexts::ProductTexts(const Catalogue &catalogue)
     : m_catalogue(catalogue)
-    , m_blockLength(catalogue.table(Table::ProductStrings).count() / kLanguageBlocks)
 {
+}
+
+int ProductTexts::blockLength() const
+{
+    return m_catalogue.table(Table::ProductStrings).count() / kLanguageBlocks;
 }
 
 int ProductTexts::descriptionLanguage(const Catalogue &catalogue, int languageRow)
@@ -25,9 +29,10 @@ QString ProductTexts::descriptionAt(int index, int language) const
         return m_catalogue.table(Table::Strings_ET).lineOrEmpty(index);
     if (language == kCatalan)
         return m_catalogue.table(Table::Strings_CA).lineOrEmpty(index);
-    if (language < 1 || language > kLanguageBlocks || index < 0 || index >= m_blockLength)
+    const int block = blockLength();
+    if (language < 1 || language > kLanguageBlocks || index < 0 || index >= block)
         return {};
-    return m_catalogue.table(Table::ProductStrings).line((language - 1) * m_blockLength + index);
+    return m_catalogue.table(Table::ProductStrings).line((language - 1) * block + index);
 }
 
 QString ProductTexts::descriptionOf(QStringView number, int language) const
@@ -40,8 +45,9 @@ int ProductTexts::englishIndex(const QString &english) const
 {
     if (m_englishIndex.isEmpty()) {
         const ResourceTable &strings = m_catalogue.table(Table::ProductStrings);
-        for (int d = 0; d < m_blockLength; ++d)
-            m_englishIndex.insert(strings.line(kEnglishBlock * m_blockLength + d), d); // later lines win
+        const int block = blockLength();
+        for (int d = 0; d < block; ++d)
+            m_englishIndex.insert(strings.line(kEnglishBlock * block + d), d); // later lines win
     }
     return m_englishIndex.value(english, -1);
 }

@@ -33,10 +33,10 @@ public:
     static int buildColumn(int language);
     static int switchColumn(int language);
 
-    int blockLength() const { return m_blockLength; }
+    // Lines per language block; the catalogue may be loaded after this object is made.
+    int blockLength() const;
 
 private:
     const Catalogue &m_catalogue;
-    int m_blockLength = 0;
     mutable QHash<QString, int> m_englishIndex; // built on first use
 };

@@ -53,6 +53,10 @@ inline constexpr TextKey LastID2{u"LastID2", u""};
 inline constexpr TextKey LastX{u"LastX", u""};
 inline constexpr TextKey LastPartNo{u"LastPartNo", u"8100554"};
 inline constexpr QStringView ProductRange = u"ProductRange";
+inline constexpr BoolKey Matchcode{u"Matchcode", false};
+inline constexpr BoolKey LiveIDSearch{u"LiveIDSearch", true};
+inline constexpr QStringView OutdatedProducts = u"OutdatedProducts"; // default: InternalMode
+inline constexpr QStringView ColPosPrefix = u"ColPos";
 inline constexpr BoolKey OverwriteLanguage{u"OverwriteLanguage2018_03", false};
 inline constexpr IntKey OverwriteLanguageIndex{u"OverwriteLanguageIndex", 6};
 inline constexpr TextKey Guid{u"GUID", u"X"};

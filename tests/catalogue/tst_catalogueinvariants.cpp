@@ -341,8 +341,12 @@ void TestCatalogueInvariants::generatedRows()
     QCOMPARE(t(Table::TYPE_).line(row(u"8100554")), u"KGTZ-GF-10-10-P-A"_s);
     QCOMPARE(kind(u"564212"), u"F"_s);
     QVERIFY(t(Table::KMAT_KOREA).contains(u"564212"));
-    for (const char16_t *partNo : {u"536256", u"197330", u"547965", u"8024299", u"8073655", u"8102172", u"8108611"})
+    for (const char16_t *partNo : {u"8100554", u"564212", u"536256", u"197330", u"547965", u"8024299", u"8073655",
+                                   u"8102172", u"8108611"}) {
         QVERIFY2(row(partNo) > 0, qPrintable(QString::fromUtf16(partNo)));
+        // In every product range, so that the default product shows everywhere.
+        QVERIFY(t(Table::PARTNO_EU).contains(QStringView(partNo)) && t(Table::PARTNO_US).contains(QStringView(partNo)));
+    }
     QCOMPARE(kind(u"8024299"), u"HQZ"_s);
     QVERIFY(t(Table::TYPE_).line(row(u"8073655")).startsWith(u"KVZA"));
 

@@ -213,6 +213,7 @@ struct Product
     QString pic, sig, sym, hasAcc;
     std::array<int, 5> nodes{};
     QString xynoOverride; // a description number missing from the number list
+    bool named = false;   // a row the program names: in every product range
 };
 
 struct Node
@@ -723,6 +724,7 @@ private:
             for (Product &product : m_products)
                 if (product.partNo.isEmpty() && predicate(product)) {
                     product.partNo = partNo;
+                    product.named = true;
                     used.insert(partNo);
                     return;
                 }
@@ -858,7 +860,7 @@ private:
         // EU and US ranges overlap; some products are in neither.
         QStringList eu{u"PARTNO_"_s}, us{u"PARTNO_"_s};
         for (size_t i = 0; i < m_products.size(); ++i) {
-            const bool last = i + 1 == m_products.size();
+            const bool last = i + 1 == m_products.size() || m_products[i].named;
             const int roll = m_random.below(100);
             if (last || roll < 84)
                 eu << m_products[i].partNo;

@@ -3,17 +3,22 @@
 #include "TSplashScreen.h"
 #include "app/WindowPlacement.h"
 #include "desktop/platform/Launcher.h"
+#include "search/QueryText.h"
+#include "search/ui/ProductListModel.h"
+#include "search/ui/SearchController.h"
 #include "settings/QuickStartCommand.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,7 +27,6 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -35,7 +39,6 @@ Q_LOGGING_CATEGORY(lcStartup, "zelquist.startup")
 
 namespace {
 
-constexpr int kResultColumns = 15;
 constexpr int kSecondSearchLineHeight = 28;
 // The design-time caption of the parts-list entry; it is replaced when the
 // interface texts are applied for the first time.
@@ -67,6 +70,12 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
 {
     setObjectName(QStringLiteral("MainForm"));
     buildWindow();
+    m_search = new SearchController(*m_session,
+                                    {m_editId1, m_editId2, m_editX, m_productList, m_counter, m_panelMultiSelect,
+                                     m_multiSelectList, m_multiSelectLabel},
+                                    this);
+    connect(m_search, &SearchController::showProductDetails, this, &TMainForm::showProductDetails);
+    connect(m_languageCb, &QComboBox::activated, this, &TMainForm::applyLanguage);
     formCreate();
 }
 
@@ -93,7 +102,8 @@ void TMainForm::buildWindow()
     m_showPartslist = partsListMenu->addAction(kPlaceholderCaption);
     m_showPartslist->setObjectName(QStringLiteral("ShowPartslist"));
 
-    QMenu *copyMenu = menuBar()->addMenu(QStringLiteral("&Copy"));
+    // Shown once the copy formats fill it; its internal entries exist already.
+    auto *copyMenu = new QMenu(QStringLiteral("&Copy"), this);
     copyMenu->setObjectName(QStringLiteral("MenuCopy"));
     const std::pair<const char *, const char *> internalEntries[] = {
         {"CopyTypeCodeShortToClipboard", "Type code, short"},
@@ -212,17 +222,26 @@ QWidget *TMainForm::buildClientPanel()
     m_editId2 = new QLineEdit(m_panelInput);
     m_editId2->setObjectName(QStringLiteral("EditID2"));
     m_editId2->setVisible(false);
-    m_editX = new QLineEdit(m_panelInput);
+    m_panelXLength = panel("Panel_XLength", m_panelInput);
+    auto *lengthLayout = new QHBoxLayout(m_panelXLength);
+    lengthLayout->setContentsMargins(0, 0, 0, 0);
+    m_editX = new QLineEdit(m_panelXLength);
     m_editX->setObjectName(QStringLiteral("Edit_X"));
-    m_editX->setVisible(false);
+    m_editX->setMaximumWidth(90);
+    m_labelX2 = new QLabel(m_panelXLength);
+    m_labelX2->setObjectName(QStringLiteral("LabelX2"));
+    lengthLayout->addWidget(m_editX);
+    lengthLayout->addWidget(m_labelX2);
+    m_panelXLength->setVisible(false);
     auto *searchLabel = new QLabel(QStringLiteral("Search"), m_panelInput);
     searchLabel->setObjectName(QStringLiteral("LabelSearch"));
     inputLayout->addWidget(searchLabel, 0, 0);
     inputLayout->addWidget(m_editId1, 0, 1);
-    inputLayout->addWidget(m_editX, 0, 2);
+    inputLayout->addWidget(m_panelXLength, 0, 2);
     inputLayout->addWidget(m_editId2, 1, 1);
     subTopLayout->addWidget(m_panelInput);
-    subTopLayout->addWidget(panel("PanelSingleSelect", m_panelSubTop), 1);
+    subTopLayout->addWidget(buildDetailPanel(), 1);
+    subTopLayout->addWidget(buildMultiSelectPanel(), 1);
 
     QWidget *listArea = panel("PanelListArea");
     auto *listAreaLayout = new QVBoxLayout(listArea);
@@ -236,13 +255,15 @@ QWidget *TMainForm::buildClientPanel()
     productListLayout->setContentsMargins(0, 0, 0, 0);
     auto *toolBar = new QToolBar(productListPanel);
     toolBar->setObjectName(QStringLiteral("ToolBarMain"));
-    productListLayout->addWidget(toolBar);
+    m_counter = new QLabel(productListPanel);
+    m_counter->setObjectName(QStringLiteral("NoOfItemsInProductList"));
+    auto *toolRow = new QHBoxLayout;
+    toolRow->addWidget(toolBar, 1);
+    toolRow->addWidget(m_counter);
+    productListLayout->addLayout(toolRow);
     m_productList = new QTreeView(productListPanel);
     m_productList->setObjectName(QStringLiteral("ProductList"));
-    m_productList->setRootIsDecorated(false);
-    m_productList->setUniformRowHeights(true);
-    m_productModel = new QStandardItemModel(0, kResultColumns, m_productList);
-    m_productList->setModel(m_productModel);
+    m_productList->setRootIsDecorated(true);
     productListLayout->addWidget(m_productList, 1);
     listAreaLayout->addWidget(productListPanel, 1);
 
@@ -258,6 +279,48 @@ QWidget *TMainForm::buildClientPanel()
     m_splitterTop->setStretchFactor(1, 1);
     layout->addWidget(m_splitterTop);
     return client;
+}
+
+QWidget *TMainForm::buildDetailPanel()
+{
+    QWidget *details = panel("PanelSingleSelect");
+    auto *layout = new QFormLayout(details);
+    layout->setContentsMargins(0, 4, 0, 0);
+    m_labelTypeCode = new QLabel(details);
+    m_labelTypeCode->setObjectName(QStringLiteral("LabelTypeCode"));
+    QFont strong = m_labelTypeCode->font();
+    strong.setBold(true);
+    strong.setPointSizeF(strong.pointSizeF() * 1.3);
+    m_labelTypeCode->setFont(strong);
+    m_labelTypeCode->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_labelPartNo = new QLabel(details);
+    m_labelPartNo->setObjectName(QStringLiteral("LabelPartNo"));
+    m_labelPartNo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_labelDescription = new QLabel(details);
+    m_labelDescription->setObjectName(QStringLiteral("LabelDESCRIPTION"));
+    m_labelDescription->setWordWrap(true);
+    layout->addRow(m_labelTypeCode);
+    layout->addRow(QStringLiteral("Part no."), m_labelPartNo);
+    layout->addRow(m_labelDescription);
+    return details;
+}
+
+QWidget *TMainForm::buildMultiSelectPanel()
+{
+    m_panelMultiSelect = panel("PanelMultiSelect");
+    auto *layout = new QVBoxLayout(m_panelMultiSelect);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *toolBar = new QToolBar(m_panelMultiSelect);
+    toolBar->setObjectName(QStringLiteral("ToolBarMulitSelect"));
+    m_multiSelectLabel = new QLabel(m_panelMultiSelect);
+    m_multiSelectLabel->setObjectName(QStringLiteral("LabelMultiSelect"));
+    m_multiSelectList = new QListWidget(m_panelMultiSelect);
+    m_multiSelectList->setObjectName(QStringLiteral("ListBoxMultiSelect"));
+    layout->addWidget(toolBar);
+    layout->addWidget(m_multiSelectLabel);
+    layout->addWidget(m_multiSelectList, 1);
+    m_panelMultiSelect->setVisible(false);
+    return m_panelMultiSelect;
 }
 
 // --- creation ---------------------------------------------------------------
@@ -295,6 +358,7 @@ void TMainForm::formCreate()
     setCampaignCode();
     s.updateLanguageDependents();
     s.readProductRange();
+    s.readSearchOptions();
     detectExternalTools();
     restoreLayout();
     applyLanguage(s.languageIndex());
@@ -391,6 +455,72 @@ void TMainForm::applyLanguage(int index)
     }
     m_showPartslist->setText(QStringLiteral("Show parts list"));
     m_textsApplied = m_showPartslist->text() != kPlaceholderCaption;
+    if (m_firstActivationPending || !m_startupError.isEmpty() || m_session->resultList().count() == 0)
+        return;
+    // Only the descriptions change; the list is neither rebuilt nor reordered.
+    m_session->resultList().refreshDescriptions(m_session->texts(), m_session->descriptionLanguage());
+    m_search->descriptionsChanged();
+    m_productList->setFocus();
+    showProductDetails(false);
+}
+
+void TMainForm::buildResultList()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_session->buildProductList();
+    m_search->listRebuilt();
+    QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::selectLastProduct()
+{
+    static const QString kDefaultPartNo = QStringLiteral("8100554");
+    const QString last = m_session->settings().read(Keys::LastPartNo);
+    if (m_search->selectProduct(last, true, true))
+        return;
+    m_search->selectProduct(kDefaultPartNo, true, true);
+    m_editId1->setText(QStringLiteral("KGTZ-GF-10-10-P-A"));
+}
+
+void TMainForm::restoreColumnPositions()
+{
+    QHeaderView *header = m_productList->header();
+    const SettingsStore &settings = m_session->settings();
+    std::vector<std::pair<int, int>> wanted; // position, column
+    for (int column = 0; column < ResultList::ColumnCount; ++column)
+        wanted.push_back({settings.readInteger(Keys::numbered(Keys::ColPosPrefix, column), column), column});
+    std::stable_sort(wanted.begin(), wanted.end());
+    for (int position = 0; position < int(wanted.size()); ++position)
+        header->moveSection(header->visualIndex(wanted[static_cast<size_t>(position)].second), position);
+    header->moveSection(header->visualIndex(ResultList::ColumnPhoto), 1);
+}
+
+void TMainForm::showProductDetails(bool keepEdit)
+{
+    Q_UNUSED(keepEdit);
+    m_search->clearSearchOnEnter();
+    const ResultList &list = m_session->resultList();
+    const int focused = list.focused();
+    if (focused < 0) {
+        m_shownPartNo.clear();
+        m_shownTypeCode.clear();
+        m_labelPartNo->clear();
+        m_labelTypeCode->clear();
+        m_labelDescription->clear();
+        m_panelXLength->setVisible(false);
+        return;
+    }
+    const ProductRecord &record = list.record(focused);
+    m_shownPartNo = record.partNo;
+    m_shownTypeCode = record.typeCode;
+    m_labelPartNo->setText(record.partNo);
+    m_labelTypeCode->setText(record.typeCode);
+    m_labelDescription->setText(record.description);
+    m_panelXLength->setVisible(record.isVariableLength());
+    if (const auto check = QueryText::checkLength(m_session->catalogue().lengthInfo(), record.partNo, m_editX->text()))
+        m_labelX2->setText(check->rangeText);
+    else
+        m_labelX2->clear();
 }
 
 // --- first activation ---------------------------------------------------------
@@ -433,7 +563,6 @@ void TMainForm::formActivate()
     m_editId1->setText(s.settings().read(Keys::LastID1));
     m_editId2->setText(s.settings().read(Keys::LastID2));
     m_editX->setText(s.settings().read(Keys::LastX));
-    m_shownPartNo = s.settings().read(Keys::LastPartNo);
     selectLastProduct();
     restoreClipboardOptionsAndPartsList();
     m_zoom->setValue(s.settings().read(Keys::ZoomFactor));
@@ -448,7 +577,7 @@ void TMainForm::formActivate()
     if (s.internalMode())
         fillCustomerFields();
     s.finishStartup();
-    showFocusedProduct();
+    showProductDetails(false);
 
     QApplication::restoreOverrideCursor();
     emit firstActivationCompleted();
@@ -532,6 +661,8 @@ void TMainForm::saveAll()
     writeInt(Keys::ZoomFactor.name, m_zoom->value());
     for (int column = 0; column < 5; ++column)
         writeInt(Keys::numbered(Keys::ColWidthPrefix, column), m_productList->header()->sectionSize(column));
+    for (int column = 0; column < ResultList::ColumnCount; ++column)
+        writeInt(Keys::numbered(Keys::ColPosPrefix, column), m_productList->header()->visualIndex(column));
 }
 
 void TMainForm::formDestroy()

@@ -12,11 +12,13 @@ class QComboBox;
 class QLineEdit;
 class QSlider;
 class QSplitter;
-class QStandardItemModel;
 class QToolButton;
 class QTreeView;
 class QTreeWidget;
 class TSplashScreen;
+class QLabel;
+class QListWidget;
+class SearchController;
 
 // The main window. It is built once, in two halves: creation reads the
 // settings and the part-number tables; the first activation, while the
@@ -42,6 +44,9 @@ public:
     // The catalogue could not be loaded; the window shows why and does nothing else.
     QString startupError() const { return m_startupError; }
     int activationCount() const { return m_activationCount; }
+    SearchController &search() { return *m_search; }
+    // The part number and type code the detail view shows.
+    QString shownPartNo() const { return m_shownPartNo; }
 
     // Runs the first activation now if it is still pending (normally raised by showing the window).
     void formActivate();
@@ -86,14 +91,14 @@ private:
     void loadLogoAndDetectPackages() {}
     void applyDealerBranding() {}
     void loadUserDataFiles() {}
-    void buildResultList() {}
-    void selectLastProduct() {}
+    void buildResultList();
+    void selectLastProduct();
     void restoreClipboardOptionsAndPartsList() {}
-    void restoreColumnPositions() {}
+    void restoreColumnPositions();
     void startVersionCheck() {}
     void buildCatalogueTree() {}
     void fillCustomerFields() {}
-    void showFocusedProduct() {}
+    void showProductDetails(bool keepEdit);
 
     void configureQuickStartButtons();
     void runQuickStart(int number);
@@ -102,6 +107,8 @@ private:
     void sizeTopPanel();
     int topSplitterMinimum() const;
     void applyLanguage(int index);
+    QWidget *buildDetailPanel();
+    QWidget *buildMultiSelectPanel();
     void checkForNewVersion();
     void saveScreenshotAndClose();
 
@@ -129,12 +136,21 @@ private:
     QComboBox *m_languageCb = nullptr;
     QSlider *m_zoom = nullptr;
     QTreeView *m_productList = nullptr;
-    QStandardItemModel *m_productModel = nullptr;
     QTreeWidget *m_productTree = nullptr;
     QAction *m_showPartslist = nullptr;
     QList<QAction *> m_internalActions;
     QList<QToolButton *> m_quickStartButtons;
     QList<bool> m_quickStartCloseFlags;
+    QLabel *m_labelPartNo = nullptr;
+    QLabel *m_labelTypeCode = nullptr;
+    QLabel *m_labelDescription = nullptr;
+    QLabel *m_counter = nullptr;
+    QLabel *m_labelX2 = nullptr;
+    QWidget *m_panelXLength = nullptr;
+    QWidget *m_panelMultiSelect = nullptr;
+    QListWidget *m_multiSelectList = nullptr;
+    QLabel *m_multiSelectLabel = nullptr;
+    SearchController *m_search = nullptr;
     QString m_shownPartNo;
     QString m_shownTypeCode;
 };

@@ -1,0 +1,195 @@
+#include "ProductListModel.h"
+
+#include <QFont>
+
+namespace {
+
+const QColor kDiscontinuedBack(0xFF, 0xEB, 0xF3);
+const QColor kConfigurableBack(0xF0, 0xFF, 0xF7);
+const QColor kVariableBack(0xFF, 0xF7, 0xF0);
+const QColor kCoreRangeBack(0xF2, 0xF8, 0xFC);
+const QColor kGroupRowBack(0xE5, 0xE9, 0xEC);
+const QColor kBlue(0x00, 0x91, 0xDC);
+
+} // namespace
+
+ProductListModel::ProductListModel(ResultList &list, QObject *parent)
+    : QAbstractItemModel(parent)
+    , m_list(list)
+    , m_titles{QStringLiteral("★"), QStringLiteral("Type"), QStringLiteral("PartNo"), QStringLiteral("Description"),
+               QStringLiteral("PU")}
+{
+    for (int column = ResultList::ColumnFirstAddInfo; column < ResultList::ColumnCount; ++column)
+        m_titles << QString();
+    rebuildVisible();
+}
+
+void ProductListModel::reload()
+{
+    beginResetModel();
+    rebuildVisible();
+    endResetModel();
+}
+
+void ProductListModel::rebuildVisible()
+{
+    m_visible.clear();
+    m_modelRowOf.assign(static_cast<size_t>(m_list.count()), -1);
+    for (const int id : m_list.order()) {
+        if (m_list.row(id).visible) {
+            m_modelRowOf[static_cast<size_t>(id)] = static_cast<int>(m_visible.size());
+            m_visible.push_back(id);
+        }
+    }
+}
+
+void ProductListModel::setColumnTitle(int column, const QString &title)
+{
+    m_titles[column] = title;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+int ProductListModel::rowId(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return -1;
+    if (index.internalId() != 0)
+        return static_cast<int>(index.internalId() - 1);
+    return m_visible[static_cast<size_t>(index.row())];
+}
+
+QModelIndex ProductListModel::indexOfRow(int rowId, int column) const
+{
+    if (rowId < 0 || rowId >= int(m_modelRowOf.size()) || m_modelRowOf[static_cast<size_t>(rowId)] < 0)
+        return {};
+    return createIndex(m_modelRowOf[static_cast<size_t>(rowId)], column, quintptr(0));
+}
+
+const ProductRecord &ProductListModel::recordAt(const QModelIndex &index) const
+{
+    if (index.internalId() != 0)
+        return m_list.row(rowId(index)).children[static_cast<size_t>(index.row())];
+    return m_list.record(rowId(index));
+}
+
+QModelIndex ProductListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || column < 0 || column >= ResultList::ColumnCount)
+        return {};
+    if (!parent.isValid())
+        return row < int(m_visible.size()) ? createIndex(row, column, quintptr(0)) : QModelIndex();
+    if (parent.internalId() != 0)
+        return {};
+    const int id = m_visible[static_cast<size_t>(parent.row())];
+    if (row >= int(m_list.row(id).children.size()))
+        return {};
+    return createIndex(row, column, quintptr(id) + 1);
+}
+
+QModelIndex ProductListModel::parent(const QModelIndex &child) const
+{
+    if (!child.isValid() || child.internalId() == 0)
+        return {};
+    return indexOfRow(static_cast<int>(child.internalId() - 1));
+}
+
+int ProductListModel::rowCount(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return static_cast<int>(m_visible.size());
+    if (parent.internalId() != 0 || parent.column() != 0)
+        return 0;
+    return static_cast<int>(m_list.row(m_visible[static_cast<size_t>(parent.row())]).children.size());
+}
+
+int ProductListModel::columnCount(const QModelIndex &) const
+{
+    return ResultList::ColumnCount;
+}
+
+QColor ProductListModel::rowBackground(const ProductRecord &record)
+{
+    // Later rules win over earlier ones.
+    QColor colour(Qt::white);
+    if (record.kind == u"O")
+        colour = kDiscontinuedBack;
+    if (record.kind == u"F")
+        colour = kConfigurableBack;
+    if (record.isVariableLength())
+        colour = kVariableBack;
+    if (record.rangeMark == u"A")
+        colour = kCoreRangeBack;
+    if (record.isGroupRow)
+        colour = kGroupRowBack;
+    return colour;
+}
+
+QColor ProductListModel::markerColour(const ProductRecord &record)
+{
+    if (record.kind == u"O")
+        return QColor(0xD0, 0x00, 0x19);
+    if (record.kind == u"F")
+        return QColor(0x00, 0x96, 0x3C);
+    if (record.isVariableLength())
+        return QColor(0xFF, 0x96, 0x00);
+    if (record.rangeMark == u"A")
+        return kBlue;
+    if (record.isGroupRow)
+        return QColor(0x78, 0x82, 0x8B);
+    return QColor(0x37, 0x37, 0x37);
+}
+
+QVariant ProductListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const ProductRecord &record = recordAt(index);
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (column) {
+        case ResultList::ColumnType: return record.typeCode;
+        case ResultList::ColumnPartNo: return record.partNo;
+        case ResultList::ColumnDescription: return record.description;
+        case ResultList::ColumnPackingUnit: return record.packingUnit;
+        default:
+            if (column >= ResultList::ColumnFirstAddInfo && column < ResultList::ColumnPhoto)
+                return record.isGroupRow ? QString() : record.addInfo[static_cast<size_t>(column - ResultList::ColumnFirstAddInfo)];
+            return {};
+        }
+    case Qt::BackgroundRole:
+        return column == ResultList::ColumnMarker ? markerColour(record) : rowBackground(record);
+    case Qt::ForegroundRole:
+        return record.isGroupRow ? QVariant(kBlue) : QVariant();
+    case Qt::FontRole:
+        if (record.isGroupRow) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return {};
+    case CoreRangeRole:
+        return record.rangeMark == u"A";
+    default:
+        return {};
+    }
+}
+
+QVariant ProductListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ResultList::ColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_titles.value(section);
+    if (role == Qt::ToolTipRole && section == ResultList::ColumnPhoto)
+        return QStringLiteral("x");
+    return {};
+}
+
+void ProductListModel::sort(int column, Qt::SortOrder order)
+{
+    beginResetModel();
+    m_list.sortBy(column, order == Qt::AscendingOrder);
+    rebuildVisible();
+    endResetModel();
+}

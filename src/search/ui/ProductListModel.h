@@ -1,0 +1,49 @@
+#pragma once
+
+#include "search/ResultList.h"
+
+#include <QAbstractItemModel>
+#include <QColor>
+
+// The result list as the view sees it: the visible rows in list order, their
+// child rows under them, fifteen columns with the list's texts and colours.
+class ProductListModel final : public QAbstractItemModel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ProductListModel)
+
+public:
+    // Custom roles for the painting of column 1.
+    enum Role { CoreRangeRole = Qt::UserRole + 1, FilterFlagsRole };
+
+    explicit ProductListModel(ResultList &list, QObject *parent = nullptr);
+
+    // Call after the list was rebuilt or rows were shown or hidden.
+    void reload();
+    // Row id of a view index (of its parent row for a child), or -1.
+    int rowId(const QModelIndex &index) const;
+    bool isChild(const QModelIndex &index) const { return index.isValid() && index.internalId() != 0; }
+    QModelIndex indexOfRow(int rowId, int column = 0) const;
+
+    void setColumnTitle(int column, const QString &title);
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    static QColor rowBackground(const ProductRecord &record);
+    static QColor markerColour(const ProductRecord &record);
+
+private:
+    const ProductRecord &recordAt(const QModelIndex &index) const;
+    void rebuildVisible();
+
+    ResultList &m_list;
+    std::vector<int> m_visible;    // row ids in list order
+    std::vector<int> m_modelRowOf; // row id -> model row, -1 when hidden
+    QStringList m_titles;
+};

@@ -1,0 +1,309 @@
+#include "SearchController.h"
+
+#include "ProductListDelegate.h"
+#include "ProductListModel.h"
+#include "app/Session.h"
+#include "search/QueryText.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeView>
+
+SearchController::SearchController(Session &session, const Widgets &widgets, QObject *parent)
+    : QObject(parent)
+    , m_session(session)
+    , m_widgets(widgets)
+    , m_model(new ProductListModel(session.resultList(), this))
+{
+    QTreeView *list = m_widgets.list;
+    list->setModel(m_model);
+    list->setItemDelegate(new ProductListDelegate(list));
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setUniformRowHeights(true);
+    list->setSortingEnabled(true);
+    list->header()->setSectionsMovable(true);
+    list->header()->setSortIndicator(ResultList::ColumnType, Qt::AscendingOrder);
+    for (int column = ResultList::ColumnFirstAddInfo; column < ResultList::ColumnCount; ++column)
+        list->setColumnHidden(column, true);
+
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_selectingProgrammatically)
+            productListClick();
+    });
+    connect(list->header(), &QHeaderView::sectionClicked, this, [this] { focusRow(m_session.resultList().focused()); });
+    connect(m_widgets.edit1, &QLineEdit::textEdited, this, &SearchController::uppercaseSearchField);
+    for (QObject *watched : {static_cast<QObject *>(m_widgets.edit1), static_cast<QObject *>(m_widgets.edit2),
+                             static_cast<QObject *>(list)})
+        watched->installEventFilter(this);
+}
+
+void SearchController::listRebuilt()
+{
+    m_model->reload();
+    updateCounter();
+}
+
+void SearchController::descriptionsChanged()
+{
+    const QModelIndex first = m_model->index(0, ResultList::ColumnDescription);
+    const QModelIndex last = m_model->index(m_model->rowCount() - 1, ResultList::ColumnDescription);
+    if (first.isValid())
+        emit m_model->dataChanged(first, last, {Qt::DisplayRole});
+}
+
+void SearchController::uppercaseSearchField(const QString &text)
+{
+    const QString upper = text.toUpper();
+    if (upper == text)
+        return;
+    const int cursor = m_widgets.edit1->cursorPosition();
+    m_widgets.edit1->setText(upper);
+    m_widgets.edit1->setCursorPosition(cursor);
+}
+
+bool SearchController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QObject::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool press = event->type() == QEvent::KeyPress;
+
+    if (watched == m_widgets.list) {
+        if (press && key->key() == Qt::Key_Control)
+            ignoreNextChange = true;
+        if (press && key->key() == Qt::Key_Tab) {
+            m_widgets.edit1->setFocus();
+            m_widgets.edit1->selectAll();
+            return true;
+        }
+        // Typing into the list starts a new search.
+        const QString text = key->text();
+        if (press && text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() <= 126
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            && m_widgets.list->selectionModel()->selectedRows().size() == 1) {
+            m_widgets.edit1->setFocus();
+            m_widgets.edit1->setText(text.toUpper());
+            m_widgets.edit1->setCursorPosition(1);
+            return true;
+        }
+        if (!press && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && !key->isAutoRepeat())
+            productListClick();
+        return QObject::eventFilter(watched, event);
+    }
+
+    // The search fields.
+    if (press) {
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Tab:
+            m_widgets.list->setFocus();
+            return true;
+        case Qt::Key_Escape:
+            static_cast<QLineEdit *>(watched)->selectAll();
+            return true;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    if (!key->isAutoRepeat())
+        searchFieldKeyRelease(key->key());
+    return QObject::eventFilter(watched, event);
+}
+
+void SearchController::searchFieldKeyRelease(int key)
+{
+    switch (key) {
+    case Qt::Key_Control:
+        ignoreNextChange = true;
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_searchOnEnterPending)
+            runSearch();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Tab:
+    case Qt::Key_Escape:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+        return;
+    default:
+        break;
+    }
+    if (QueryText::waitsForEnter(m_widgets.edit1->text().toUpper())) {
+        m_searchOnEnterPending = true;
+        return;
+    }
+    runSearch();
+}
+
+void SearchController::runSearch()
+{
+    const QString query = m_widgets.edit1->text();
+    if (QueryText::isProductKey(query) && lookUpProductKey(query))
+        return;
+    if (QueryText::isOrderNumber(query) && lookUpOrderNumber(query))
+        return;
+    hideAppPortalButton();
+    bool selected = selectProduct(query, false, false);
+    if (!selected && m_session.matchcode())
+        selected = selectProduct(QueryText::stripSeparators(query), false, false);
+    if (!selected && m_session.liveIdSearch()) {
+        QString code = query;
+        if (m_widgets.edit2->isVisible())
+            code += u'\t' + m_widgets.edit2->text();
+        lookUpIdentificationCode(code);
+    }
+    emit showProductDetails(false);
+}
+
+bool SearchController::selectProduct(const QString &key, bool fromOutside, bool keepEdit)
+{
+    ResultList &list = m_session.resultList();
+    if (key.isEmpty())
+        return false;
+    if (!fromOutside) {
+        releaseFilterButtons();
+        if (list.visibleCount() != list.count()) {
+            list.showAll();
+            m_model->reload();
+        }
+        list.clearSelection();
+        m_selectingProgrammatically = true;
+        m_widgets.list->selectionModel()->clear();
+        m_selectingProgrammatically = false;
+        updateCounter();
+    }
+
+    const ProductMatcher::Match match = m_session.matcher().select(key, fromOutside, m_session.matchcode());
+    if (!match) {
+        if (fromOutside && keepEdit) {
+            list.clearSelection();
+            m_selectingProgrammatically = true;
+            m_widgets.list->selectionModel()->clear();
+            m_selectingProgrammatically = false;
+        }
+        return false;
+    }
+
+    const ProductRecord &record = list.record(match.row);
+    bool setTypeCode = fromOutside && !keepEdit;
+    if (fromOutside) {
+        m_widgets.editX->clear();
+        if (match.pass == ProductMatcher::Pass::PartNoExact && !keepEdit)
+            m_widgets.edit2->clear();
+        if (match.pass == ProductMatcher::Pass::Compact && key.toUpper().startsWith(record.typeCode))
+            setTypeCode = false;
+        if (match.pass == ProductMatcher::Pass::Length) {
+            m_widgets.editX->setText(match.length);
+            m_widgets.edit1->setText(QueryText::insertLength(record.typeCode, match.length));
+            setTypeCode = false;
+            keepEdit = false;
+        }
+    }
+    if (fromOutside && !list.row(match.row).visible) {
+        list.showAll();
+        m_model->reload();
+    }
+    focusRow(match.row);
+    switchOffTextFilters();
+
+    if (fromOutside) {
+        if (setTypeCode)
+            m_widgets.edit1->setText(record.typeCode);
+        emit showProductDetails(keepEdit);
+        if (list.visibleCount() != list.count()) {
+            list.showAll();
+            m_model->reload();
+            focusRow(match.row);
+        }
+        m_widgets.list->setFocus();
+        synchroniseTree();
+    } else {
+        markHistoryPending();
+    }
+    return true;
+}
+
+void SearchController::focusRow(int rowId)
+{
+    if (rowId < 0)
+        return;
+    ResultList &list = m_session.resultList();
+    const QModelIndex index = m_model->indexOfRow(rowId);
+    if (!index.isValid())
+        return;
+    list.selectOnly(rowId);
+    m_selectingProgrammatically = true;
+    m_widgets.list->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_selectingProgrammatically = false;
+    m_widgets.list->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void SearchController::updateCounter()
+{
+    const ResultList &list = m_session.resultList();
+    m_widgets.counter->setText(QStringLiteral("%1/%2").arg(list.visibleCount()).arg(list.count()));
+}
+
+void SearchController::productListClick()
+{
+    hideAppPortalButton();
+    ResultList &list = m_session.resultList();
+    const QModelIndex current = m_widgets.list->selectionModel()->currentIndex();
+    const QModelIndexList rows = m_widgets.list->selectionModel()->selectedRows();
+    std::vector<int> ids;
+    for (const QModelIndex &row : rows) {
+        if (!m_model->isChild(row))
+            ids.push_back(m_model->rowId(row));
+    }
+    list.setSelection(ids, current.isValid() && !m_model->isChild(current) ? m_model->rowId(current) : -1);
+    if (!current.isValid())
+        return;
+
+    if (rows.size() > 1) {
+        m_widgets.multiSelectList->clear();
+        int listed = 0;
+        for (const QModelIndex &row : rows) {
+            const ProductRecord &record = m_model->isChild(row)
+                ? list.row(m_model->rowId(row)).children[static_cast<size_t>(row.row())]
+                : list.record(m_model->rowId(row));
+            if (record.isGroupRow)
+                continue;
+            if (listed < kMultiSelectLines)
+                m_widgets.multiSelectList->addItem(record.typeCode + u'\t' + record.partNo + u'\t' + record.description);
+            else if (listed == kMultiSelectLines)
+                m_widgets.multiSelectList->addItem(QStringLiteral("..."));
+            ++listed;
+        }
+        m_widgets.multiSelectList->scrollToBottom();
+        m_widgets.multiSelectLabel->setText(QString::number(listed) + QStringLiteral(" products"));
+        m_widgets.multiSelectPanel->setVisible(listed > 0);
+        return;
+    }
+
+    m_widgets.multiSelectPanel->setVisible(false);
+    const ProductRecord &record = m_model->isChild(current)
+        ? list.row(m_model->rowId(current)).children[static_cast<size_t>(current.row())]
+        : list.record(m_model->rowId(current));
+    if (record.isGroupRow)
+        return;
+    m_widgets.edit1->clear();
+    m_widgets.edit2->clear();
+    const qsizetype bar = record.typeCode.indexOf(QStringLiteral(" | "));
+    if (bar >= 0) {
+        m_widgets.edit1->setText(record.typeCode.left(bar));
+        m_widgets.edit2->setText(record.typeCode.mid(bar + 3));
+    } else {
+        m_widgets.edit1->setText(record.typeCode);
+    }
+    emit showProductDetails(false);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTreeView;
+class QWidget;
+class ProductListModel;
+class Session;
+
+// The search field and the result list working together: a search on every
+// key release, the selection of the first matching row, and the reaction to
+// rows the user selects in the list.
+class SearchController final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SearchController)
+
+public:
+    struct Widgets
+    {
+        QLineEdit *edit1 = nullptr;
+        QLineEdit *edit2 = nullptr;
+        QLineEdit *editX = nullptr;
+        QTreeView *list = nullptr;
+        QLabel *counter = nullptr;
+        QWidget *multiSelectPanel = nullptr;
+        QListWidget *multiSelectList = nullptr;
+        QLabel *multiSelectLabel = nullptr;
+    };
+
+    static constexpr int kMultiSelectLines = 19;
+
+    SearchController(Session &session, const Widgets &widgets, QObject *parent = nullptr);
+
+    ProductListModel *model() const { return m_model; }
+
+    // After the result list was built.
+    void listRebuilt();
+    // After a language change: the descriptions, without rebuilding or reordering.
+    void descriptionsChanged();
+
+    // Classifies the text of the search field and selects what it names.
+    void runSearch();
+    // Selects the first row the key names; true when a row was selected.
+    bool selectProduct(const QString &key, bool fromOutside, bool keepEdit);
+    // The selection in the list changed through the user.
+    void productListClick();
+
+    bool searchOnEnterPending() const { return m_searchOnEnterPending; }
+    void clearSearchOnEnter() { m_searchOnEnterPending = false; }
+    // Set when Ctrl is pressed in a search field or the list, so that a copy
+    // made inside the program does not start a clipboard search.
+    bool ignoreNextChange = false;
+
+signals:
+    // The focused row should be shown in the detail view.
+    void showProductDetails(bool keepEdit);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void searchFieldKeyRelease(int key);
+    void focusRow(int rowId);
+    void updateCounter();
+    void uppercaseSearchField(const QString &text);
+
+    // Steps that belong to other parts of the program.
+    bool lookUpProductKey(const QString &) { return true; }   // online; the search stops here
+    bool lookUpOrderNumber(const QString &) { return false; } // online; nothing found until it exists
+    void lookUpIdentificationCode(const QString &) {}
+    void hideAppPortalButton() {}
+    void releaseFilterButtons() {}
+    void switchOffTextFilters() {}
+    void synchroniseTree() {}
+    void markHistoryPending() {}
+
+    Session &m_session;
+    Widgets m_widgets;
+    ProductListModel *m_model = nullptr;
+    bool m_searchOnEnterPending = false;
+    bool m_selectingProgrammatically = false;
+};
