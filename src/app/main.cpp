@@ -5,9 +5,15 @@
 #include "desktop/platform/Launcher.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelquist"));
     QApplication::setOrganizationName(QStringLiteral("Norix"));
@@ -21,7 +27,18 @@ int main(int argc, char *argv[])
     splash->showNow();
 
     DesktopLauncher launcher;
+    // --startup-timing prints how long the program took to show the result
+    // list and be ready for input, then closes it.
+    const bool timing = arguments.contains(QStringLiteral("--startup-timing"));
     TMainForm mainForm(std::move(environment), launcher, splash);
+    if (timing) {
+        QObject::connect(&mainForm, &TMainForm::firstActivationCompleted, &mainForm, [&] {
+            QCoreApplication::processEvents();
+            std::printf("start-up to interactive main window: %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+            std::fflush(stdout);
+            QTimer::singleShot(0, &mainForm, &QWidget::close);
+        });
+    }
     mainForm.show();
     return QApplication::exec();
 }

@@ -91,7 +91,16 @@ struct ProductMatcher::Index
     SortedForm types;
     SortedForm strippedTypes;
     QHash<QString, std::vector<int>> compact; // second pass: type without separators -> rows
-    std::vector<int> placeholderRows;         // third pass, in list order
+    // Third pass, in list order: the type code's parts before and after the
+    // length placeholder without separators, so that most rows are passed
+    // over without working out a length.
+    struct Placeholder
+    {
+        int row;
+        QString head;
+        QString tail;
+    };
+    std::vector<Placeholder> placeholderRows;
 };
 
 ProductMatcher::ProductMatcher(const ResultList &list)
@@ -121,8 +130,9 @@ void ProductMatcher::refresh() const
                 index->compact[stripped].push_back(row);
             if (!stripped.isEmpty())
                 index->strippedTypes.add(std::move(stripped), row);
-            if (record.typeCode.contains(u"-    -"))
-                index->placeholderRows.push_back(row);
+            if (const qsizetype at = record.typeCode.indexOf(u"-    -"); at >= 0)
+                index->placeholderRows.push_back({row, QueryText::stripSeparators(QStringView(record.typeCode).left(at)),
+                                                  QueryText::stripSeparators(QStringView(record.typeCode).sliced(at + 6))});
         }
         index->partNos.sort();
         index->types.sort();
@@ -134,7 +144,9 @@ void ProductMatcher::refresh() const
     m_index->types.buildPositions(m_list);
     m_index->strippedTypes.buildPositions(m_list);
     std::sort(m_index->placeholderRows.begin(), m_index->placeholderRows.end(),
-              [this](int a, int b) { return m_list.positionOf(a) < m_list.positionOf(b); });
+              [this](const Index::Placeholder &a, const Index::Placeholder &b) {
+                  return m_list.positionOf(a.row) < m_list.positionOf(b.row);
+              });
     m_index->order = m_list.orderRevision();
 }
 
@@ -173,9 +185,12 @@ ProductMatcher::Match ProductMatcher::select(QStringView key, bool fromOutside, 
     }
 
     if (fromOutside) {
-        for (const int row : m_index->placeholderRows) {
-            if (std::optional<QString> length = QueryText::extractLength(m_list.record(row).typeCode, upper))
-                return {row, Pass::Length, std::move(*length)};
+        const QString compactKey = QueryText::stripSeparators(QueryText::alphaNumericOnly(upper));
+        for (const Index::Placeholder &candidate : m_index->placeholderRows) {
+            if (!compactKey.startsWith(candidate.head) || !compactKey.endsWith(candidate.tail))
+                continue;
+            if (std::optional<QString> length = QueryText::extractLength(m_list.record(candidate.row).typeCode, upper))
+                return {candidate.row, Pass::Length, std::move(*length)};
         }
     }
     return {};
