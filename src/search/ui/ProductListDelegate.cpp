@@ -6,12 +6,25 @@
 
 void ProductListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
-    if (index.column() != ResultList::ColumnType || !index.data(ProductListModel::CoreRangeRole).toBool())
+    if (index.column() != ResultList::ColumnType || !index.data(ProductListModel::CoreRangeRole).toBool()) {
+        QStyledItemDelegate::paint(painter, option, index);
         return;
+    }
+    // The star keeps its place at the right end; the type code gives way.
+    static const QString kStar = QStringLiteral("★");
+    const int starWidth = option.fontMetrics.horizontalAdvance(kStar) + 6;
+    QStyleOptionViewItem textOption(option);
+    textOption.rect.setRight(option.rect.right() - starWidth);
+    QStyledItemDelegate::paint(painter, textOption, index);
+
+    const QRect starArea(textOption.rect.right() + 1, option.rect.top(), starWidth, option.rect.height());
     painter->save();
-    painter->setPen(QColor(0x00, 0x91, 0xDC));
-    const QRect area = option.rect.adjusted(0, 0, -3, 0);
-    painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("★"));
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(starArea, option.palette.highlight());
+    else
+        painter->fillRect(starArea, index.data(Qt::BackgroundRole).value<QColor>());
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->setPen(selected ? option.palette.highlightedText().color() : QColor(0x00, 0x91, 0xDC));
+    painter->drawText(starArea.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, kStar);
     painter->restore();
 }
