@@ -143,6 +143,40 @@ const ProductRecord *ResultList::findProductRecord(QStringView partNo) const
     return best->child < 0 ? &record(best->row) : &row(best->row).children[static_cast<size_t>(best->child)];
 }
 
+namespace {
+
+QString fieldOf(const ProductRecord *record, QString ProductRecord::*field)
+{
+    return record ? record->*field : QString();
+}
+
+} // namespace
+
+QString ResultList::getBNNForPartNo(QStringView partNo) const
+{
+    return fieldOf(findProductRecord(partNo), &ProductRecord::description);
+}
+
+QString ResultList::getPICForPartNo(QStringView partNo) const
+{
+    return fieldOf(findProductRecord(partNo), &ProductRecord::photoId);
+}
+
+QString ResultList::getSIGForPartNo(QStringView partNo) const
+{
+    return fieldOf(findProductRecord(partNo), &ProductRecord::pictureId);
+}
+
+QString ResultList::getSYMForPartNo(QStringView partNo) const
+{
+    return fieldOf(findProductRecord(partNo), &ProductRecord::symbolId);
+}
+
+QString ResultList::getBTNForPartNo(QStringView partNo) const
+{
+    return fieldOf(findProductRecord(partNo), &ProductRecord::kind);
+}
+
 void ResultList::refreshDescriptions(const ProductTexts &texts, int language)
 {
     const auto refresh = [&](ProductRecord &record) {

@@ -66,6 +66,15 @@ public:
     // The first record in list order, child rows included, with exactly this part number.
     const ProductRecord *findProductRecord(QStringView partNo) const;
 
+    bool isValidPartNo(QStringView partNo) const { return findProductRecord(partNo) != nullptr; }
+    // Description, photo, picture, symbol and kind of the record
+    // findProductRecord finds; empty when there is none.
+    QString getBNNForPartNo(QStringView partNo) const;
+    QString getPICForPartNo(QStringView partNo) const;
+    QString getSIGForPartNo(QStringView partNo) const;
+    QString getSYMForPartNo(QStringView partNo) const;
+    QString getBTNForPartNo(QStringView partNo) const;
+
     // After a change of language: every row with a description number gets
     // that description again; nothing is rebuilt or reordered.
     void refreshDescriptions(const ProductTexts &texts, int language);

@@ -26,6 +26,7 @@ private slots:
     void languageChange_keepsOrderAndFocus();
     void sort_byColumns();
     void findProductRecord_firstInListOrder();
+    void partNumberLookups();
     void trimLeadingZeros_keepsLastCharacter();
 
 private:
@@ -307,6 +308,20 @@ void TestProductList::findProductRecord_firstInListOrder()
     list.sortBy(ResultList::ColumnPhoto, false); // C, B, A
     QCOMPARE(list.findProductRecord(u"100")->typeCode, u"C"_s);
     QCOMPARE(list.findProductRecord(u"200")->typeCode, u"B"_s);
+}
+
+void TestProductList::partNumberLookups()
+{
+    ProductListOptions options;
+    options.productRange = ProductListOptions::Worldwide;
+    const ResultList list = build(options);
+    QVERIFY(list.isValidPartNo(u"559311"));
+    QVERIFY(!list.isValidPartNo(u"55931"));
+    QCOMPARE(list.getBNNForPartNo(u"559311"), u"standard cylinder"_s);
+    QCOMPARE(list.getPICForPartNo(u"1234"), u"A1B2C3D4E5F60718293A4B5C6D7E8F00"_s);
+    QCOMPARE(list.getSYMForPartNo(u"1234"), u"00991234"_s);
+    QCOMPARE(list.getBTNForPartNo(u"559311"), u"X"_s);
+    QVERIFY(list.getSIGForPartNo(u"0000").isEmpty());
 }
 
 void TestProductList::trimLeadingZeros_keepsLastCharacter()

@@ -2,8 +2,11 @@
 #include "app/ui/TMainForm.h"
 #include "catalogue/TableSource.h"
 #include "search/ui/SearchController.h"
+#include "settings/SettingsStore.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +38,10 @@ private slots:
     void clickingARow_putsItsTypeCodeIntoTheField();
     void languageChange_refreshesDescriptionsInPlace();
     void typingIntoTheList_startsANewSearch();
+    void lengthField_buildsTheTypeCode();
+    void columnPositions_restoredAndSaved();
+    void anyText_isSearchedSafely_data();
+    void anyText_isSearchedSafely();
 
 private:
     void start(const QByteArray &settings = {});
@@ -205,6 +212,70 @@ void TestSearchWindow::typingIntoTheList_startsANewSearch()
     QTest::keyClick(list(), Qt::Key_5);
     QCOMPARE(edit1()->text(), u"5"_s);
     QVERIFY(edit1()->hasFocus() || QApplication::focusWidget() == edit1() || !m_form->isActiveWindow());
+}
+
+void TestSearchWindow::lengthField_buildsTheTypeCode()
+{
+    start("ProductRange=i:2\nLastPartNo=s:559311\n");
+    auto *length = m_form->findChild<QLineEdit *>(u"Edit_X"_s);
+    QVERIFY(m_form->findChild<QWidget *>(u"Panel_XLength"_s)->isVisible());
+    QCOMPARE(label("LabelX2"), u" 10.5..2000mm"_s);
+    length->setFocus();
+    QTest::keyClicks(length, u"25"_s);
+    QCOMPARE(label("LabelTypeCode"), u"KCNGF-3/4\"-25-"_s);
+    QCOMPARE(edit1()->text(), u"KCNGF-3/4\"-25-"_s);
+    QVERIFY(length->styleSheet().contains(u"#FF9600"));
+    length->clear();
+    QTest::keyClicks(length, u"5"_s); // below the minimum
+    QVERIFY(length->styleSheet().contains(u"#D00019"));
+    QCOMPARE(label("LabelTypeCode"), u"KCNGF-3/4\"-5-"_s);
+
+    // Another product hides the length field.
+    edit1()->clear();
+    QTest::keyClicks(edit1(), u"8100554"_s);
+    QVERIFY(!m_form->findChild<QWidget *>(u"Panel_XLength"_s)->isVisible());
+}
+
+void TestSearchWindow::columnPositions_restoredAndSaved()
+{
+    start("ColPos2=i:4\n");
+    QHeaderView *header = list()->header();
+    // Column 2 goes behind column 3; column 14 is always second.
+    QCOMPARE(header->visualIndex(14), 1);
+    QCOMPARE(header->visualIndex(2), 4);
+    QCOMPARE(header->visualIndex(3), 3);
+    m_form->close();
+    SettingsStore stored(m_startup->environment.settingsFile);
+    QVERIFY(stored.open());
+    QCOMPARE(stored.readInteger(u"ColPos2", -1), 4);
+    QCOMPARE(stored.readInteger(u"ColPos14", -1), 1);
+}
+
+void TestSearchWindow::anyText_isSearchedSafely_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("10 000 digits") << QString(10000, u'8');
+    QTest::newRow("10 000 letters") << QString(10000, u'K');
+    QTest::newRow("control characters") << u"\x01\x02\x1b[31mK\x7f"_s;
+    QTest::newRow("emoji and other scripts") << u"\U0001F600 Ж 漢 ק \u200f"_s;
+    QTest::newRow("only separators") << u"- / . ,"_s;
+    QTest::newRow("product key") << u"B7K2M9QX4TK"_s;
+    QTest::newRow("order number") << u"C123456-2"_s;
+}
+
+void TestSearchWindow::anyText_isSearchedSafely()
+{
+    QFETCH(QString, text);
+    start("ProductRange=i:2\n");
+    edit1()->setText(text);
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyRelease(edit1(), Qt::Key_A);
+    QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+    edit1()->clear();
+    QTest::keyClicks(edit1(), u"KRNU"_s); // still searching afterwards
+    QCOMPARE(label("LabelPartNo"), u"536256"_s);
 }
 
 QTEST_MAIN(TestSearchWindow)

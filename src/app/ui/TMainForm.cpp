@@ -75,6 +75,7 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
                                      m_multiSelectList, m_multiSelectLabel},
                                     this);
     connect(m_search, &SearchController::showProductDetails, this, &TMainForm::showProductDetails);
+    connect(m_search, &SearchController::lengthEdited, this, &TMainForm::lengthEdited);
     connect(m_languageCb, &QComboBox::activated, this, &TMainForm::applyLanguage);
     formCreate();
 }
@@ -517,10 +518,32 @@ void TMainForm::showProductDetails(bool keepEdit)
     m_labelTypeCode->setText(record.typeCode);
     m_labelDescription->setText(record.description);
     m_panelXLength->setVisible(record.isVariableLength());
-    if (const auto check = QueryText::checkLength(m_session->catalogue().lengthInfo(), record.partNo, m_editX->text()))
-        m_labelX2->setText(check->rangeText);
+    checkLength(record);
+}
+
+void TMainForm::checkLength(const ProductRecord &record)
+{
+    const auto check = QueryText::checkLength(m_session->catalogue().lengthInfo(), record.partNo, m_editX->text());
+    m_labelX2->setText(check ? check->rangeText : QString());
+    // Orange on white for a length in range, white on red for one outside it.
+    if (!check)
+        m_editX->setStyleSheet({});
+    else if (check->valid)
+        m_editX->setStyleSheet(QStringLiteral("QLineEdit { color: #FF9600; background: white; }"));
     else
-        m_labelX2->clear();
+        m_editX->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: #D00019; }"));
+}
+
+void TMainForm::lengthEdited()
+{
+    const int focused = m_session->resultList().focused();
+    if (focused < 0)
+        return;
+    const ProductRecord &record = m_session->resultList().record(focused);
+    checkLength(record);
+    const QString typeCode = QueryText::insertLength(record.typeCode, m_editX->text());
+    m_labelTypeCode->setText(typeCode);
+    m_editId1->setText(typeCode);
 }
 
 // --- first activation ---------------------------------------------------------

@@ -99,6 +99,8 @@ private:
     void buildCatalogueTree() {}
     void fillCustomerFields() {}
     void showProductDetails(bool keepEdit);
+    void lengthEdited();
+    void checkLength(const ProductRecord &record);
 
     void configureQuickStartButtons();
     void runQuickStart(int number);

@@ -37,7 +37,7 @@ SearchController::SearchController(Session &session, const Widgets &widgets, QOb
     connect(list->header(), &QHeaderView::sectionClicked, this, [this] { focusRow(m_session.resultList().focused()); });
     connect(m_widgets.edit1, &QLineEdit::textEdited, this, &SearchController::uppercaseSearchField);
     for (QObject *watched : {static_cast<QObject *>(m_widgets.edit1), static_cast<QObject *>(m_widgets.edit2),
-                             static_cast<QObject *>(list)})
+                             static_cast<QObject *>(list), static_cast<QObject *>(m_widgets.editX)})
         watched->installEventFilter(this);
 }
 
@@ -92,6 +92,19 @@ bool SearchController::eventFilter(QObject *watched, QEvent *event)
         }
         if (!press && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && !key->isAutoRepeat())
             productListClick();
+        return QObject::eventFilter(watched, event);
+    }
+
+    if (watched == m_widgets.editX) {
+        if (press)
+            return QObject::eventFilter(watched, event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            runSearch();
+            if (m_widgets.editX->isVisible())
+                m_widgets.editX->setFocus();
+        } else {
+            emit lengthEdited();
+        }
         return QObject::eventFilter(watched, event);
     }
 

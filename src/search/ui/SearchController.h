@@ -58,6 +58,8 @@ public:
 signals:
     // The focused row should be shown in the detail view.
     void showProductDetails(bool keepEdit);
+    // A key was released in the length field.
+    void lengthEdited();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
