@@ -1,3 +1,4 @@
+#include "search/MultiSelection.h"
 #include "search/ProductMatcher.h"
 #include "search/ResultList.h"
 
@@ -15,6 +16,7 @@ private slots:
     void select();
     void answerFollowsListOrder();
     void childRowsAreSkipped();
+    void multiSelectionLimits();
 
 private:
     static ResultList fixture();
@@ -122,6 +124,18 @@ void TestProductMatcher::childRowsAreSkipped()
     QVERIFY(!matcher.select(u"200", false, false));
     QVERIFY(!matcher.select(u"CHILD", false, false));
     QVERIFY(matcher.select(u"PAR", false, false));
+}
+
+void TestProductMatcher::multiSelectionLimits()
+{
+    const MultiSelectionLimits two = MultiSelectionLimits::forRows(2);
+    QVERIFY(two.onlineBasket && two.drawingProgram && two.partsList && two.productComparison && two.cadComparison);
+    QVERIFY(!MultiSelectionLimits::forRows(3).cadComparison);
+    QVERIFY(MultiSelectionLimits::forRows(19).productComparison);
+    QVERIFY(!MultiSelectionLimits::forRows(20).productComparison);
+    QVERIFY(MultiSelectionLimits::forRows(99).onlineBasket && !MultiSelectionLimits::forRows(100).onlineBasket);
+    QVERIFY(!MultiSelectionLimits::forRows(100).drawingProgram);
+    QVERIFY(MultiSelectionLimits::forRows(4999).partsList && !MultiSelectionLimits::forRows(5000).partsList);
 }
 
 QTEST_GUILESS_MAIN(TestProductMatcher)

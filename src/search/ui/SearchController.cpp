@@ -3,6 +3,7 @@
 #include "ProductListDelegate.h"
 #include "ProductListModel.h"
 #include "app/Session.h"
+#include "search/MultiSelection.h"
 #include "search/QueryText.h"
 
 #include <QHeaderView>
@@ -298,6 +299,7 @@ void SearchController::productListClick()
             ++listed;
         }
         m_widgets.multiSelectList->scrollToBottom();
+        applyMultiSelectionLimits(MultiSelectionLimits::forRows(int(rows.size())));
         m_widgets.multiSelectLabel->setText(QString::number(listed) + QStringLiteral(" products"));
         m_widgets.multiSelectPanel->setVisible(listed > 0);
         return;

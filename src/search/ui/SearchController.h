@@ -79,6 +79,8 @@ private:
     void switchOffTextFilters() {}
     void synchroniseTree() {}
     void markHistoryPending() {}
+    // The tool-bar actions it enables arrive with the basket, drawing, parts-list and comparison features.
+    void applyMultiSelectionLimits(const struct MultiSelectionLimits &) {}
 
     Session &m_session;
     Widgets m_widgets;
