@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev
   libpugixml-dev libssl-dev zlib1g-dev
-  xvfb xauth xclip fonts-dejavu-core
+  xvfb xauth xclip fonts-dejavu-core fonts-ipafont-gothic
 )
 
 missing=()

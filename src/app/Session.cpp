@@ -102,6 +102,7 @@ void Session::readProductRange()
 void Session::readSearchOptions()
 {
     m_matchcode = m_settings->read(Keys::Matchcode);
+    m_forceHttps = m_settings->read(Keys::ForceHTTPS);
     m_liveIdSearch = m_settings->read(Keys::LiveIDSearch);
     m_showDiscontinued = m_settings->readBool(Keys::OutdatedProducts, m_internalMode);
 }
@@ -129,6 +130,7 @@ void Session::setLanguageIndex(int index)
 
 void Session::updateLanguageDependents()
 {
+    m_linkBases = LinkBases::forRow(m_languageIndex, m_interfaceTexts.header(m_languageIndex), m_forceHttps, m_deployment);
     m_newShopLive = LanguageChoice::newShopLive(m_languageIndex, m_environment.today);
     m_regionIndex = regionIndexForLanguage(m_languageIndex);
 }

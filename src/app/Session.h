@@ -4,6 +4,8 @@
 #include "StartupSwitches.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ProductTexts.h"
+#include "desktop/InterfaceTexts.h"
+#include "product/LinkBases.h"
 #include "search/ProductMatcher.h"
 #include "search/ResultList.h"
 #include "settings/AdditionalSettings.h"
@@ -85,6 +87,12 @@ public:
     const ResultList &resultList() const { return m_resultList; }
     const ProductMatcher &matcher() const { return m_matcher; }
     const ProductTexts &texts() const { return m_texts; }
+    const InterfaceTexts &interfaceTexts() const { return m_interfaceTexts; }
+    // Line k of the current language row: the one way to fetch an interface text.
+    QString text(int line) const { return m_interfaceTexts.text(m_languageIndex, line); }
+    const LinkBases &linkBases() const { return m_linkBases; }
+    bool onlineBasketAvailable() const { return InterfaceTexts::onlineBasketAvailable(m_languageIndex); }
+    bool rightToLeft() const { return InterfaceTexts::isRightToLeft(m_languageIndex); }
 
     // Line 0 of each of the 65 blocks of the interface texts.
     QStringList languageNames() const;
@@ -100,6 +108,8 @@ private:
     std::unique_ptr<SettingsStore> m_settings;
     Catalogue m_catalogue;
     ProductTexts m_texts{m_catalogue};
+    InterfaceTexts m_interfaceTexts{m_catalogue};
+    LinkBases m_linkBases;
     ResultList m_resultList;
     ProductMatcher m_matcher{m_resultList};
 
@@ -116,6 +126,7 @@ private:
     int m_regionIndex = 0;
     int m_productRange = 0;
     bool m_matchcode = false;
+    bool m_forceHttps = true;
     bool m_liveIdSearch = true;
     bool m_showDiscontinued = false;
 };

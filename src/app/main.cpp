@@ -35,6 +35,12 @@ int main(int argc, char *argv[])
         QObject::connect(&mainForm, &TMainForm::firstActivationCompleted, &mainForm, [&] {
             QCoreApplication::processEvents();
             std::printf("start-up to interactive main window: %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+            const int row = mainForm.session().languageIndex();
+            QElapsedTimer switching;
+            switching.start();
+            mainForm.applyLanguage(row == 4 ? 38 : 4);
+            std::printf("language switch: %lld ms\n", static_cast<long long>(switching.elapsed()));
+            mainForm.applyLanguage(row);
             std::fflush(stdout);
             QTimer::singleShot(0, &mainForm, &QWidget::close);
         });

@@ -26,3 +26,13 @@ int Deployment::fallbackDomainId() const
 {
     return m_ini.intValue(u"Identity", u"FallbackDomainId", 2846);
 }
+
+QString Deployment::webHost() const
+{
+    return m_ini.value(u"Hosts", u"Web", QStringLiteral("www.norix.example"));
+}
+
+QString Deployment::webHostChina() const
+{
+    return m_ini.value(u"Hosts", u"WebChina", QStringLiteral("www.norix.example.cn"));
+}

@@ -16,6 +16,10 @@ public:
     int fallbackUserId() const;
     int fallbackDomainId() const;
 
+    // Host names of the maker's public web server and its Chinese counterpart.
+    QString webHost() const;
+    QString webHostChina() const;
+
     QString value(QStringView section, QStringView key, const QString &defaultValue = {}) const;
 
 private:

@@ -54,6 +54,7 @@ inline constexpr TextKey LastX{u"LastX", u""};
 inline constexpr TextKey LastPartNo{u"LastPartNo", u"8100554"};
 inline constexpr QStringView ProductRange = u"ProductRange";
 inline constexpr BoolKey Matchcode{u"Matchcode", false};
+inline constexpr BoolKey ForceHTTPS{u"ForceHTTPS", true};
 inline constexpr BoolKey LiveIDSearch{u"LiveIDSearch", true};
 inline constexpr QStringView OutdatedProducts = u"OutdatedProducts"; // default: InternalMode
 inline constexpr QStringView ColPosPrefix = u"ColPos";

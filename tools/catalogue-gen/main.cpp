@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -271,15 +273,74 @@ private:
     qint64 m_total = 0;
 };
 
+// ---------------------------------------------------------------- interface texts
+
+// Lines 9 ... 244 of every language: English from program-strings-en.tsv,
+// the translations from program-strings/<code>.tsv beside it, and the lines
+// a single row words differently (its country's name) from row-overrides.tsv.
+class InterfaceTexts
+{
+public:
+    explicit InterfaceTexts(const QString &englishPath)
+        : m_folder(QFileInfo(englishPath).absolutePath() + QStringLiteral("/program-strings/"))
+    {
+        m_byLanguage.insert(u"en"_s, readTexts(englishPath));
+        if (QFileInfo::exists(m_folder + QStringLiteral("row-overrides.tsv"))) {
+            for (const QString &line : readLines(m_folder + QStringLiteral("row-overrides.tsv")).mid(1)) {
+                const QStringList f = line.split(u'\t');
+                if (f.size() == 3)
+                    m_overrides[{f[0].toInt(), f[1].toInt()}] = f[2];
+            }
+        }
+    }
+
+    const QStringList &forLanguage(const QString &code) const
+    {
+        if (!m_byLanguage.contains(code)) {
+            const QString path = m_folder + code + QStringLiteral(".tsv");
+            if (!QFileInfo::exists(path))
+                fail(QStringLiteral("no interface texts for %1: %2 is missing").arg(code, path));
+            m_byLanguage.insert(code, readTexts(path));
+        }
+        return *m_byLanguage.find(code);
+    }
+
+    std::optional<QString> overrideFor(int row, int line) const
+    {
+        const auto it = m_overrides.find({row, line});
+        return it == m_overrides.end() ? std::nullopt : std::optional(it->second);
+    }
+
+private:
+    static QStringList readTexts(const QString &path)
+    {
+        QStringList texts;
+        int expected = 9;
+        for (const QString &line : readLines(path).mid(1)) {
+            const QStringList f = line.split(u'\t');
+            if (f.size() < 2 || f[0].toInt() != expected++ || f[1].isEmpty())
+                fail(QStringLiteral("%1: bad line %2").arg(path, line.left(40)));
+            texts << f[1];
+        }
+        if (texts.size() != kBlockLength - 9)
+            fail(QStringLiteral("%1: %2 texts instead of %3").arg(path).arg(texts.size()).arg(kBlockLength - 9));
+        return texts;
+    }
+
+    QString m_folder;
+    mutable QHash<QString, QStringList> m_byLanguage;
+    std::map<std::pair<int, int>, QString> m_overrides;
+};
+
 // ---------------------------------------------------------------- generator
 
 class Generator
 {
 public:
-    Generator(const Terms &terms, QStringList languageRows, QStringList interfaceTexts)
+    Generator(const Terms &terms, QStringList languageRows, const class InterfaceTexts &interfaceTexts)
         : m_terms(terms)
         , m_languageRows(std::move(languageRows))
-        , m_interfaceTexts(std::move(interfaceTexts))
+        , m_interfaceTexts(interfaceTexts)
     {
     }
 
@@ -998,14 +1059,15 @@ private:
         QStringList lines;
         for (const QString &row : m_languageRows.mid(1)) {
             const QStringList f = row.split(u'\t');
-            if (f.size() != 9)
+            if (f.size() != 10)
                 fail(QStringLiteral("language row with %1 fields").arg(f.size()));
-            const QString locale = f[4];
-            const QString country = locale.section(u'_', 1);
+            const int number = f[0].toInt();
+            const QString country = f[4].section(u'_', 1);
             lines << f[1] << QString(40, u'=') << f[2] << f[3] << f[4] << f[5] << f[6] << f[7]
-                  << QStringLiteral("www.norix.example/") + country;
-            for (const QString &text : m_interfaceTexts)
-                lines << text;
+                  << QStringLiteral("norix.example/") + country;
+            const QStringList &texts = m_interfaceTexts.forLanguage(f[9]);
+            for (int i = 0; i < int(texts.size()); ++i)
+                lines << m_interfaceTexts.overrideFor(number, i + 9).value_or(texts[i]);
         }
         if (lines.size() != kLanguageRows * kBlockLength)
             fail(QStringLiteral("%1 interface lines instead of %2").arg(lines.size()).arg(kLanguageRows * kBlockLength));
@@ -1014,7 +1076,7 @@ private:
 
     const Terms &m_terms;
     QStringList m_languageRows;
-    QStringList m_interfaceTexts;
+    const class InterfaceTexts &m_interfaceTexts;
     Random m_random{0x5A31C0DE2026ULL};
     std::set<std::string> m_codes;
     std::vector<Series> m_series;
@@ -1042,12 +1104,7 @@ int main(int argc, char *argv[])
 
     const Terms terms(QString::fromLocal8Bit(argv[2]));
     const QStringList languageRows = readLines(QString::fromLocal8Bit(argv[3]));
-    QStringList interfaceTexts;
-    const QStringList stringLines = readLines(QString::fromLocal8Bit(argv[4]));
-    for (const QString &line : stringLines.mid(1))
-        interfaceTexts << line.section(u'\t', 1, 1);
-    if (interfaceTexts.size() != kBlockLength - 9)
-        fail(QStringLiteral("%1 interface texts instead of %2").arg(interfaceTexts.size()).arg(kBlockLength - 9));
+    const InterfaceTexts interfaceTexts(QString::fromLocal8Bit(argv[4]));
 
     Writer writer(folder);
     Generator(terms, languageRows, interfaceTexts).run(writer);

@@ -3,10 +3,12 @@
 #include "TSplashScreen.h"
 #include "app/WindowPlacement.h"
 #include "desktop/platform/Launcher.h"
+#include "desktop/ui/TextBinder.h"
 #include "search/QueryText.h"
 #include "search/ui/ProductListModel.h"
 #include "search/ui/SearchController.h"
 #include "settings/QuickStartCommand.h"
+#include "widgets/LanguageComboBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,7 +130,6 @@ QWidget *TMainForm::buildTopPanel()
 
     auto *toggle = new QToolButton(m_panelTop);
     toggle->setObjectName(QStringLiteral("ShowHidePartsListWindow"));
-    toggle->setText(QStringLiteral("Parts list"));
     toggle->setCheckable(true);
     layout->addWidget(toggle);
 
@@ -143,7 +144,7 @@ QWidget *TMainForm::buildTopPanel()
     }
 
     layout->addStretch();
-    auto *localPictures = new QPushButton(QStringLiteral("Download local pictures now"), m_panelTop);
+    auto *localPictures = new QPushButton(m_panelTop);
     localPictures->setObjectName(QStringLiteral("ButtonGetLocalPIC"));
     localPictures->setVisible(false);
     layout->addWidget(localPictures);
@@ -156,9 +157,8 @@ QWidget *TMainForm::buildBottomPanel()
     auto *layout = new QHBoxLayout(m_panelBottom);
     layout->setContentsMargins(4, 2, 4, 2);
 
-    m_languageCb = new QComboBox(m_panelBottom);
+    m_languageCb = new LanguageComboBox(m_panelBottom);
     m_languageCb->setObjectName(QStringLiteral("LanguageCB"));
-    m_languageCb->setMaxVisibleItems(40);
     m_languageCb->setMinimumContentsLength(18);
     layout->addWidget(m_languageCb);
 
@@ -234,7 +234,7 @@ QWidget *TMainForm::buildClientPanel()
     lengthLayout->addWidget(m_editX);
     lengthLayout->addWidget(m_labelX2);
     m_panelXLength->setVisible(false);
-    auto *searchLabel = new QLabel(QStringLiteral("Search"), m_panelInput);
+    auto *searchLabel = new QLabel(m_panelInput);
     searchLabel->setObjectName(QStringLiteral("LabelSearch"));
     inputLayout->addWidget(searchLabel, 0, 0);
     inputLayout->addWidget(m_editId1, 0, 1);
@@ -300,8 +300,10 @@ QWidget *TMainForm::buildDetailPanel()
     m_labelDescription = new QLabel(details);
     m_labelDescription->setObjectName(QStringLiteral("LabelDESCRIPTION"));
     m_labelDescription->setWordWrap(true);
+    auto *partNoCaption = new QLabel(details);
+    partNoCaption->setObjectName(QStringLiteral("LabelNorixPartNo"));
     layout->addRow(m_labelTypeCode);
-    layout->addRow(QStringLiteral("Part no."), m_labelPartNo);
+    layout->addRow(partNoCaption, m_labelPartNo);
     layout->addRow(m_labelDescription);
     return details;
 }
@@ -449,20 +451,36 @@ void TMainForm::restoreLayout()
 
 void TMainForm::applyLanguage(int index)
 {
-    m_session->setLanguageIndex(index);
+    Session &s = *m_session;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Link bases, market and sales region follow the row.
+    s.setLanguageIndex(index);
     {
         const QSignalBlocker blocker(m_languageCb);
         m_languageCb->setCurrentIndex(index);
     }
-    m_showPartslist->setText(QStringLiteral("Show parts list"));
+    showDeliveryDateButton(s.linkBases().deliveryDateAvailable);
+    m_panelMultiSelect->setVisible(false);
+    m_panelInput->setVisible(true);
+    TextBinder::apply(this, [&s](int line) { return s.text(line); });
+    // The parts-list status: until the parts-list window exists, whether it is to be shown.
+    constexpr int kShowPartsList = 142;
+    m_showPartslist->setText(s.text(kShowPartsList));
     m_textsApplied = m_showPartslist->text() != kPlaceholderCaption;
-    if (m_firstActivationPending || !m_startupError.isEmpty() || m_session->resultList().count() == 0)
-        return;
-    // Only the descriptions change; the list is neither rebuilt nor reordered.
-    m_session->resultList().refreshDescriptions(m_session->texts(), m_session->descriptionLanguage());
-    m_search->descriptionsChanged();
-    m_productList->setFocus();
+    setFeedbackHint();
+    setLayoutDirection(s.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    showBasketButtons(s.onlineBasketAvailable() && !s.dealerMode());
+    const bool activated = !m_firstActivationPending && m_startupError.isEmpty() && s.resultList().count() > 0;
+    if (activated) {
+        // Only the descriptions change; the list is neither rebuilt nor reordered.
+        s.resultList().refreshDescriptions(s.texts(), s.descriptionLanguage());
+        m_search->descriptionsChanged();
+        recaptionCatalogueTree();
+        refreshPartsListTexts();
+    }
+    setBrowserButtonImage();
     showProductDetails(false);
+    QApplication::restoreOverrideCursor();
 }
 
 void TMainForm::buildResultList()

@@ -19,6 +19,7 @@ class TSplashScreen;
 class QLabel;
 class QListWidget;
 class SearchController;
+class LanguageComboBox;
 
 // The main window. It is built once, in two halves: creation reads the
 // settings and the part-number tables; the first activation, while the
@@ -50,6 +51,9 @@ public:
 
     // Runs the first activation now if it is still pending (normally raised by showing the window).
     void formActivate();
+    // Switches the interface to a language row (the language box, the settings
+    // dialog and the function-key actions all end here).
+    void applyLanguage(int index);
 
 signals:
     void firstActivationCompleted();
@@ -98,6 +102,13 @@ private:
     void startVersionCheck() {}
     void buildCatalogueTree() {}
     void fillCustomerFields() {}
+    // Language-change steps whose elements other parts of the program bring.
+    void showDeliveryDateButton(bool) {}
+    void setFeedbackHint() {}
+    void showBasketButtons(bool) {}
+    void recaptionCatalogueTree() {}
+    void refreshPartsListTexts() {}
+    void setBrowserButtonImage() {}
     void showProductDetails(bool keepEdit);
     void lengthEdited();
     void checkLength(const ProductRecord &record);
@@ -108,7 +119,6 @@ private:
     void restoreWindowPosition();
     void sizeTopPanel();
     int topSplitterMinimum() const;
-    void applyLanguage(int index);
     QWidget *buildDetailPanel();
     QWidget *buildMultiSelectPanel();
     void checkForNewVersion();
@@ -135,7 +145,7 @@ private:
     QLineEdit *m_editId1 = nullptr;
     QLineEdit *m_editId2 = nullptr;
     QLineEdit *m_editX = nullptr;
-    QComboBox *m_languageCb = nullptr;
+    LanguageComboBox *m_languageCb = nullptr;
     QSlider *m_zoom = nullptr;
     QTreeView *m_productList = nullptr;
     QTreeWidget *m_productTree = nullptr;

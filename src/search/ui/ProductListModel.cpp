@@ -186,6 +186,15 @@ QVariant ProductListModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
+bool ProductListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ResultList::ColumnCount
+        || (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    setColumnTitle(section, value.toString());
+    return true;
+}
+
 void ProductListModel::sort(int column, Qt::SortOrder order)
 {
     beginResetModel();

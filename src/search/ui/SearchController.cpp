@@ -13,6 +13,10 @@
 #include <QListWidget>
 #include <QTreeView>
 
+namespace {
+constexpr int kProductsWordLine = 119; // "products", after the count of selected rows
+}
+
 SearchController::SearchController(Session &session, const Widgets &widgets, QObject *parent)
     : QObject(parent)
     , m_session(session)
@@ -300,7 +304,7 @@ void SearchController::productListClick()
         }
         m_widgets.multiSelectList->scrollToBottom();
         applyMultiSelectionLimits(MultiSelectionLimits::forRows(int(rows.size())));
-        m_widgets.multiSelectLabel->setText(QString::number(listed) + QStringLiteral(" products"));
+        m_widgets.multiSelectLabel->setText(QString::number(listed) + u' ' + m_session.text(kProductsWordLine));
         m_widgets.multiSelectPanel->setVisible(listed > 0);
         return;
     }
