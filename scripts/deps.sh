@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev
-  libpugixml-dev libssl-dev zlib1g-dev
+  libpugixml-dev libssl-dev zlib1g-dev libcpp-httplib-dev
   xvfb xauth xclip fonts-dejavu-core fonts-ipafont-gothic
 )
 

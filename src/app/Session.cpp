@@ -91,6 +91,18 @@ void Session::chooseLanguage()
     m_usEnglishLocale = choice.usEnglish;
 }
 
+void Session::setCampaignCode()
+{
+    m_campaignCode = m_deployment.campaignCode(m_languageIndex);
+}
+
+WebClient &Session::webClient()
+{
+    if (!m_webClient)
+        m_webClient = std::make_unique<WebClient>(m_userAgentText, m_deployment.requestTimeout());
+    return *m_webClient;
+}
+
 void Session::readProductRange()
 {
     const int defaultRange = (m_languageAutomatic && m_usEnglishLocale) ? 1 : 0;

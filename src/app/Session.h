@@ -6,6 +6,7 @@
 #include "catalogue/ProductTexts.h"
 #include "desktop/InterfaceTexts.h"
 #include "product/LinkBases.h"
+#include "product/WebClient.h"
 #include "search/ProductMatcher.h"
 #include "search/ResultList.h"
 #include "settings/AdditionalSettings.h"
@@ -42,6 +43,7 @@ public:
     bool loadProgramStrings();
     void readOrCreateInstallationId();
     void chooseLanguage();
+    void setCampaignCode();
     void readProductRange();
     void readSearchOptions();
     void updateLanguageDependents(); // market switch and sales region
@@ -91,6 +93,10 @@ public:
     // Line k of the current language row: the one way to fetch an interface text.
     QString text(int line) const { return m_interfaceTexts.text(m_languageIndex, line); }
     const LinkBases &linkBases() const { return m_linkBases; }
+    // The campaign code of the language row chosen at start; it does not follow later changes.
+    QString campaignCode() const { return m_campaignCode; }
+    // The one carrier of the program's web requests (made once the installation id is known).
+    WebClient &webClient();
     bool onlineBasketAvailable() const { return InterfaceTexts::onlineBasketAvailable(m_languageIndex); }
     bool rightToLeft() const { return InterfaceTexts::isRightToLeft(m_languageIndex); }
 
@@ -110,6 +116,8 @@ private:
     ProductTexts m_texts{m_catalogue};
     InterfaceTexts m_interfaceTexts{m_catalogue};
     LinkBases m_linkBases;
+    QString m_campaignCode;
+    std::unique_ptr<WebClient> m_webClient;
     ResultList m_resultList;
     ProductMatcher m_matcher{m_resultList};
 

@@ -9,7 +9,8 @@ LinkBases LinkBases::forRow(int row, const LanguageRow &header, bool forceHttps,
     LinkBases bases;
     bases.siteScheme = forceHttps ? QStringLiteral("https") : QStringLiteral("http");
     const QString host = row == kChineseSiteRow ? deployment.webHostChina() : deployment.webHost();
-    bases.siteBase = bases.siteScheme + QStringLiteral("://") + host + u'/';
+    // A host given with its scheme (a test service, say) is taken as it is.
+    bases.siteBase = (host.contains(QStringLiteral("://")) ? host : bases.siteScheme + QStringLiteral("://") + host) + u'/';
     bases.siteLocale = header.siteLocale;
     bases.secondLocale = header.secondLocale;
     bases.countryLanguage = header.siteLocale.right(2) + u'/' + header.siteLocale.left(2);

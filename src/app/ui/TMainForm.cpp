@@ -358,7 +358,7 @@ void TMainForm::formCreate()
     m_languageCb->addItems(s.languageNames());
     s.readOrCreateInstallationId();
     s.chooseLanguage();
-    setCampaignCode();
+    s.setCampaignCode();
     s.updateLanguageDependents();
     s.readProductRange();
     s.readSearchOptions();

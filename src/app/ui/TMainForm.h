@@ -85,7 +85,6 @@ private:
     void registerClipboardListener() {}
     void createDialogs() {}
     void showLocaleInSettingsDialog() {}
-    void setCampaignCode() {}
     void detectExternalTools() {}
     void createHistoryMenu() {}
     void freeDialogs() {}
