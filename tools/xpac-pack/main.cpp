@@ -1,0 +1,118 @@
+// xpac-pack: writes xPAC packages from a folder, and lists and extracts
+// packages through the program's own reader.
+//
+//   xpac-pack [--base DIR] [--volume-size BYTES] [--close-volumes] PACKAGE FOLDER
+//   xpac-pack --list PACKAGE
+//   xpac-pack --extract PACKAGE NAME OUTFILE
+#include "PackageWriter.h"
+#include "packages/PackageReader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+int usage(const QString &problem)
+{
+    QTextStream err(stderr);
+    err << "xpac-pack: " << problem << "\n"
+        << "usage: xpac-pack [--base DIR] [--volume-size BYTES] [--close-volumes] PACKAGE FOLDER\n"
+           "       xpac-pack --list PACKAGE\n"
+           "       xpac-pack --extract PACKAGE NAME OUTFILE\n";
+    return 2;
+}
+
+int damaged(const PackageReader &reader)
+{
+    QTextStream(stderr) << "xpac-pack: " << reader.path() << " is not a readable package (" << reader.error() << ")\n";
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    QTextStream out(stdout);
+
+    if (!args.isEmpty() && args.first() == u"--list") {
+        if (args.size() != 2)
+            return usage(QStringLiteral("--list takes one package"));
+        PackageReader reader(args[1], QDir::currentPath());
+        if (!reader.isValid())
+            return damaged(reader);
+        for (const PackageReader::Entry &entry : reader.entries())
+            out << entry.name << '\t' << entry.size << '\t' << entry.volume << '\n';
+        return 0;
+    }
+    if (!args.isEmpty() && args.first() == u"--extract") {
+        if (args.size() != 4)
+            return usage(QStringLiteral("--extract takes a package, an entry name and a file"));
+        PackageReader reader(args[1], QDir::currentPath());
+        if (!reader.isValid())
+            return damaged(reader);
+        const PackageReader::Entry *entry = reader.find(args[2]);
+        if (!entry) {
+            QTextStream(stderr) << "xpac-pack: " << args[2] << " is not in " << args[1] << '\n';
+            return 1;
+        }
+        const std::optional<QByteArray> bytes = reader.read(*entry);
+        if (!bytes) {
+            QTextStream(stderr) << "xpac-pack: " << args[2] << " is damaged in " << args[1] << '\n';
+            return 1;
+        }
+        QFile file(args[3]);
+        if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size()) {
+            QTextStream(stderr) << "xpac-pack: cannot write " << args[3] << '\n';
+            return 1;
+        }
+        return 0;
+    }
+
+    PackageOptions options;
+    while (!args.isEmpty() && args.first().startsWith(u"--")) {
+        const QString option = args.takeFirst();
+        if (option == u"--close-volumes") {
+            options.volumeMode = 1;
+        } else if ((option == u"--base" || option == u"--volume-size") && !args.isEmpty()) {
+            const QString value = args.takeFirst();
+            if (option == u"--base") {
+                options.baseDirectory = value;
+            } else {
+                bool ok = false;
+                options.volumeSize = value.toLongLong(&ok);
+                if (!ok || options.volumeSize <= 0)
+                    return usage(QStringLiteral("--volume-size takes a number of bytes"));
+            }
+        } else {
+            return usage(QStringLiteral("unknown option ") + option);
+        }
+    }
+    if (args.size() != 2)
+        return usage(QStringLiteral("a package and a folder are needed"));
+    const QDir folder(args[1]);
+    if (!folder.exists())
+        return usage(args[1] + QStringLiteral(" is not a folder"));
+    std::vector<PackageEntry> entries;
+    QDirIterator it(folder.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile input(file);
+        if (!input.open(QIODevice::ReadOnly))
+            return usage(QStringLiteral("cannot read ") + file);
+        entries.push_back({folder.relativeFilePath(file), input.readAll()});
+    }
+    std::sort(entries.begin(), entries.end(), [](const PackageEntry &a, const PackageEntry &b) { return a.name < b.name; });
+    QString error;
+    if (!writePackage(args[0], entries, options, &error)) {
+        QTextStream(stderr) << "xpac-pack: " << error << '\n';
+        return 1;
+    }
+    out << entries.size() << " entries written to " << args[0] << '\n';
+    return 0;
+}
