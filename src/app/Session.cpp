@@ -3,6 +3,11 @@
 #include "LanguageChoice.h"
 #include "search/SalesRegion.h"
 #include "catalogue/ProductListBuilder.h"
+#include "packages/Packages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include "settings/Identity.h"
 
 #include <QRandomGenerator>
@@ -131,6 +136,7 @@ void Session::buildProductList()
     options.regionIndex = m_regionIndex;
     options.descriptionLanguage = descriptionLanguage();
     options.discontinued = m_showDiscontinued;
+    options.documentationList = m_packages.documentationList;
     ::buildProductList(m_catalogue, m_texts, options, m_resultList);
 }
 
@@ -150,6 +156,34 @@ void Session::updateLanguageDependents()
 bool Session::loadCatalogue()
 {
     return m_catalogue.loadActivationTables();
+}
+
+void Session::detectPackages()
+{
+    static const QString kRelease = QStringLiteral("202207");
+    Packages::setProgramFolder(m_folders.programFolder);
+    const QString programPictures = m_folders.programFolder + kRelease + QStringLiteral(".PIC");
+    const QString profilePictures = m_folders.profileFolder + kRelease + QStringLiteral(".PIC");
+    const bool shipped = QFileInfo::exists(programPictures);
+    bool profileValid = QFileInfo::exists(profilePictures)
+        && Packages::packageChecksum(profilePictures) == m_deployment.pictureChecksum();
+    if (shipped && !profileValid) {
+        QDir().mkpath(m_folders.profileFolder);
+        QFile::remove(profilePictures);
+        profileValid = QFile::copy(programPictures, profilePictures);
+    }
+    m_packages = {};
+    m_packages.localPictures = shipped || profileValid;
+    if (profileValid)
+        m_packages.picturePackage = profilePictures;
+    else if (shipped)
+        m_packages.picturePackage = programPictures; // the copy failed: read the program's own
+    if (const QString sheets = m_folders.programFolder + kRelease + QStringLiteral(".DAT"); QFileInfo::exists(sheets))
+        m_packages.dataSheetPackage = sheets;
+    if (const QString documents = m_folders.programFolder + kRelease + QStringLiteral(".CAT"); QFileInfo::exists(documents)) {
+        m_packages.documentationPackage = documents;
+        Packages::loadPackageTextList(documents, QStringLiteral("PDF.txt"), m_packages.documentationList);
+    }
 }
 
 void Session::finishStartup()

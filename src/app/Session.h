@@ -50,6 +50,8 @@ public:
 
     // --- first activation steps ---
     bool loadCatalogue();
+    // The local data packages beside the program (first activation).
+    void detectPackages();
     void buildProductList();
     void finishStartup();
 
@@ -97,6 +99,16 @@ public:
     QString campaignCode() const { return m_campaignCode; }
     // The one carrier of the program's web requests (made once the installation id is known).
     WebClient &webClient();
+
+    struct LocalPackages
+    {
+        bool localPictures = false;
+        QString picturePackage;       // the profile copy pictures are read from
+        QString dataSheetPackage;     // empty when there is none
+        QString documentationPackage; // empty when there is none
+        QStringList documentationList; // its PDF.txt, row-aligned with the catalogue
+    };
+    const LocalPackages &localPackages() const { return m_packages; }
     bool onlineBasketAvailable() const { return InterfaceTexts::onlineBasketAvailable(m_languageIndex); }
     bool rightToLeft() const { return InterfaceTexts::isRightToLeft(m_languageIndex); }
 
@@ -117,6 +129,7 @@ private:
     InterfaceTexts m_interfaceTexts{m_catalogue};
     LinkBases m_linkBases;
     QString m_campaignCode;
+    LocalPackages m_packages;
     std::unique_ptr<WebClient> m_webClient;
     ResultList m_resultList;
     ProductMatcher m_matcher{m_resultList};

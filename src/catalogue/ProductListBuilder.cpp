@@ -111,6 +111,7 @@ private:
         record.symbolId = t(Table::SYM_).line(r);
         record.descriptionNo = t(Table::XYNO_).line(r);
         record.hasAccessories = !t(Table::HASACC_).lineView(r).isEmpty();
+        record.documentRef = m_options.documentationList.value(r);
         const Table treeNodes[] = {Table::TreeNode1, Table::TreeNode2, Table::TreeNode3, Table::TreeNode4,
                                    Table::TreeNode5};
         for (size_t i = 0; i < 5; ++i)

@@ -37,6 +37,8 @@ struct ProductListOptions
     std::optional<QSet<QString>> limitedList;
     // Product filter lists 1 ... 9 (upper-case part numbers) of the visible filter buttons.
     std::array<std::optional<QSet<QString>>, 9> filterLists;
+    // The documentation list of the catalogue-document package, row-aligned with the catalogue.
+    QStringList documentationList;
     // Additional-information text n (1 ... 9) for a part number; none while no file is loaded.
     std::function<QString(const QString &, int)> addInfoFor;
     // The user products file: its lines and whether they sort on top.

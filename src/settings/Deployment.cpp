@@ -100,3 +100,10 @@ QString Deployment::secret(QStringView name) const
 {
     return m_ini.value(u"Secrets", name);
 }
+
+quint32 Deployment::pictureChecksum() const
+{
+    bool ok = false;
+    const quint32 value = m_ini.value(u"Packages", u"PictureChecksum").toUInt(&ok, 0);
+    return ok ? value : 0x74CEFAD8u;
+}

@@ -34,6 +34,8 @@ public:
     // The 16-hex-digit campaign code of a language row; rows that share a market share a code.
     QString campaignCode(int row) const;
     QString deliveryGuestPrefix() const;
+    // Checksum of the picture package of this release: a profile copy with another one is stale.
+    quint32 pictureChecksum() const;
 
     // A secret of this deployment (base keys, pass phrases); empty when the
     // deployment file does not set it: the program holds none of them itself.

@@ -2,6 +2,7 @@
 #include "app/ui/TMainForm.h"
 #include "app/ui/TSplashScreen.h"
 
+#include "PackageWriter.h"
 #include "app/WindowPlacement.h"
 #include "settings/Identity.h"
 
@@ -18,6 +19,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 using TestSupport::RecordingLauncher;
@@ -43,6 +45,7 @@ private slots:
     void versionCheckDate();
     void additionalSettings_captionAndQuickStart();
     void damagedSettings_startWithDefaults();
+    void localPackages_foundAtFirstActivation();
 
 private:
     static void activate(TMainForm &form);
@@ -349,6 +352,37 @@ void TestMainForm::damagedSettings_startWithDefaults()
     const QStringList aside = QDir(QFileInfo(startup.environment.settingsFile).absolutePath())
                                   .entryList({u"Zelquor.ini.damaged-*"_s});
     QCOMPARE(aside.size(), 1);
+}
+
+void TestMainForm::localPackages_foundAtFirstActivation()
+{
+    TemporaryStartup startup;
+    RecordingLauncher launcher;
+    {
+        TMainForm form(startup.environment, launcher);
+        activate(form);
+        QVERIFY(!form.session().localPackages().localPictures);
+        QVERIFY(form.findChild<QWidget *>(u"ButtonGetLocalPIC"_s)->isVisibleTo(&form));
+        form.close();
+    }
+
+    const QString program = startup.environment.programFolder;
+    QVERIFY(writePackage(program + u"202207.PIC"_s, {{u"SI1/A.png"_s, "x"}}, {}));
+    QVERIFY(writePackage(program + u"202207.DAT"_s, {{u"8100554.pdf"_s, "%PDF"}}, {}));
+    // The documentation list is row-aligned with the catalogue: line r for product r.
+    QVERIFY(writePackage(program + u"202207.CAT"_s, {{u"PDF.txt"_s, "PDF\r\n\r\npdf/152600.pdf\r\n"}}, {}));
+    TMainForm form(startup.environment, launcher);
+    activate(form);
+    const Session::LocalPackages &packages = form.session().localPackages();
+    QVERIFY(packages.localPictures);
+    const QString copy = startup.environment.profileFolder + u"202207.PIC"_s;
+    QCOMPARE(packages.picturePackage, copy);
+    QVERIFY(QFile::exists(copy)); // copied, since its checksum is not this release's
+    QCOMPARE(packages.dataSheetPackage, program + u"202207.DAT"_s);
+    QCOMPARE(packages.documentationList.size(), 3);
+    QCOMPARE(form.session().resultList().findProductRecord(u"152600")->documentRef, u"pdf/152600.pdf"_s);
+    QVERIFY(form.findChild<QWidget *>(u"ButtonGetLocalPIC"_s)->isHidden());
+    QVERIFY(!form.findChild<QTreeView *>(u"ProductList"_s)->isColumnHidden(14));
 }
 
 QTEST_MAIN(TestMainForm)

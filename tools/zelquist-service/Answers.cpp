@@ -1,5 +1,6 @@
 #include "Answers.h"
 
+#include "PackageWriter.h"
 #include "app/StartupEnvironment.h"
 #include "app/Version.h"
 #include "catalogue/Catalogue.h"
@@ -474,4 +475,58 @@ Answer Answers::Data::page(const std::string &path)
     return {200, {}, "text/html; charset=utf-8",
             "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Norix</title></head><body>"
             "<h1>Norix</h1><p>This page stands in for <code>" + safe + "</code>.</p></body></html>\n"};
+}
+
+bool Answers::writeSamplePackages(const std::string &folder, int products, std::string *error) const
+{
+    const Data &d = *m_data;
+    const Catalogue::Table partNos = Catalogue::Table::PARTNO_;
+    const ResourceTable &parts = d.catalogue.table(partNos);
+    const int count = std::min(products, parts.count() - 1);
+    std::vector<PackageEntry> pictures, sheets, documents;
+    QStringList documentationList{QStringLiteral("PDF")};
+    for (int r = 1; r < parts.count(); ++r) {
+        const ProductRecord *record = d.list.findProductRecord(parts.lineView(r));
+        if (r > count || !record) {
+            documentationList << QString();
+            continue;
+        }
+        const auto picture = [&](const char *folder, const QString &id, const char *extension) {
+            if (id.isEmpty())
+                return;
+            const Answer answer = d.picture(lower(folder), id.toStdString() + extension);
+            pictures.push_back({QString::fromLatin1(folder) + u'/' + id + QString::fromLatin1(extension),
+                                QByteArray::fromStdString(answer.body)});
+        };
+        picture("SI1", record->pictureId, ".png");
+        picture("Si0", record->pictureId, ".png");
+        picture("sym", record->symbolId, ".png");
+        picture("Sy1", record->symbolId, ".png");
+        picture("pic", record->photoId, ".jpg");
+        const QString partNo = record->partNo;
+        sheets.push_back({partNo + QStringLiteral(".pdf"),
+                          QByteArray::fromStdString(Data::pdf("Data sheet " + partNo.toStdString()).body)});
+        const QString document = QStringLiteral("pdf/") + partNo + QStringLiteral("_engb.pdf");
+        documents.push_back({document, QByteArray::fromStdString(Data::pdf("Documentation " + partNo.toStdString()).body)});
+        documentationList << document;
+    }
+    documents.push_back({QStringLiteral("PDF.txt"), documentationList.join(QStringLiteral("\r\n")).toUtf8() + "\r\n"});
+
+    // Entries with the same name (products sharing a picture) go in once.
+    const auto unique = [](std::vector<PackageEntry> &entries) {
+        std::sort(entries.begin(), entries.end(), [](const PackageEntry &a, const PackageEntry &b) { return a.name < b.name; });
+        entries.erase(std::unique(entries.begin(), entries.end(),
+                                  [](const PackageEntry &a, const PackageEntry &b) { return a.name == b.name; }),
+                      entries.end());
+    };
+    unique(pictures);
+    unique(sheets);
+    const QString base = QString::fromStdString(folder) + u'/';
+    QString message;
+    const bool written = writePackage(base + QStringLiteral("202207.PIC"), pictures, {}, &message)
+        && writePackage(base + QStringLiteral("202207.DAT"), sheets, {}, &message)
+        && writePackage(base + QStringLiteral("202207.CAT"), documents, {}, &message);
+    if (!written && error)
+        *error = message.toStdString();
+    return written;
 }

@@ -24,6 +24,10 @@ public:
     Answer answer(const std::string &method, const std::string &path,
                   const std::map<std::string, std::string> &query, const std::string &body) const;
 
+    // Writes sample local data packages (pictures, data sheets, catalogue
+    // documents) for the first products of the catalogue into a folder.
+    bool writeSamplePackages(const std::string &folder, int products, std::string *error) const;
+
 private:
     struct Data;
     std::unique_ptr<Data> m_data;

@@ -3,6 +3,7 @@
 // offline demonstrations. It never reaches out to the network.
 //
 //   zelquist-service [--port N] [--fault KIND] [--delay MS]
+//   zelquist-service --sample-packages FOLDER [--sample-count N]
 //
 // Prints "listening on http://127.0.0.1:PORT/" once it accepts requests.
 // Faults, for every request (--fault) or one request (query key zq_fault):
@@ -22,6 +23,8 @@ namespace {
 
 struct Options
 {
+    std::string samplePackages; // folder to write sample packages to, then exit
+    int sampleCount = 500;
     int port = 0;
     std::string fault;
     int delayMs = 0;
@@ -90,8 +93,15 @@ int main(int argc, char *argv[])
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if ((argument == "--port" || argument == "--fault" || argument == "--delay") && i + 1 >= argc)
+        if ((argument == "--port" || argument == "--fault" || argument == "--delay" || argument == "--sample-packages"
+             || argument == "--sample-count")
+            && i + 1 >= argc)
             return usage("an option lacks its value");
+        if (argument == "--sample-packages")
+            options.samplePackages = argv[++i];
+        else if (argument == "--sample-count")
+            options.sampleCount = std::atoi(argv[++i]);
+        else
         if (argument == "--port")
             options.port = std::atoi(argv[++i]);
         else if (argument == "--fault")
@@ -103,6 +113,14 @@ int main(int argc, char *argv[])
     }
 
     Answers answers;
+    if (!options.samplePackages.empty()) {
+        std::string error;
+        if (!answers.writeSamplePackages(options.samplePackages, options.sampleCount, &error)) {
+            std::fprintf(stderr, "zelquist-service: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     httplib::Server server;
     const auto handle = [&](const httplib::Request &req, httplib::Response &res) {
         const int delay = req.has_param("zq_delay") ? std::atoi(req.get_param_value("zq_delay").c_str()) : options.delayMs;

@@ -483,6 +483,14 @@ void TMainForm::applyLanguage(int index)
     QApplication::restoreOverrideCursor();
 }
 
+void TMainForm::loadLogoAndDetectPackages()
+{
+    m_session->detectPackages();
+    const bool local = m_session->localPackages().localPictures;
+    findChild<QWidget *>(QStringLiteral("ButtonGetLocalPIC"))->setVisible(!local);
+    m_productList->setColumnHidden(ResultList::ColumnPhoto, !local);
+}
+
 void TMainForm::buildResultList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);

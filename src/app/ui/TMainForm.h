@@ -91,7 +91,7 @@ private:
 
     // First-activation steps that belong to other parts of the program.
     void restorePreviewWindowGeometry() {}
-    void loadLogoAndDetectPackages() {}
+    void loadLogoAndDetectPackages();
     void applyDealerBranding() {}
     void loadUserDataFiles() {}
     void buildResultList();
