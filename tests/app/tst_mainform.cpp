@@ -36,6 +36,7 @@ private slots:
     void splash_showsVersionAndIsFreedAtActivation();
     void close_savesWhatTheNextStartRestores();
     void failedStartup_writesNoSettings();
+    void failedActivation_writesNoSettings();
     void outsideSwitch_hidesInternalEntries_data();
     void outsideSwitch_hidesInternalEntries();
     void locale_choosesLanguageAndProductRange_data();
@@ -199,6 +200,29 @@ void TestMainForm::failedStartup_writesNoSettings()
         form.close();
     }
     QVERIFY(!QFile::exists(startup.environment.settingsFile));
+}
+
+void TestMainForm::failedActivation_writesNoSettings()
+{
+    TemporaryStartup startup;
+    const TableSource full = startup.environment.catalogue;
+    TableSource withoutNodes;
+    for (const QString &name : full.names()) {
+        if (name.compare(u"NodeNames", Qt::CaseInsensitive) != 0)
+            withoutNodes.addBytes(name, *full.read(name));
+    }
+    startup.environment.catalogue = withoutNodes;
+    RecordingLauncher launcher;
+    {
+        TMainForm form(startup.environment, launcher);
+        form.show();
+        QTRY_VERIFY(!form.startupError().isEmpty());
+        QVERIFY(form.startupError().contains(u"NodeNames"));
+        form.close();
+    }
+    SettingsStore stored(startup.environment.settingsFile);
+    QVERIFY(stored.open());
+    QCOMPARE(stored.names(), QStringList{u"GUID"_s}); // only what creation writes at once
 }
 
 void TestMainForm::outsideSwitch_hidesInternalEntries_data()

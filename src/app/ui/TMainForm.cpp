@@ -681,7 +681,8 @@ void TMainForm::formClose()
     if (m_closed)
         return;
     m_closed = true;
-    if (m_textsApplied)
+    // A start that failed (its window shows why) writes nothing either.
+    if (m_textsApplied && m_startupError.isEmpty())
         saveAll();
     freeDialogs();
 }
@@ -718,4 +719,10 @@ void TMainForm::formDestroy()
 {
     delete m_splash;
     m_splash = nullptr;
+    // The views read the session's result list until they are gone: free
+    // them while the session still lives (it is a member, destroyed before
+    // the widgets the base class would delete).
+    delete takeCentralWidget();
+    delete m_search;
+    m_search = nullptr;
 }
