@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   libpugixml-dev libssl-dev zlib1g-dev libcpp-httplib-dev
   xvfb xauth xclip fonts-dejavu-core fonts-ipafont-gothic
 )

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Zelquist and runs every test: the debug build with all tests, then
-# the AddressSanitizer/UBSan build with the core tests. Missing Debian
-# packages are installed first. In CI (CI set) warnings are errors.
+# Builds Zelquist and runs every test: the debug build with all tests, the
+# AddressSanitizer/UBSan build with the core tests, and the package reader
+# under libFuzzer for 60 seconds. Missing Debian packages are installed
+# first. In CI (CI set) warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,3 +18,13 @@ ctest --preset debug
 cmake --preset asan -DZELQUIST_WERROR=$werror >/dev/null
 cmake --build --preset asan
 ctest --preset asan
+
+# The package reader under libFuzzer for a bounded time; any crash fails the run.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+corpus=$(mktemp -d)
+cp tests/data/packages/seed.PIC tests/data/packages/seed-volumes.PIC "$corpus"/
+build/fuzz/tests/fuzz_package_reader -max_total_time=60 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" \
+    > build/fuzz/fuzz.log 2>&1 || { tail -n 40 build/fuzz/fuzz.log; exit 1; }
+grep -E '^Done|number_of_executed_units' build/fuzz/fuzz.log
+rm -rf "$corpus"
