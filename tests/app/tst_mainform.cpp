@@ -183,13 +183,7 @@ void TestMainForm::close_savesWhatTheNextStartRestores()
 void TestMainForm::failedStartup_writesNoSettings()
 {
     TemporaryStartup startup;
-    const TableSource full = startup.environment.catalogue;
-    TableSource withoutTexts;
-    for (const QString &name : full.names()) {
-        if (name.compare(u"ProgramStrings", Qt::CaseInsensitive) != 0)
-            withoutTexts.addBytes(name, *full.read(name));
-    }
-    startup.environment.catalogue = withoutTexts;
+    startup.environment.catalogue = TestSupport::withoutTable(startup.environment.catalogue, u"ProgramStrings");
     RecordingLauncher launcher;
     {
         TMainForm form(startup.environment, launcher);
@@ -205,13 +199,7 @@ void TestMainForm::failedStartup_writesNoSettings()
 void TestMainForm::failedActivation_writesNoSettings()
 {
     TemporaryStartup startup;
-    const TableSource full = startup.environment.catalogue;
-    TableSource withoutNodes;
-    for (const QString &name : full.names()) {
-        if (name.compare(u"NodeNames", Qt::CaseInsensitive) != 0)
-            withoutNodes.addBytes(name, *full.read(name));
-    }
-    startup.environment.catalogue = withoutNodes;
+    startup.environment.catalogue = TestSupport::withoutTable(startup.environment.catalogue, u"NodeNames");
     RecordingLauncher launcher;
     {
         TMainForm form(startup.environment, launcher);
@@ -363,12 +351,7 @@ void TestMainForm::additionalSettings_captionAndQuickStart()
 void TestMainForm::damagedSettings_startWithDefaults()
 {
     TemporaryStartup startup;
-    QDir().mkpath(QFileInfo(startup.environment.settingsFile).absolutePath());
-    {
-        QFile file(startup.environment.settingsFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("WindowWidth=i:1000\nthis is not a settings line\n");
-    }
+    startup.writeSettings("WindowWidth=i:1000\nthis is not a settings line\n");
     RecordingLauncher launcher;
     TMainForm form(startup.environment, launcher);
     QCOMPARE(form.size(), QSize(720, 640));

@@ -123,13 +123,7 @@ void TestCatalogue::coreRangeHeader_isDataThatMatchesNoProduct()
 
 void TestCatalogue::missingTable_failsNamingIt()
 {
-    const TableSource full = TestSupport::fixtureCatalogue();
-    TableSource partial;
-    for (const QString &name : full.names()) {
-        if (name.compare(u"NodeNames", Qt::CaseInsensitive) != 0)
-            partial.addBytes(name, *full.read(name));
-    }
-    Catalogue catalogue(partial);
+    Catalogue catalogue(TestSupport::withoutTable(TestSupport::fixtureCatalogue(), u"NodeNames"));
     QVERIFY(catalogue.loadCreateTables());
     QVERIFY(!catalogue.loadActivationTables());
     QVERIFY2(catalogue.errorString().contains(u"NodeNames"), qPrintable(catalogue.errorString()));

@@ -57,12 +57,8 @@ void TestLanguageSwitch::cleanup()
 
 void TestLanguageSwitch::start(const QByteArray &settings)
 {
-    if (!settings.isEmpty()) {
-        QDir().mkpath(QFileInfo(m_startup->environment.settingsFile).absolutePath());
-        QFile file(m_startup->environment.settingsFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(settings);
-    }
+    if (!settings.isEmpty())
+        m_startup->writeSettings(settings);
     m_form = std::make_unique<TMainForm>(m_startup->environment, m_launcher);
     QSignalSpy completed(m_form.get(), &TMainForm::firstActivationCompleted);
     m_form->show();

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace TestSupport {
 
@@ -38,6 +39,24 @@ void TemporaryStartup::writeProgramFile(const QString &name, const QByteArray &c
     QFile file(environment.programFolder + name);
     if (file.open(QIODevice::WriteOnly))
         file.write(content);
+}
+
+void TemporaryStartup::writeSettings(const QByteArray &content) const
+{
+    QDir().mkpath(QFileInfo(environment.settingsFile).absolutePath());
+    QFile file(environment.settingsFile);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+TableSource withoutTable(const TableSource &source, QStringView name)
+{
+    TableSource result;
+    for (const QString &table : source.names()) {
+        if (table.compare(name, Qt::CaseInsensitive) != 0)
+            result.addBytes(table, *source.read(table));
+    }
+    return result;
 }
 
 bool RecordingLauncher::startProgram(const QString &program, const QStringList &arguments)

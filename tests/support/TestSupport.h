@@ -25,10 +25,15 @@ public:
     QString root() const { return m_dir.path(); }
 
     void writeProgramFile(const QString &name, const QByteArray &content) const;
+    // Writes the settings file as it stands before the program starts.
+    void writeSettings(const QByteArray &content) const;
 
 private:
     QTemporaryDir m_dir;
 };
+
+// The same tables without one of them.
+TableSource withoutTable(const TableSource &source, QStringView name);
 
 // Records what would have been started or opened.
 class RecordingLauncher final : public Launcher
