@@ -4,6 +4,7 @@
 
 #include "PackageWriter.h"
 #include "app/WindowPlacement.h"
+#include "packages/PackageReader.h"
 #include "settings/Identity.h"
 
 #include <QAction>
@@ -47,6 +48,7 @@ private slots:
     void additionalSettings_captionAndQuickStart();
     void damagedSettings_startWithDefaults();
     void localPackages_foundAtFirstActivation();
+    void localPictures_profileCopyOfTheReleaseIsKept();
 
 private:
     static void activate(TMainForm &form);
@@ -390,6 +392,28 @@ void TestMainForm::localPackages_foundAtFirstActivation()
     QCOMPARE(form.session().resultList().findProductRecord(u"152600")->documentRef, u"pdf/152600.pdf"_s);
     QVERIFY(form.findChild<QWidget *>(u"ButtonGetLocalPIC"_s)->isHidden());
     QVERIFY(!form.findChild<QTreeView *>(u"ProductList"_s)->isColumnHidden(14));
+}
+
+void TestMainForm::localPictures_profileCopyOfTheReleaseIsKept()
+{
+    TemporaryStartup startup;
+    RecordingLauncher launcher;
+    const QString program = startup.environment.programFolder + u"202207.PIC"_s;
+    const QString copy = startup.environment.profileFolder + u"202207.PIC"_s;
+    QVERIFY(writePackage(program, {{u"SI1/A.png"_s, "release"}}, {}));
+    QVERIFY(padToChecksum(program, 0x74CEFAD8));
+    {
+        TMainForm form(startup.environment, launcher);
+        activate(form);
+        QVERIFY(QFile::exists(copy));
+    }
+    // A copy of this release stays as it is, even when the program's package changes.
+    QVERIFY(writePackage(program, {{u"SI1/A.png"_s, "other"}}, {}));
+    TMainForm form(startup.environment, launcher);
+    activate(form);
+    PackageReader reader(copy, startup.environment.programFolder);
+    QCOMPARE(*reader.read(*reader.find(u"SI1/A.png"_s)), QByteArray("release"));
+    QVERIFY(form.session().localPackages().localPictures);
 }
 
 QTEST_MAIN(TestMainForm)

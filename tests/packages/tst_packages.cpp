@@ -70,6 +70,7 @@ private slots:
     void lookup_backslashesBaseAndExtensions();
     void checksum_data();
     void checksum();
+    void padding_reachesTheReleaseChecksum();
     void extract_overwritesAndKeepsTheFile();
     void pictures_andTheirErrorTexts();
     void textList_andFileExists();
@@ -193,6 +194,22 @@ void TestPackages::checksum()
     writeFile(path(u"file"_s), content);
     QCOMPARE(Packages::packageChecksum(path(u"file"_s)), checksum);
     QCOMPARE(Packages::packageChecksum(path(u"absent"_s)), quint32(0));
+}
+
+void TestPackages::padding_reachesTheReleaseChecksum()
+{
+    QRandomGenerator random(9);
+    for (const int size : {10, 70'000}) {
+        QByteArray data;
+        for (int i = 0; i < size; ++i)
+            data.append(char(random.bounded(256)));
+        QVERIFY(writePackage(path(u"pad.PIC"_s), {{u"pic/a.jpg"_s, data}}, {}));
+        QVERIFY(padToChecksum(path(u"pad.PIC"_s), 0x74CEFAD8));
+        QCOMPARE(Packages::packageChecksum(path(u"pad.PIC"_s)), 0x74CEFAD8u);
+        PackageReader reader(path(u"pad.PIC"_s), m_dir->path());
+        QVERIFY(reader.isValid());
+        QCOMPARE(*reader.read(*reader.find(u"pic/a.jpg"_s)), data);
+    }
 }
 
 void TestPackages::extract_overwritesAndKeepsTheFile()

@@ -6,6 +6,9 @@
 
 #include <zlib.h>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 void put32(QByteArray &out, qint32 value)
@@ -107,4 +110,104 @@ bool writePackage(const QString &path, const std::vector<PackageEntry> &entries,
             return fail(file.fileName() + QStringLiteral(": ") + file.errorString());
     }
     return true;
+}
+
+namespace {
+
+quint32 hashStep(quint32 h, quint32 byte)
+{
+    return ((h & 0x01FFFFFFu) << 6) ^ h ^ byte;
+}
+
+// The step without its byte is linear over GF(2): M(h) = ((h & mask) << 6) ^ h.
+quint32 linearStep(quint32 h)
+{
+    return ((h & 0x01FFFFFFu) << 6) ^ h;
+}
+
+// Bytes b1 ... bk with hash(h0, b1 ... bk) = target, by Gaussian elimination
+// over GF(2); nullopt when the system has no solution for this k.
+std::optional<QByteArray> solvePadding(quint32 h0, quint32 target, int k)
+{
+    // Column for bit j of byte i: M^(k-i)(1 << j).
+    std::vector<quint32> columns;
+    for (int i = 1; i <= k; ++i) {
+        for (int j = 0; j < 8; ++j) {
+            quint32 v = 1u << j;
+            for (int s = 0; s < k - i; ++s)
+                v = linearStep(v);
+            columns.push_back(v);
+        }
+    }
+    quint32 rhs = h0;
+    for (int s = 0; s < k; ++s)
+        rhs = linearStep(rhs);
+    rhs ^= target;
+    // Rows are the 32 bits; each row a bitset over the 8k unknowns plus the right-hand side.
+    const int unknowns = 8 * k;
+    std::vector<std::vector<bool>> rows(32, std::vector<bool>(size_t(unknowns) + 1));
+    for (int bit = 0; bit < 32; ++bit) {
+        for (int u = 0; u < unknowns; ++u)
+            rows[size_t(bit)][size_t(u)] = (columns[size_t(u)] >> bit) & 1u;
+        rows[size_t(bit)][size_t(unknowns)] = (rhs >> bit) & 1u;
+    }
+    std::vector<int> pivotOfRow(32, -1);
+    int row = 0;
+    for (int u = 0; u < unknowns && row < 32; ++u) {
+        int pivot = row;
+        while (pivot < 32 && !rows[size_t(pivot)][size_t(u)])
+            ++pivot;
+        if (pivot == 32)
+            continue;
+        std::swap(rows[size_t(pivot)], rows[size_t(row)]);
+        for (int other = 0; other < 32; ++other) {
+            if (other != row && rows[size_t(other)][size_t(u)]) {
+                for (int x = 0; x <= unknowns; ++x)
+                    rows[size_t(other)][size_t(x)] = rows[size_t(other)][size_t(x)] != rows[size_t(row)][size_t(x)];
+            }
+        }
+        pivotOfRow[size_t(row)] = u;
+        ++row;
+    }
+    for (int r = row; r < 32; ++r) {
+        if (rows[size_t(r)][size_t(unknowns)])
+            return std::nullopt;
+    }
+    std::vector<bool> solution(size_t(unknowns), false); // free unknowns stay 0
+    for (int r = 0; r < row; ++r)
+        solution[size_t(pivotOfRow[size_t(r)])] = rows[size_t(r)][size_t(unknowns)];
+    QByteArray bytes(k, '\0');
+    for (int u = 0; u < unknowns; ++u) {
+        if (solution[size_t(u)])
+            bytes[u / 8] = char(bytes[u / 8] | char(1 << (u % 8)));
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool padToChecksum(const QString &path, quint32 checksum, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        if (error)
+            *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    const QByteArray content = file.readAll();
+    constexpr qsizetype kTail = 65536;
+    for (int k = 5; k <= 12; ++k) {
+        // The checksum covers the last 64 KiB, padding included.
+        const QByteArray window = content.right(kTail - k);
+        quint32 h = 5381;
+        for (const char c : window)
+            h = hashStep(h, quint32(static_cast<unsigned char>(c)));
+        if (const std::optional<QByteArray> padding = solvePadding(h, checksum, k)) {
+            file.seek(content.size());
+            return file.write(*padding) == k;
+        }
+    }
+    if (error)
+        *error = QStringLiteral("no padding reaches the checksum");
+    return false;
 }

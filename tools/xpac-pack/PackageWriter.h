@@ -25,3 +25,8 @@ struct PackageOptions
 // False with error set when a file cannot be written.
 bool writePackage(const QString &path, const std::vector<PackageEntry> &entries, const PackageOptions &options,
                   QString *error = nullptr);
+
+// Appends a few bytes to a package so that its checksum (the program's
+// PackageChecksum) becomes the given value, which the program compares with
+// its release constant. Readers ignore bytes after the entries.
+bool padToChecksum(const QString &path, quint32 checksum, QString *error = nullptr);

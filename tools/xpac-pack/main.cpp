@@ -1,7 +1,7 @@
 // xpac-pack: writes xPAC packages from a folder, and lists and extracts
 // packages through the program's own reader.
 //
-//   xpac-pack [--base DIR] [--volume-size BYTES] [--close-volumes] PACKAGE FOLDER
+//   xpac-pack [--base DIR] [--volume-size BYTES] [--close-volumes] [--checksum N] PACKAGE FOLDER
 //   xpac-pack --list PACKAGE
 //   xpac-pack --extract PACKAGE NAME OUTFILE
 #include "PackageWriter.h"
@@ -20,7 +20,7 @@ int usage(const QString &problem)
 {
     QTextStream err(stderr);
     err << "xpac-pack: " << problem << "\n"
-        << "usage: xpac-pack [--base DIR] [--volume-size BYTES] [--close-volumes] PACKAGE FOLDER\n"
+        << "usage: xpac-pack [--base DIR] [--volume-size BYTES] [--close-volumes] [--checksum N] PACKAGE FOLDER\n"
            "       xpac-pack --list PACKAGE\n"
            "       xpac-pack --extract PACKAGE NAME OUTFILE\n";
     return 2;
@@ -75,10 +75,16 @@ int main(int argc, char *argv[])
     }
 
     PackageOptions options;
+    quint32 checksum = 0;
     while (!args.isEmpty() && args.first().startsWith(u"--")) {
         const QString option = args.takeFirst();
         if (option == u"--close-volumes") {
             options.volumeMode = 1;
+        } else if (option == u"--checksum" && !args.isEmpty()) {
+            bool ok = false;
+            checksum = args.takeFirst().toUInt(&ok, 0);
+            if (!ok || checksum < 10000)
+                return usage(QStringLiteral("--checksum takes a number of at least 10000"));
         } else if ((option == u"--base" || option == u"--volume-size") && !args.isEmpty()) {
             const QString value = args.takeFirst();
             if (option == u"--base") {
@@ -109,7 +115,7 @@ int main(int argc, char *argv[])
     }
     std::sort(entries.begin(), entries.end(), [](const PackageEntry &a, const PackageEntry &b) { return a.name < b.name; });
     QString error;
-    if (!writePackage(args[0], entries, options, &error)) {
+    if (!writePackage(args[0], entries, options, &error) || (checksum != 0 && !padToChecksum(args[0], checksum, &error))) {
         QTextStream(stderr) << "xpac-pack: " << error << '\n';
         return 1;
     }

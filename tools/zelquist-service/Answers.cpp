@@ -523,7 +523,11 @@ bool Answers::writeSamplePackages(const std::string &folder, int products, std::
     unique(sheets);
     const QString base = QString::fromStdString(folder) + u'/';
     QString message;
+    // The picture package carries the release checksum, so that the program
+    // takes its profile copy as current.
+    constexpr quint32 kReleaseChecksum = 0x74CEFAD8;
     const bool written = writePackage(base + QStringLiteral("202207.PIC"), pictures, {}, &message)
+        && padToChecksum(base + QStringLiteral("202207.PIC"), kReleaseChecksum, &message)
         && writePackage(base + QStringLiteral("202207.DAT"), sheets, {}, &message)
         && writePackage(base + QStringLiteral("202207.CAT"), documents, {}, &message);
     if (!written && error)
