@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <type_traits>
+
 namespace {
 
 void loadEveryStage(Catalogue &catalogue)
@@ -45,32 +47,34 @@ constexpr Catalogue::Table kLookupTables[] = {
     Catalogue::Table::OUTDATED_CAD, Catalogue::Table::PartNoDrillTemplate, Catalogue::Table::PartNoIDCodeTool,
 };
 
-void loadAndIndexLookupTables(benchmark::State &state)
+template<typename Tables>
+void loadAndIndex(benchmark::State &state, const Tables &tables)
 {
     const TableSource source = embeddedCatalogue();
     for (auto _ : state) {
         Catalogue catalogue(source);
         loadEveryStage(catalogue);
         int found = 0;
-        for (const Catalogue::Table table : kLookupTables)
-            found += catalogue.table(table).indexOf(u"8100554") >= 0;
+        for (const auto &table : tables) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(table)>, Catalogue::TableInfo>)
+                found += catalogue.table(table.table).indexOf(u"8100554") >= 0;
+            else
+                found += catalogue.table(table).indexOf(u"8100554") >= 0;
+        }
         benchmark::DoNotOptimize(found);
     }
+}
+
+void loadAndIndexLookupTables(benchmark::State &state)
+{
+    loadAndIndex(state, kLookupTables);
 }
 BENCHMARK(loadAndIndexLookupTables)->Unit(benchmark::kMillisecond);
 
 // Every table indexed, the ones read only by row included: an upper bound.
 void loadAndIndexEveryTable(benchmark::State &state)
 {
-    const TableSource source = embeddedCatalogue();
-    for (auto _ : state) {
-        Catalogue catalogue(source);
-        loadEveryStage(catalogue);
-        int found = 0;
-        for (const Catalogue::TableInfo &info : Catalogue::tables())
-            found += catalogue.table(info.table).indexOf(u"8100554") >= 0;
-        benchmark::DoNotOptimize(found);
-    }
+    loadAndIndex(state, Catalogue::tables());
 }
 BENCHMARK(loadAndIndexEveryTable)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@ void ResultList::clear()
     m_position.clear();
     m_selection.clear();
     m_focused = -1;
+    m_hidden = 0;
     ++m_contentRevision;
     ++m_orderRevision;
 }
@@ -86,16 +87,15 @@ void ResultList::showAll()
 {
     for (Row &row : m_rows)
         row.visible = true;
+    m_hidden = 0;
 }
 
 void ResultList::setVisible(int id, bool visible)
 {
-    m_rows[static_cast<size_t>(id)].visible = visible;
-}
-
-int ResultList::visibleCount() const
-{
-    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &row) { return row.visible; }));
+    Row &row = m_rows[static_cast<size_t>(id)];
+    if (row.visible != visible)
+        m_hidden += visible ? -1 : 1;
+    row.visible = visible;
 }
 
 void ResultList::selectOnly(int id)

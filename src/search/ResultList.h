@@ -54,7 +54,7 @@ public:
 
     void showAll();
     void setVisible(int id, bool visible);
-    int visibleCount() const;
+    int visibleCount() const { return count() - m_hidden; }
 
     int focused() const { return m_focused; }
     const std::vector<int> &selection() const { return m_selection; }
@@ -91,6 +91,7 @@ private:
     std::vector<int> m_position;
     std::vector<int> m_selection;
     int m_focused = -1;
+    int m_hidden = 0; // rows not visible; asked on every key release, so kept rather than counted
     int m_sortColumn = ColumnType;
     bool m_sortAscending = true;
     quint64 m_contentRevision = 0;

@@ -27,6 +27,7 @@ private slots:
     void sort_byColumns();
     void findProductRecord_firstInListOrder();
     void partNumberLookups();
+    void visibleCount_followsShowAndHide();
     void trimLeadingZeros_keepsLastCharacter();
 
 private:
@@ -308,6 +309,25 @@ void TestProductList::findProductRecord_firstInListOrder()
     list.sortBy(ResultList::ColumnPhoto, false); // C, B, A
     QCOMPARE(list.findProductRecord(u"100")->typeCode, u"C"_s);
     QCOMPARE(list.findProductRecord(u"200")->typeCode, u"B"_s);
+}
+
+void TestProductList::visibleCount_followsShowAndHide()
+{
+    ProductListOptions options;
+    options.productRange = ProductListOptions::Worldwide;
+    ResultList list = build(options);
+    QCOMPARE(list.visibleCount(), 10);
+    list.setVisible(2, false);
+    list.setVisible(2, false); // twice hides once
+    list.setVisible(5, false);
+    QCOMPARE(list.visibleCount(), 8);
+    list.setVisible(5, true);
+    QCOMPARE(list.visibleCount(), 9);
+    list.showAll();
+    QCOMPARE(list.visibleCount(), 10);
+    list.setVisible(0, false);
+    list = build(options); // a rebuild shows everything
+    QCOMPARE(list.visibleCount(), 10);
 }
 
 void TestProductList::partNumberLookups()

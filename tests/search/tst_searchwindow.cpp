@@ -207,7 +207,10 @@ void TestSearchWindow::typingIntoTheList_startsANewSearch()
     list()->setFocus();
     QTest::keyClick(list(), Qt::Key_5);
     QCOMPARE(edit1()->text(), u"5"_s);
-    QVERIFY(edit1()->hasFocus() || QApplication::focusWidget() == edit1() || !m_form->isActiveWindow());
+    QCOMPARE(edit1()->cursorPosition(), 1);
+    // The key's release reaches the search field, which then searches.
+    QTest::keyRelease(edit1(), Qt::Key_5);
+    QCOMPARE(label("LabelPartNo"), u"536256"_s);
 }
 
 void TestSearchWindow::lengthField_buildsTheTypeCode()

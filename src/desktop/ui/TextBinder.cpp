@@ -16,22 +16,6 @@ namespace TextBinder {
 
 namespace {
 
-void setText(QObject *target, const QString &text)
-{
-    if (auto *label = qobject_cast<QLabel *>(target))
-        label->setText(text);
-    else if (auto *button = qobject_cast<QAbstractButton *>(target))
-        button->setText(text);
-    else if (auto *action = qobject_cast<QAction *>(target))
-        action->setText(text);
-    else if (auto *group = qobject_cast<QGroupBox *>(target))
-        group->setTitle(text);
-    else if (auto *menu = qobject_cast<QMenu *>(target))
-        menu->setTitle(text);
-    else if (auto *edit = qobject_cast<QLineEdit *>(target))
-        edit->setPlaceholderText(text);
-}
-
 void setTitle(QObject *target, const QString &text)
 {
     if (auto *group = qobject_cast<QGroupBox *>(target))
@@ -40,6 +24,20 @@ void setTitle(QObject *target, const QString &text)
         menu->setTitle(text);
     else if (auto *widget = qobject_cast<QWidget *>(target))
         widget->setWindowTitle(text);
+}
+
+void setText(QObject *target, const QString &text)
+{
+    if (auto *label = qobject_cast<QLabel *>(target))
+        label->setText(text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(target))
+        button->setText(text);
+    else if (auto *action = qobject_cast<QAction *>(target))
+        action->setText(text);
+    else if (auto *edit = qobject_cast<QLineEdit *>(target))
+        edit->setPlaceholderText(text);
+    else if (qobject_cast<QGroupBox *>(target) || qobject_cast<QMenu *>(target))
+        setTitle(target, text); // the caption of a group box or menu is its title
 }
 
 } // namespace

@@ -14,7 +14,7 @@ class ProductListModel final : public QAbstractItemModel
 
 public:
     // Custom roles for the painting of column 1.
-    enum Role { CoreRangeRole = Qt::UserRole + 1, FilterFlagsRole };
+    enum Role { CoreRangeRole = Qt::UserRole + 1 };
 
     explicit ProductListModel(ResultList &list, QObject *parent = nullptr);
 
