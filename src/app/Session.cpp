@@ -150,6 +150,8 @@ void Session::updateLanguageDependents()
 {
     m_linkBases = LinkBases::forRow(m_languageIndex, m_interfaceTexts.header(m_languageIndex), m_forceHttps, m_deployment);
     m_newShopLive = LanguageChoice::newShopLive(m_languageIndex, m_environment.today);
+    m_linkBases.newShopLive = m_newShopLive;
+    m_linkBases.setRunValues(m_campaignCode, m_productRange, m_deployment);
     m_regionIndex = regionIndexForLanguage(m_languageIndex);
 }
 

@@ -52,8 +52,17 @@ QString Deployment::server(Server server) const
     case Server::Collaboration: return host(u"Collaboration", QStringLiteral("share.intra.norix.example"));
     case Server::Sap: return host(u"SAP", QStringLiteral("sap.intra.norix.example"));
     case Server::Eplan: return host(u"EPLAN", QStringLiteral("eplan.norix.example"));
+    case Server::OrderingPlatform: return host(u"OrderingPlatform", QStringLiteral("osp.intra.norix.example"));
+    case Server::AirSpringConfigurator: return host(u"AirSpring", QStringLiteral("airspring.norix.example"));
+    case Server::FlowRateTool: return host(u"FlowRate", QStringLiteral("flowrate.norix.example"));
+    case Server::ServoPneumaticsTool: return host(u"ServoPneumatics", QStringLiteral("servo.norix.example"));
     }
     return {};
+}
+
+QString Deployment::eplanManufacturerCode() const
+{
+    return m_ini.value(u"Links", u"EplanManufacturer", QStringLiteral("NRX"));
 }
 
 QString Deployment::supportMail() const

@@ -23,9 +23,14 @@ public:
     QString webHost() const;
     QString webHostChina() const;
     QString host(QStringView name, const QString &defaultHost) const;
-    enum class Server { Files, App, Documents, Configurator, Collaboration, Sap, Eplan };
+    enum class Server {
+        Files, App, Documents, Configurator, Collaboration, Sap, Eplan, OrderingPlatform,
+        AirSpringConfigurator, FlowRateTool, ServoPneumaticsTool
+    };
     QString server(Server server) const;
     QString supportMail() const;
+    // The maker's three-letter manufacturer code on the EPLAN Data Portal.
+    QString eplanManufacturerCode() const;
 
     // Time limits of web requests: the general one and the two bounded waits.
     std::chrono::milliseconds requestTimeout() const;

@@ -63,4 +63,9 @@ inline constexpr IntKey OverwriteLanguageIndex{u"OverwriteLanguageIndex", 6};
 inline constexpr TextKey Guid{u"GUID", u"X"};
 inline constexpr DateKey LastUpdateChecked{u"LastUpdateChecked"};
 
+// Links and hand-overs
+inline constexpr IntKey Browser{u"Browser", 0};
+inline constexpr BoolKey UseOLS{u"UseOLS", true};
+inline constexpr BoolKey ShowSAP{u"ShowSAP", false};
+
 } // namespace Keys

@@ -139,7 +139,7 @@ void TestInterfaceTexts::linkBases()
     QCOMPARE(bases.siteBase, siteBase);
     QCOMPARE(bases.countryLanguage, countryLanguage);
     QCOMPARE(bases.deliveryDateAvailable, deliveryDate);
-    QCOMPARE(bases.regionalSite, u"https://www."_s + m_texts->header(row).siteAddress);
+    QCOMPARE(bases.homePage, u"https://www."_s + m_texts->header(row).siteAddress);
 
     // The hosts are deployment values.
     const Deployment deployment(IniFile::fromText(u"[Hosts]\nWeb=web.test\nWebChina=cn.test\n"_s));

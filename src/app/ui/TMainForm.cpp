@@ -4,7 +4,12 @@
 #include "app/WindowPlacement.h"
 #include "desktop/platform/Launcher.h"
 #include "desktop/ui/TextBinder.h"
+#include "product/PictureLoader.h"
+#include "product/ui/DetailPanel.h"
+#include "product/ui/ProductActions.h"
+#include "widgets/LinkLabel.h"
 #include "search/QueryText.h"
+#include "search/ui/ProductListDelegate.h"
 #include "search/ui/ProductListModel.h"
 #include "search/ui/SearchController.h"
 #include "settings/QuickStartCommand.h"
@@ -12,7 +17,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QMimeData>
+#include <QWheelEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -29,6 +37,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -79,6 +88,31 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
     connect(m_search, &SearchController::showProductDetails, this, &TMainForm::showProductDetails);
     connect(m_search, &SearchController::lengthEdited, this, &TMainForm::lengthEdited);
     connect(m_languageCb, &QComboBox::activated, this, &TMainForm::applyLanguage);
+    m_pictures = new PictureLoader(this);
+    ProductActions::Hooks hooks;
+    hooks.editId1 = [this] { return m_editId1->text(); };
+    hooks.editId2 = [this] { return m_editId2->text(); };
+    hooks.selectedPartNos = [this] {
+        QStringList partNos;
+        const ResultList &list = m_session->resultList();
+        for (const int id : list.selection()) {
+            if (!list.record(id).isAccessoryRow)
+                partNos << list.record(id).partNo;
+        }
+        return partNos;
+    };
+    hooks.copyLink = [this](const QString &title, const QString &address) { copyLinkBlock(title, address); };
+    m_actions = new ProductActions(*m_session, m_launcher, *m_detail, *m_toolBarMain, *this, std::move(hooks));
+    for (const auto &[name, slot] : std::initializer_list<std::pair<const char *, void (ProductActions::*)()>>{
+             {"LOGO", &ProductActions::logo},
+             {"ButtonFeedback", &ProductActions::feedback},
+             {"ButtonNewProducts", &ProductActions::newProducts}}) {
+        auto *button = findChild<QToolButton *>(QString::fromLatin1(name));
+        connect(button, &QToolButton::clicked, m_actions, slot);
+    }
+    connect(m_detail, &DetailPanel::symbolClicked, this, &TMainForm::showSymbolPanel);
+    connect(m_detail->link(QStringLiteral("LabelSymbol")), &LinkLabel::activated, this, &TMainForm::showSymbolPanel);
+    connect(m_labelSearch, &LinkLabel::activated, this, [this] { m_actions->openLinkOf(QStringLiteral("LabelSearch")); });
     formCreate();
 }
 
@@ -165,13 +199,47 @@ QWidget *TMainForm::buildBottomPanel()
     auto *zoomPanel = panel("PanelZoomMain", m_panelBottom);
     auto *zoomLayout = new QHBoxLayout(zoomPanel);
     zoomLayout->setContentsMargins(0, 0, 0, 0);
+    const auto toolButton = [](const char *name, const QString &text, QWidget *parent) {
+        auto *button = new QToolButton(parent);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(text);
+        button->setAutoRaise(true);
+        return button;
+    };
+    QToolButton *zoomMinus = toolButton("ButtonZoomMinus", QStringLiteral("−"), zoomPanel);
     m_zoom = new QSlider(Qt::Horizontal, zoomPanel);
     m_zoom->setObjectName(QStringLiteral("TrackBarZoom"));
-    m_zoom->setRange(1, 20);
+    m_zoom->setRange(6, 18);
+    m_zoom->setPageStep(1);
+    m_zoom->setValue(12);
     m_zoom->setFixedWidth(120);
+    QToolButton *zoomPlus = toolButton("ButtonZoomPlus", QStringLiteral("+"), zoomPanel);
+    m_labelZoom = new QLabel(QStringLiteral("100%"), zoomPanel);
+    m_labelZoom->setObjectName(QStringLiteral("LabelZoom"));
+    m_labelZoom->setMinimumWidth(m_labelZoom->fontMetrics().horizontalAdvance(QStringLiteral("150%")) + 4);
+    zoomLayout->addWidget(zoomMinus);
     zoomLayout->addWidget(m_zoom);
+    zoomLayout->addWidget(zoomPlus);
+    zoomLayout->addWidget(m_labelZoom);
+    connect(zoomMinus, &QToolButton::clicked, this, [this] { setZoom(m_zoom->value() - 1); });
+    connect(zoomPlus, &QToolButton::clicked, this, [this] { setZoom(m_zoom->value() + 1); });
+    connect(m_zoom, &QSlider::valueChanged, this, &TMainForm::applyZoom);
     layout->addWidget(zoomPanel);
     layout->addStretch();
+
+    auto *spims = new QLabel(QStringLiteral("🔎"), m_panelBottom);
+    spims->setObjectName(QStringLiteral("ImageSPIMS"));
+    spims->setVisible(false);
+    layout->addWidget(spims);
+    auto *sap = new QLabel(QStringLiteral("SAP"), m_panelBottom);
+    sap->setObjectName(QStringLiteral("ImageSAP"));
+    sap->setVisible(false);
+    layout->addWidget(sap);
+    layout->addWidget(toolButton("ButtonNewProducts", QStringLiteral("New products"), m_panelBottom));
+    layout->addWidget(toolButton("ButtonFeedback", QStringLiteral("Feedback"), m_panelBottom));
+    QToolButton *logo = toolButton("LOGO", QStringLiteral("NORIX"), m_panelBottom);
+    logo->setStyleSheet(QStringLiteral("QToolButton { color: #0091DC; font-weight: bold; letter-spacing: 2px; }"));
+    layout->addWidget(logo);
 
     auto *country = new QLineEdit(m_panelBottom);
     country->setObjectName(QStringLiteral("EditCountry"));
@@ -226,6 +294,9 @@ QWidget *TMainForm::buildClientPanel()
     m_panelXLength = panel("Panel_XLength", m_panelInput);
     auto *lengthLayout = new QHBoxLayout(m_panelXLength);
     lengthLayout->setContentsMargins(0, 0, 0, 0);
+    m_labelX = new QLabel(m_panelXLength);
+    m_labelX->setObjectName(QStringLiteral("Label_X"));
+    lengthLayout->addWidget(m_labelX);
     m_editX = new QLineEdit(m_panelXLength);
     m_editX->setObjectName(QStringLiteral("Edit_X"));
     m_editX->setMaximumWidth(90);
@@ -234,9 +305,14 @@ QWidget *TMainForm::buildClientPanel()
     lengthLayout->addWidget(m_editX);
     lengthLayout->addWidget(m_labelX2);
     m_panelXLength->setVisible(false);
-    auto *searchLabel = new QLabel(m_panelInput);
-    searchLabel->setObjectName(QStringLiteral("LabelSearch"));
-    inputLayout->addWidget(searchLabel, 0, 0);
+    m_labelSearch = new LinkLabel(QStringLiteral("LabelSearch"), m_panelInput);
+    inputLayout->addWidget(m_labelSearch, 0, 0);
+    for (QLineEdit *edit : {m_editId1, m_editId2}) {
+        QAction *search = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+        if (edit == m_editId1)
+            search->setObjectName(QStringLiteral("RightButton"));
+        connect(search, &QAction::triggered, this, &TMainForm::buttonSearchClick);
+    }
     inputLayout->addWidget(m_editId1, 0, 1);
     inputLayout->addWidget(m_panelXLength, 0, 2);
     inputLayout->addWidget(m_editId2, 1, 1);
@@ -254,17 +330,19 @@ QWidget *TMainForm::buildClientPanel()
     QWidget *productListPanel = panel("PanelProductList", listArea);
     auto *productListLayout = new QVBoxLayout(productListPanel);
     productListLayout->setContentsMargins(0, 0, 0, 0);
-    auto *toolBar = new QToolBar(productListPanel);
-    toolBar->setObjectName(QStringLiteral("ToolBarMain"));
+    m_toolBarMain = new QToolBar(productListPanel);
+    m_toolBarMain->setObjectName(QStringLiteral("ToolBarMain"));
     m_counter = new QLabel(productListPanel);
     m_counter->setObjectName(QStringLiteral("NoOfItemsInProductList"));
     auto *toolRow = new QHBoxLayout;
-    toolRow->addWidget(toolBar, 1);
+    toolRow->addWidget(m_toolBarMain, 1);
     toolRow->addWidget(m_counter);
     productListLayout->addLayout(toolRow);
     m_productList = new QTreeView(productListPanel);
     m_productList->setObjectName(QStringLiteral("ProductList"));
     m_productList->setRootIsDecorated(true);
+    m_listViewport = m_productList->viewport();
+    m_listViewport->installEventFilter(this);
     productListLayout->addWidget(m_productList, 1);
     listAreaLayout->addWidget(productListPanel, 1);
 
@@ -284,28 +362,22 @@ QWidget *TMainForm::buildClientPanel()
 
 QWidget *TMainForm::buildDetailPanel()
 {
-    QWidget *details = panel("PanelSingleSelect");
-    auto *layout = new QFormLayout(details);
-    layout->setContentsMargins(0, 4, 0, 0);
-    m_labelTypeCode = new QLabel(details);
-    m_labelTypeCode->setObjectName(QStringLiteral("LabelTypeCode"));
-    QFont strong = m_labelTypeCode->font();
-    strong.setBold(true);
-    strong.setPointSizeF(strong.pointSizeF() * 1.3);
-    m_labelTypeCode->setFont(strong);
-    m_labelTypeCode->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_labelPartNo = new QLabel(details);
-    m_labelPartNo->setObjectName(QStringLiteral("LabelPartNo"));
-    m_labelPartNo->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_labelDescription = new QLabel(details);
-    m_labelDescription->setObjectName(QStringLiteral("LabelDESCRIPTION"));
-    m_labelDescription->setWordWrap(true);
-    auto *partNoCaption = new QLabel(details);
-    partNoCaption->setObjectName(QStringLiteral("LabelNorixPartNo"));
-    layout->addRow(m_labelTypeCode);
-    layout->addRow(partNoCaption, m_labelPartNo);
-    layout->addRow(m_labelDescription);
-    return details;
+    m_detail = new DetailPanel;
+    // The high-resolution symbol opens over the window, beside the tree.
+    m_panelSymHiRes = new QWidget(this);
+    m_panelSymHiRes->setObjectName(QStringLiteral("PanelSymHiRes"));
+    m_panelSymHiRes->setAutoFillBackground(true);
+    m_panelSymHiRes->setStyleSheet(QStringLiteral("#PanelSymHiRes { background: white; border: 1px solid #78828B; }"));
+    auto *symLayout = new QVBoxLayout(m_panelSymHiRes);
+    symLayout->setContentsMargins(15, 15, 15, 15);
+    m_imageSymHiRes = new QLabel(m_panelSymHiRes);
+    m_imageSymHiRes->setObjectName(QStringLiteral("ImageSymHiRes"));
+    m_imageSymHiRes->setAlignment(Qt::AlignCenter);
+    symLayout->addWidget(m_imageSymHiRes);
+    m_panelSymHiRes->installEventFilter(this);
+    m_imageSymHiRes->installEventFilter(this);
+    m_panelSymHiRes->hide();
+    return m_detail;
 }
 
 QWidget *TMainForm::buildMultiSelectPanel()
@@ -487,6 +559,8 @@ void TMainForm::loadLogoAndDetectPackages()
 {
     m_session->detectPackages();
     const bool local = m_session->localPackages().localPictures;
+    m_pictures->setWebClient(&m_session->webClient());
+    m_pictures->setPicturePackage(local ? m_session->localPackages().picturePackage : QString());
     findChild<QWidget *>(QStringLiteral("ButtonGetLocalPIC"))->setVisible(!local);
     m_productList->setColumnHidden(ResultList::ColumnPhoto, !local);
 }
@@ -522,29 +596,269 @@ void TMainForm::restoreColumnPositions()
     header->moveSection(header->visualIndex(ResultList::ColumnPhoto), 1);
 }
 
-void TMainForm::showProductDetails(bool keepEdit)
+DetailContext TMainForm::detailContext(bool fromCustomerList) const
 {
-    Q_UNUSED(keepEdit);
+    const Session &s = *m_session;
+    DetailContext context;
+    context.catalogue = &s.catalogue();
+    context.bases = &s.linkBases();
+    context.text = [&s](int line) { return s.text(line); };
+    context.editId1 = m_editId1->text();
+    context.editId2 = m_editId2->text();
+    context.editX = m_editX->text();
+    context.fromCustomerList = fromCustomerList;
+    context.internalMode = s.internalMode();
+    context.showSap = s.settings().read(Keys::ShowSAP);
+    context.publicShop = s.settings().read(Keys::UseOLS) || !s.internalMode();
+    context.captionSuffix = s.captionSuffix();
+    if (const auto *customer = findChild<QComboBox *>(QStringLiteral("CBCustNo")); customer && customer->isVisible())
+        context.customerNumber = customer->currentText();
+    context.dataSheetPackage = !s.localPackages().dataSheetPackage.isEmpty();
+    context.localPictures = s.localPackages().localPictures;
+    context.shownRows = s.resultList().visibleCount();
+    context.totalRows = s.resultList().count();
+    context.appButtonCaption = m_view.appButtonCaption;
+    context.appButtonImage = m_view.appButtonImage;
+    const Session *session = m_session.get();
+    context.referenceType = [session](const QString &code) {
+        return reliabilityReference(session->resultList(), session->catalogue(), code);
+    };
+    return context;
+}
+
+void TMainForm::showProductDetails(bool fromCustomerList)
+{
     m_search->clearSearchOnEnter();
     const ResultList &list = m_session->resultList();
     const int focused = list.focused();
-    if (focused < 0) {
-        m_shownPartNo.clear();
-        m_shownTypeCode.clear();
-        m_labelPartNo->clear();
-        m_labelTypeCode->clear();
-        m_labelDescription->clear();
-        m_panelXLength->setVisible(false);
-        return;
+    const ProductRecord *record = focused >= 0 ? &list.record(focused) : nullptr;
+    const ProductDetails view = buildProductDetails(record, detailContext(fromCustomerList));
+    applyDetails(view);
+    m_view = view;
+    m_actions->setDetails(m_view);
+    m_shownPartNo = view.partNo;
+    m_shownTypeCode = view.typeCode;
+    loadPictures(view);
+    if (record)
+        checkLength(*record);
+}
+
+void TMainForm::applyDetails(const ProductDetails &view)
+{
+    m_detail->show(view);
+    if (view.editId1) {
+        const QSignalBlocker blocker(m_editId1);
+        m_editId1->setText(*view.editId1);
     }
-    const ProductRecord &record = list.record(focused);
-    m_shownPartNo = record.partNo;
-    m_shownTypeCode = record.typeCode;
-    m_labelPartNo->setText(record.partNo);
-    m_labelTypeCode->setText(record.typeCode);
-    m_labelDescription->setText(record.description);
-    m_panelXLength->setVisible(record.isVariableLength());
-    checkLength(record);
+    if (view.editId2)
+        m_editId2->setText(*view.editId2);
+    if (view.editX)
+        m_editX->setText(*view.editX);
+    m_editId2->setVisible(view.editId2Visible);
+    const QString idStyle = QStringLiteral("QLineEdit { background-color: %1; }").arg(view.idFieldBackground.name());
+    m_editId1->setStyleSheet(idStyle);
+    m_editId2->setStyleSheet(idStyle);
+    if (!view.lengthCaption.isEmpty())
+        m_labelX->setText(view.lengthCaption);
+
+    // States, captions and hints go to whatever element of the window carries the name.
+    QHash<QString, QObject *> byName;
+    for (QObject *child : findChildren<QObject *>()) {
+        if (!child->objectName().isEmpty() && !byName.contains(child->objectName()))
+            byName.insert(child->objectName(), child);
+    }
+    for (auto it = view.visible.begin(); it != view.visible.end(); ++it) {
+        if (auto *action = qobject_cast<QAction *>(byName.value(it.key())))
+            action->setVisible(it.value());
+        else if (auto *widget = qobject_cast<QWidget *>(byName.value(it.key())))
+            widget->setVisible(it.value());
+    }
+    for (auto it = view.enabled.begin(); it != view.enabled.end(); ++it) {
+        if (auto *action = qobject_cast<QAction *>(byName.value(it.key())))
+            action->setEnabled(it.value());
+        else if (auto *widget = qobject_cast<QWidget *>(byName.value(it.key())))
+            widget->setEnabled(it.value());
+    }
+    for (auto it = view.captions.begin(); it != view.captions.end(); ++it) {
+        if (auto *action = qobject_cast<QAction *>(byName.value(it.key())))
+            action->setText(it.value());
+        else if (auto *button = qobject_cast<QAbstractButton *>(byName.value(it.key())))
+            button->setText(it.value());
+    }
+    for (auto it = view.hints.begin(); it != view.hints.end(); ++it) {
+        if (auto *action = qobject_cast<QAction *>(byName.value(it.key())))
+            action->setToolTip(it.value());
+        else if (auto *widget = qobject_cast<QWidget *>(byName.value(it.key())))
+            widget->setToolTip(it.value());
+    }
+    if (auto *app = findChild<QAction *>(QStringLiteral("BtnAppvale"))) {
+        app->setText(view.appButtonCaption.isEmpty() ? QStringLiteral("Appvale") : view.appButtonCaption);
+        app->setVisible(view.appButtonImage >= 0);
+    }
+    m_labelSearch->setAddress(view.link(QStringLiteral("LabelSearch")));
+    m_editId1->setToolTip(view.searchHint);
+    m_counter->setText(view.counter);
+    if (!view.windowCaption.isEmpty()) {
+        setWindowTitle(view.windowCaption);
+        QGuiApplication::setApplicationDisplayName({});
+    }
+}
+
+void TMainForm::loadPictures(const ProductDetails &view)
+{
+    // Typing a length refills the view; the pictures stay those of the product.
+    const QString key = view.picture.webAddress + view.picture.localFile + u'|' + view.symbol.webAddress
+        + view.symbol.localFile;
+    if (view.hasProduct && key == m_pictureKey)
+        return;
+    m_pictureKey = view.hasProduct ? key : QString();
+    m_pictures->beginProduct();
+    if (!view.hasProduct)
+        return;
+    m_detail->setProductPicture({});
+    m_detail->setSymbol({});
+    m_pictures->load(view.picture, [this](const QImage &image) {
+        m_detail->setProductPicture(image);
+        fitTopSplitterToPicture();
+    });
+    m_pictures->load(view.symbol, [this](const QImage &image) { m_detail->setSymbol(image); });
+}
+
+void TMainForm::fitTopSplitterToPicture()
+{
+    const QImage picture = m_detail->productPicture();
+    if (picture.isNull() || !m_splitterTop)
+        return;
+    // Tall enough for the picture at its own height, one ID row more when the second line shows.
+    const int wanted = qBound(topSplitterMinimum(), picture.height() + m_panelInput->sizeHint().height()
+                                                        + (m_editId2->isVisible() ? kSecondSearchLineHeight : 0),
+                              height() / 2);
+    QList<int> sizes = m_splitterTop->sizes();
+    if (sizes.size() == 2 && sizes[0] < wanted) {
+        const int total = sizes[0] + sizes[1];
+        m_splitterTop->setSizes({wanted, qMax(1, total - wanted)});
+    }
+}
+
+void TMainForm::showSymbolPanel()
+{
+    const ResultList &list = m_session->resultList();
+    if (list.focused() < 0)
+        return;
+    const ProductRecord &record = list.record(list.focused());
+    if (record.isGroupRow)
+        return;
+    QImage image;
+    const QWidget *customerKeys = findChild<QWidget *>(QStringLiteral("PanelAddSearchKey"));
+    const bool stretched = customerKeys && customerKeys->isVisible() && record.kind != u"F";
+    if (stretched) {
+        // Beside the customer keys the normal symbol is shown three times its size.
+        image = m_detail->symbolPicture();
+        if (!image.isNull())
+            image = image.scaled(image.size() * 3);
+    } else {
+        image = m_pictures->loadNow(m_view.symbolHiRes);
+    }
+    if (image.isNull())
+        return;
+    m_imageSymHiRes->setPixmap(QPixmap::fromImage(image));
+    const QSize size = image.size() + QSize(30, 30);
+    m_panelSymHiRes->resize(size);
+    const QWidget *tree = findChild<QWidget *>(QStringLiteral("PanelTree"));
+    const QPoint topRight = m_panelSubTop->mapTo(this, QPoint(0, 0));
+    const int left = (tree ? tree->width() : 0) + topRight.x() - size.width() - 10;
+    m_panelSymHiRes->move(qMax(0, left + m_panelSubTop->width() - (tree ? tree->width() : 0)), topRight.y());
+    m_panelSymHiRes->raise();
+    m_panelSymHiRes->show();
+}
+
+void TMainForm::copyLinkBlock(const QString &title, const QString &address)
+{
+    // The language line first, then the titled address: as HTML and as text.
+    const Session &s = *m_session;
+    const QString language = s.text(12) + QStringLiteral(": ") + s.text(0);
+    auto *mime = new QMimeData;
+    mime->setText(language + QStringLiteral("\r\n") + title + QStringLiteral(": ") + address + QStringLiteral("\r\n"));
+    mime->setHtml(QStringLiteral("<body>") + language.toHtmlEscaped() + QStringLiteral("<br><a href=\"")
+                  + address.toHtmlEscaped() + QStringLiteral("\">") + title.toHtmlEscaped()
+                  + QStringLiteral("</a></body>"));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void TMainForm::buttonSearchClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ResultList &list = m_session->resultList();
+    if (list.focused() < 0) {
+        m_actions->openLinkOf(QStringLiteral("LabelSearchSP"));
+    } else if (m_session->dealerMode()) {
+        QString address = m_session->dealerStrings().text(DealerStrings::ShopAddress);
+        address.replace(QStringLiteral("%1"), m_shownPartNo);
+        if (m_panelXLength->isVisible())
+            address.replace(QStringLiteral("%2"), m_editX->text());
+        m_actions->openLink(address);
+    } else {
+        m_actions->openLink(m_view.link(QStringLiteral("LabelSearch")));
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::setZoom(int position)
+{
+    m_zoom->setValue(qBound(m_zoom->minimum(), position, m_zoom->maximum()));
+}
+
+void TMainForm::applyZoom(int position)
+{
+    QFont treeFont = m_productTree->font();
+    treeFont.setPointSize(position - 1);
+    m_productTree->setFont(treeFont);
+    const int rowHeight = qRound(QFontMetrics(treeFont).height() * 1.125);
+    m_productTree->setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; }").arg(rowHeight));
+
+    QFont listFont = m_productList->font();
+    listFont.setPointSize(position);
+    m_productList->setFont(listFont);
+    m_productList->header()->setFont(listFont);
+    m_productList->header()->setFixedHeight(rowHeight);
+    if (auto *delegate = qobject_cast<ProductListDelegate *>(m_productList->itemDelegate())) {
+        delegate->setRowHeight(rowHeight);
+        // Uniform rows are measured once; make the view measure again.
+        m_productList->setUniformRowHeights(false);
+        m_productList->setUniformRowHeights(true);
+    }
+    m_detail->applyZoom(position, rowHeight);
+    m_labelZoom->setText(QString::number(position * 100 / 12) + u'%');
+
+    QHeaderView *header = m_productList->header();
+    if (m_zoomPosition > 0 && m_zoomPosition != position) {
+        const int delta = (position - m_zoomPosition) * 9;
+        for (int column = ResultList::ColumnType; column <= 4; ++column)
+            header->resizeSection(column, qMax(10, header->sectionSize(column) + delta));
+    }
+    header->resizeSection(ResultList::ColumnPhoto, rowHeight);
+    m_zoomPosition = position;
+    const QModelIndex current = m_productList->currentIndex();
+    if (current.isValid())
+        m_productList->scrollTo(current);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_listViewport && event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int steps = wheel->angleDelta().y();
+            if (steps != 0)
+                setZoom(m_zoom->value() + (steps > 0 ? 1 : -1));
+            return true;
+        }
+    } else if (m_panelSymHiRes && (watched == m_panelSymHiRes || watched == m_imageSymHiRes)
+               && event->type() == QEvent::MouseButtonRelease) {
+        m_panelSymHiRes->hide();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::checkLength(const ProductRecord &record)
@@ -566,10 +880,9 @@ void TMainForm::lengthEdited()
     if (focused < 0)
         return;
     const ProductRecord &record = m_session->resultList().record(focused);
-    checkLength(record);
-    const QString typeCode = QueryText::insertLength(record.typeCode, m_editX->text());
-    m_labelTypeCode->setText(typeCode);
-    m_editId1->setText(typeCode);
+    m_editId1->setText(QueryText::insertLength(record.typeCode, m_editX->text()));
+    // The type code label, the CAD and basket addresses all carry the length.
+    showProductDetails(false);
 }
 
 // --- first activation ---------------------------------------------------------
@@ -660,6 +973,12 @@ void TMainForm::checkForNewVersion()
 
 void TMainForm::saveScreenshotAndClose()
 {
+    // Pictures from the web arrive after the window is up: wait for them (each
+    // load ends with its answer or its time-out).
+    if (m_pictures->pending() > 0) {
+        connect(m_pictures, &PictureLoader::settled, this, &TMainForm::saveScreenshotAndClose, Qt::SingleShotConnection);
+        return;
+    }
     // Let pending layout and paint events settle before grabbing.
     QCoreApplication::processEvents();
     const QString file = m_session->switches().screenshotFile;

@@ -1,12 +1,19 @@
 #pragma once
 
 #include "app/Session.h"
+#include "product/ProductDetails.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
+class DetailPanel;
 class Launcher;
+class LinkLabel;
+class PictureLoader;
+class ProductActions;
+class QToolBar;
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -48,6 +55,14 @@ public:
     SearchController &search() { return *m_search; }
     // The part number and type code the detail view shows.
     QString shownPartNo() const { return m_shownPartNo; }
+    // What the detail view shows, as data.
+    const ProductDetails &details() const { return m_view; }
+    ProductActions &productActions() { return *m_actions; }
+    DetailPanel &detailPanel() { return *m_detail; }
+    // Moves the list zoom to a position (6 ... 18).
+    void setZoom(int position);
+    // The search button beside the search fields.
+    void buttonSearchClick();
 
     // Runs the first activation now if it is still pending (normally raised by showing the window).
     void formActivate();
@@ -108,7 +123,15 @@ private:
     void recaptionCatalogueTree() {}
     void refreshPartsListTexts() {}
     void setBrowserButtonImage() {}
-    void showProductDetails(bool keepEdit);
+    void showProductDetails(bool fromCustomerList);
+    DetailContext detailContext(bool fromCustomerList) const;
+    void applyDetails(const ProductDetails &view);
+    void loadPictures(const ProductDetails &view);
+    void fitTopSplitterToPicture();
+    void showSymbolPanel();
+    void applyZoom(int position);
+    void copyLinkBlock(const QString &title, const QString &address);
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void lengthEdited();
     void checkLength(const ProductRecord &record);
 
@@ -152,9 +175,19 @@ private:
     QList<QAction *> m_internalActions;
     QList<QToolButton *> m_quickStartButtons;
     QList<bool> m_quickStartCloseFlags;
-    QLabel *m_labelPartNo = nullptr;
-    QLabel *m_labelTypeCode = nullptr;
-    QLabel *m_labelDescription = nullptr;
+    DetailPanel *m_detail = nullptr;
+    ProductActions *m_actions = nullptr;
+    PictureLoader *m_pictures = nullptr;
+    QToolBar *m_toolBarMain = nullptr;
+    LinkLabel *m_labelSearch = nullptr;
+    QLabel *m_labelX = nullptr;
+    QLabel *m_labelZoom = nullptr;
+    QWidget *m_panelSymHiRes = nullptr;
+    QPointer<QWidget> m_listViewport;
+    QLabel *m_imageSymHiRes = nullptr;
+    int m_zoomPosition = -1; // the position the columns were last widened for
+    ProductDetails m_view;
+    QString m_pictureKey; // the pictures shown belong to this product
     QLabel *m_counter = nullptr;
     QLabel *m_labelX2 = nullptr;
     QWidget *m_panelXLength = nullptr;

@@ -28,3 +28,11 @@ void ProductListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->drawText(starArea.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, kStar);
     painter->restore();
 }
+
+QSize ProductListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (m_rowHeight > 0)
+        size.setHeight(m_rowHeight);
+    return size;
+}

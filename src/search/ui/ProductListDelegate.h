@@ -11,4 +11,11 @@ class ProductListDelegate final : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // Rows take this height at the current zoom; 0 leaves it to the style.
+    void setRowHeight(int height) { m_rowHeight = height; }
+
+private:
+    int m_rowHeight = 0;
 };

@@ -1,0 +1,507 @@
+#include "ProductActions.h"
+
+#include "DetailPanel.h"
+#include "app/Session.h"
+#include "desktop/platform/BrowserChoice.h"
+#include "desktop/platform/Launcher.h"
+#include "packages/Packages.h"
+#include "widgets/LinkLabel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+// The busy cursor while an action builds and opens its address.
+class BusyCursor final
+{
+    Q_DISABLE_COPY_MOVE(BusyCursor)
+
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+constexpr int kDownloadFailed = 223;
+constexpr int kDownloadFailedTitle = 224;
+
+// Characters no file name may hold on any of the desktops we serve.
+QString fileNameSafe(QString name)
+{
+    static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
+    for (QChar &c : name) {
+        if (kForbidden.contains(c) || c.unicode() < 32)
+            c = u'_';
+    }
+    return name.simplified();
+}
+
+struct LinkMenuSpec
+{
+    const char *link;
+    const char *suffix;
+    const char *titleButton;
+    bool download;
+};
+
+const LinkMenuSpec kLinkMenus[] = {
+    {"LnkLabelDatasheet", "DataSheet", "BtnDataSheet", true},
+    {"LnkLabelRelDatasheet", "RelDataSheet", "BtnRelDataSheet", true},
+    {"LnkLabelManual", "UserManual", "BtnUserManual", false},
+    {"LnkLabelSpareParts", "SpareParts", "BtnSpareParts", false},
+    {"LnkLabelAccessories", "Accessories", "BtnAccessories", false},
+    {"LnkLabelRevAccessories", "RevAccessories", "BtnReverseAccessories", false},
+    {"LnkLabelDocumentation", "Documentation", "BtnDocumentation", false},
+    {"LnkLabelCAD", "CAD", "BtnCAD", false},
+    {"LnkLabelCompareMulti", "CompareMulti", "BtnCompareMulti", false},
+    {"LabelAdd2OnlineBasket", "Add2Basket", "BtnAdd2Basket", false},
+};
+
+} // namespace
+
+ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel &panel, QToolBar &toolBar,
+                               QWidget &window, Hooks hooks)
+    : QObject(&window)
+    , m_session(session)
+    , m_launcher(launcher)
+    , m_panel(panel)
+    , m_window(window)
+    , m_hooks(std::move(hooks))
+{
+    showMessage = [this](const QString &title, const QString &text, bool warning) {
+        if (warning)
+            QMessageBox::warning(&m_window, title, text);
+        else
+            QMessageBox::information(&m_window, title, text);
+    };
+    askSaveFile = [this](const QString &proposal, const QString &filter) {
+        return QFileDialog::getSaveFileName(&m_window, {}, proposal, filter);
+    };
+
+    toolBar.setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addButton("BtnDocumentation", &ProductActions::documentation, &toolBar);
+    addButton("BtnDataSheet", &ProductActions::dataSheet, &toolBar);
+    addButton("BtnAccessories", &ProductActions::accessories, &toolBar);
+    addButton("BtnReverseAccessories", &ProductActions::reverseAccessories, &toolBar);
+    addButton("BtnCAD", &ProductActions::cad, &toolBar);
+    addButton("BtnSpareParts", &ProductActions::spareParts, &toolBar);
+    addButton("BtnUserManual", &ProductActions::userManual, &toolBar);
+    addButton("BtnCompareMulti", &ProductActions::compareSelected, &toolBar);
+    addButton("BtnAdd2Basket", &ProductActions::addToBasket, &toolBar);
+    addButton("BtnAppvale", &ProductActions::appButton, &toolBar)->setVisible(false);
+    addButton("BtnFiori", &ProductActions::fiori, &toolBar)->setVisible(false);
+    auto *relBar = new QToolBar(&toolBar);
+    relBar->setObjectName(QStringLiteral("ToolBarRelDataSheet"));
+    relBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addButton("BtnRelDataSheet", &ProductActions::reliabilityDataSheet, relBar);
+    toolBar.addWidget(relBar);
+
+    for (const LinkMenuSpec &spec : kLinkMenus)
+        buildLinkMenu(QString::fromLatin1(spec.link), QString::fromLatin1(spec.suffix),
+                      QString::fromLatin1(spec.titleButton), spec.download);
+    // The link menus drop down from their buttons; a click on the button itself runs the action.
+    for (const LinkMenuSpec &spec : kLinkMenus) {
+        auto *action = m_window.findChild<QAction *>(QString::fromLatin1(spec.titleButton));
+        if (!action)
+            continue;
+        action->setMenu(m_menus.value(QString::fromLatin1(spec.link)));
+        for (QObject *widget : action->associatedObjects()) {
+            if (auto *button = qobject_cast<QToolButton *>(widget))
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+
+    connect(&m_panel, &DetailPanel::bannerClicked, this, [this] { openLinkOf(QStringLiteral("LabelSearchSP")); });
+    connect(&m_panel, &DetailPanel::featureListDoubleClicked, this, &ProductActions::dataSheet);
+    for (const char *name : {"LabelPhoto", "LabelDrawing", "LabelSearchSP", "LabelSPIMS"}) {
+        if (LinkLabel *label = m_panel.link(QString::fromLatin1(name)))
+            connect(label, &LinkLabel::activated, this, [this, label] { openLink(label->address()); });
+    }
+}
+
+QAction *ProductActions::addButton(const char *name, void (ProductActions::*slot)(), QToolBar *bar)
+{
+    auto *action = new QAction(QString::fromLatin1(name).mid(3), bar);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, slot);
+    bar->addAction(action);
+    return action;
+}
+
+void ProductActions::buildLinkMenu(const QString &linkName, const QString &suffix, const QString &titleButton,
+                                   bool download)
+{
+    auto *menu = new QMenu(&m_window);
+    menu->setObjectName(QStringLiteral("PopupMenu") + suffix);
+    const auto add = [&](const QString &prefix, const QString &caption, int imageIndex, bool visible = true) {
+        QAction *entry = menu->addAction(caption);
+        // Object names follow the entries' established spelling.
+        const QString name = prefix == u"Download" && suffix.endsWith(u"DataSheet")
+            ? prefix + suffix.chopped(5) + QStringLiteral("sheet")
+            : prefix + suffix;
+        entry->setObjectName(name);
+        entry->setData(imageIndex);
+        entry->setVisible(visible);
+        connect(entry, &QAction::triggered, this, [this, linkName, imageIndex] { linkAction(linkName, imageIndex); });
+    };
+    add(QStringLiteral("Copy"), QStringLiteral("Copy to clipboard"), 0);
+    // The mail hand-over comes with the clipboard formats; until then the entry stays hidden.
+    add(QStringLiteral("Outlook"), QStringLiteral("Outlook"), 1, false);
+    add(QStringLiteral("FF"), QStringLiteral("Firefox"), 2);
+    add(QStringLiteral("CH"), QStringLiteral("Chrome"), 3);
+    add(QStringLiteral("IE"), QStringLiteral("Internet Explorer"), 4);
+    add(QStringLiteral("ED"), QStringLiteral("Edge"), 7);
+    if (download)
+        add(QStringLiteral("Download"), QStringLiteral("Download"), 5);
+    add(QStringLiteral("CopyLink"), QStringLiteral("Copy link only"), 8);
+    m_menus.insert(linkName, menu);
+    m_menuTitles.insert(linkName, titleButton);
+    if (LinkLabel *label = m_panel.link(linkName)) {
+        connect(label, &LinkLabel::menuRequested, menu, [menu](const QPoint &at) { menu->popup(at); });
+    }
+}
+
+WebLinks ProductActions::links() const
+{
+    return WebLinks(m_session.linkBases());
+}
+
+QString ProductActions::address(const QString &linkName) const
+{
+    const LinkLabel *label = m_panel.link(linkName);
+    return label ? label->address() : QString();
+}
+
+void ProductActions::setAddress(const QString &linkName, const QString &address)
+{
+    if (LinkLabel *label = m_panel.link(linkName))
+        label->setAddress(address);
+}
+
+QString ProductActions::hintOf(const QString &buttonName) const
+{
+    if (const auto *action = m_window.findChild<QAction *>(buttonName))
+        return action->toolTip();
+    return {};
+}
+
+ProductLinkInput ProductActions::currentInput() const
+{
+    ProductLinkInput input = m_view.linkInput;
+    if (m_hooks.editId1)
+        input.editId1 = m_hooks.editId1();
+    if (m_hooks.editId2)
+        input.editId2 = m_hooks.editId2();
+    return input;
+}
+
+void ProductActions::message(const QString &title, const QString &text, bool warning)
+{
+    if (showMessage)
+        showMessage(title, text, warning);
+}
+
+void ProductActions::openLink(const QString &address)
+{
+    if (address.isEmpty())
+        return;
+    BusyCursor busy;
+    const int browser = m_session.settings().read(Keys::Browser);
+    const BrowserChoice::Result result = BrowserChoice::open(m_launcher, address, browser);
+    if (!result.ok)
+        message(result.title, result.message);
+}
+
+void ProductActions::openLinkOf(const QString &linkName)
+{
+    openLink(address(linkName));
+}
+
+void ProductActions::openFromPackage(const QString &package, const QString &pdfName, const QString &fallbackWindowTitle)
+{
+    const QString file = Packages::extractPackageFile(package, pdfName, m_session.folders().tempFolder);
+    if (file.isEmpty() || file.startsWith(u"Error")) {
+        // Bringing an already open reader window to the front has no portable
+        // equivalent; tell the user instead of doing nothing.
+        message(QStringLiteral("No PDF"), fallbackWindowTitle + QStringLiteral(": not in the local package"));
+        return;
+    }
+    setAddress(QStringLiteral("LnkLabelLocalFile"), file);
+    m_launcher.openUrl(QUrl::fromLocalFile(file));
+}
+
+void ProductActions::dataSheet()
+{
+    if (!m_view.hasProduct)
+        return;
+    const WebLinks web = links();
+    if (m_view.kind == u"A")
+        return openLinkOf(QStringLiteral("LnkLabelDatasheet"));
+    if (m_view.kind == u"O")
+        return openLink(web.dataSheetDiscontinued(m_view.partNo));
+    const ProductLinkInput input = currentInput();
+    const QString package = m_session.localPackages().dataSheetPackage;
+    if (package.isEmpty() || web.usesConfiguredDataSheet(input, true, false)) {
+        setAddress(QStringLiteral("LnkLabelDatasheet"), web.dataSheetFor(input, true));
+        return openLinkOf(QStringLiteral("LnkLabelDatasheet"));
+    }
+    openFromPackage(package, m_view.partNo + QStringLiteral(".pdf"),
+                    m_view.partNo + QStringLiteral(".pdf"));
+}
+
+void ProductActions::documentation()
+{
+    if (!m_view.hasProduct)
+        return openLinkOf(QStringLiteral("LabelSearchSP"));
+    const QString address = this->address(QStringLiteral("LnkLabelDocumentation"));
+    if (address == this->address(QStringLiteral("LabelSearchSP")) || m_view.kind == u"A")
+        return openLink(address);
+    if (m_view.kind == u"O")
+        return openLink(links().documentationDiscontinued(m_view.partNo));
+    const QString package = m_session.localPackages().documentationPackage;
+    if (package.isEmpty())
+        return openLink(address);
+    const ResultList &list = m_session.resultList();
+    const int focused = list.focused();
+    const QString reference = focused >= 0 ? list.record(focused).documentRef : QString();
+    if (reference.isEmpty()) {
+        message(QStringLiteral("No PDF"), QStringLiteral("No local PDF found. Lets try online"));
+        return openLinkOf(QStringLiteral("LabelSearch"));
+    }
+    const QStringList documents = reference.split(u';');
+    openFromPackage(package, documents[0] + QStringLiteral(".pdf"), reference);
+    if (documents.size() > 1 && !documents[1].trimmed().isEmpty())
+        openFromPackage(package, documents[1].trimmed() + QStringLiteral(".pdf"), reference);
+}
+
+void ProductActions::reliabilityDataSheet()
+{
+    if (!m_view.hasProduct)
+        return;
+    const WebLinks web = links();
+    if (m_view.partNo != u"564212")
+        return openLinkOf(QStringLiteral("LnkLabelRelDatasheet"));
+    const QString editId1 = m_hooks.editId1 ? m_hooks.editId1() : QString();
+    const ProductRecord *reference = reliabilityReference(m_session.resultList(), m_session.catalogue(), editId1);
+    if (!reference) {
+        message(m_session.text(240), QStringLiteral("There is no reliability datasheet available for ") + editId1);
+        return;
+    }
+    message(hintOf(QStringLiteral("BtnRelDataSheet")),
+            QStringLiteral("Reference type: \n\n") + reference->typeCode + QStringLiteral("  ") + reference->description
+                + QStringLiteral("\n\nfor the configured type: \n") + m_view.partNo + QStringLiteral("  ") + editId1,
+            false);
+    const QString address = web.reliabilityDataSheet(m_view.partNo, false, reference->partNo);
+    setAddress(QStringLiteral("LnkLabelRelDatasheet"), address);
+    openLink(address);
+}
+
+void ProductActions::cad()
+{
+    if (!m_view.hasProduct)
+        return;
+    const WebLinks web = links();
+    const ProductLinkInput input = currentInput();
+    openLink(web.cad(input, m_session.internalMode()));
+    setAddress(QStringLiteral("LnkLabelCAD"), web.cad(input, false));
+}
+
+void ProductActions::accessories()
+{
+    if (m_view.hasProduct && m_session.newShopLive() && m_hooks.showAccessoriesInList && m_hooks.showAccessoriesInList())
+        return;
+    openLinkOf(QStringLiteral("LnkLabelAccessories"));
+}
+
+void ProductActions::reverseAccessories()
+{
+    openLinkOf(QStringLiteral("LnkLabelRevAccessories"));
+}
+
+void ProductActions::spareParts()
+{
+    if (!m_view.hasProduct)
+        return;
+    setAddress(QStringLiteral("LnkLabelSpareParts"), links().spareParts(currentInput()));
+    openLinkOf(QStringLiteral("LnkLabelSpareParts"));
+}
+
+void ProductActions::userManual()
+{
+    openLinkOf(QStringLiteral("LnkLabelManual"));
+}
+
+void ProductActions::fiori()
+{
+    if (!m_view.hasProduct || m_session.resultList().focused() < 0)
+        return;
+    const QString address = links().fioriMaterial(m_view.labelPartNo);
+    setAddress(QStringLiteral("LnkLabelCompareMulti"), address);
+    openLink(address);
+}
+
+void ProductActions::appButton()
+{
+    const WebLinks web = links();
+    openLink(m_view.appButtonImage == 1 ? web.appManual(m_view.linkInput.appCode) : web.appPortal());
+}
+
+void ProductActions::logo()
+{
+    // Stored shop credentials arrive with the settings dialog; without a user name the home page opens.
+    openLink(links().homePage());
+}
+
+void ProductActions::feedback()
+{
+    openLink(links().feedback(m_session.internalMode()));
+}
+
+void ProductActions::newProducts()
+{
+    const auto *button = m_window.findChild<QObject *>(QStringLiteral("ButtonNewProducts"));
+    const QString caption = button ? button->property("text").toString() : QString();
+    openLink(links().newProducts(caption));
+}
+
+void ProductActions::compareSelected()
+{
+    const QStringList partNos = m_hooks.selectedPartNos ? m_hooks.selectedPartNos() : QStringList();
+    if (partNos.isEmpty())
+        return;
+    const QString address = links().comparison(partNos);
+    setAddress(QStringLiteral("LnkLabelCompareMulti"), address);
+    openLink(address);
+}
+
+void ProductActions::compareAlternatives()
+{
+    if (m_view.alternatives.isEmpty())
+        return;
+    QStringList partNos{m_view.labelPartNo};
+    for (const Alternative &alternative : m_view.alternatives)
+        partNos << alternative.partNo;
+    const QString address = links().comparison(partNos);
+    setAddress(QStringLiteral("LnkLabelCompareMulti"), address);
+    openLink(address);
+}
+
+void ProductActions::addToBasket()
+{
+    if (!m_view.hasProduct)
+        return;
+    ProductLinkInput input = currentInput();
+    input.quantity = m_panel.quantityEdit()->text();
+    const bool publicShop = m_session.settings().read(Keys::UseOLS) || !m_session.internalMode();
+    setAddress(QStringLiteral("LabelAdd2OnlineBasket"),
+               links().basket(input, publicShop, QLocale().decimalPoint().at(0)));
+    openLinkOf(QStringLiteral("LabelAdd2OnlineBasket"));
+}
+
+bool ProductActions::download(const QString &address, const QString &proposal, const QString &titleButton)
+{
+    if (address.isEmpty() || !askSaveFile)
+        return false;
+    const QString target = askSaveFile(fileNameSafe(proposal), hintOf(titleButton) + QStringLiteral("(*.pdf)"));
+    if (target.isEmpty())
+        return false;
+    BusyCursor busy;
+    const WebResponse response = m_session.webClient().get(QUrl(address));
+    QSaveFile file(target);
+    // A failed answer must not leave an error page behind under the PDF's name.
+    if (response.ok() && file.open(QIODevice::WriteOnly) && file.write(response.body) == response.body.size()
+        && file.commit())
+        return true;
+    message(m_session.text(kDownloadFailedTitle), m_session.text(kDownloadFailed) + u'\n' + address);
+    return false;
+}
+
+void ProductActions::downloadDataSheet()
+{
+    if (!m_view.hasProduct)
+        return;
+    const QString editId1 = m_hooks.editId1 ? m_hooks.editId1() : QString();
+    const QString proposal = m_view.partNo + u' ' + editId1 + u' ' + m_view.labelDescription + u' '
+        + m_session.linkBases().linkLanguage.toUpper() + QStringLiteral(".pdf");
+    const WebLinks web = links();
+    if (m_view.kind == u"O")
+        return void(download(web.dataSheetDiscontinued(m_view.partNo), proposal, QStringLiteral("BtnDataSheet")));
+    const ProductLinkInput input = currentInput();
+    const QString package = m_session.localPackages().dataSheetPackage;
+    if (package.isEmpty() || web.usesConfiguredDataSheet(input, true, false))
+        return void(download(web.dataSheetFor(input, true, true), proposal, QStringLiteral("BtnDataSheet")));
+    const QString target = askSaveFile ? askSaveFile(fileNameSafe(proposal), hintOf(QStringLiteral("BtnDataSheet")) + QStringLiteral("(*.pdf)")) : QString();
+    if (target.isEmpty())
+        return;
+    const QString extracted =
+        Packages::extractPackageFile(package, m_view.partNo + QStringLiteral(".pdf"), m_session.folders().tempFolder);
+    if (extracted.isEmpty() || extracted.startsWith(u"Error") || !(QFile::remove(target) || !QFile::exists(target))
+        || !QFile::copy(extracted, target))
+        message(m_session.text(kDownloadFailedTitle), m_session.text(kDownloadFailed) + u'\n' + target);
+}
+
+void ProductActions::downloadReliabilityDataSheet()
+{
+    if (!m_view.hasProduct)
+        return;
+    const QString proposal = m_view.partNo + u' ' + m_view.labelTypeCode + u' ' + m_view.labelDescription + u' '
+        + m_session.linkBases().linkLanguage.toUpper() + QStringLiteral(".pdf");
+    const bool listed = m_session.catalogue().table(Catalogue::Table::RelDataSheet).indexOf(m_view.partNo) >= 0;
+    QString reference;
+    if (m_view.partNo == u"564212") {
+        const ProductRecord *record = reliabilityReference(m_session.resultList(), m_session.catalogue(),
+                                                           m_hooks.editId1 ? m_hooks.editId1() : QString());
+        reference = record ? record->partNo : QString();
+    }
+    download(links().reliabilityDataSheet(m_view.partNo, listed, reference, true), proposal,
+             QStringLiteral("BtnRelDataSheet"));
+}
+
+void ProductActions::linkAction(const QString &linkName, int imageIndex)
+{
+    const QString address = this->address(linkName);
+    switch (imageIndex) {
+    case 0:
+        if (m_hooks.copyLink)
+            m_hooks.copyLink(hintOf(m_menuTitles.value(linkName)), address);
+        break;
+    case 2:
+    case 3:
+    case 4:
+    case 7: {
+        if (address.isEmpty())
+            break;
+        BusyCursor busy;
+        const int browser = imageIndex == 2 ? BrowserChoice::Firefox
+            : imageIndex == 3               ? BrowserChoice::Chrome
+            : imageIndex == 4               ? BrowserChoice::InternetExplorer
+                                            : BrowserChoice::Edge;
+        const BrowserChoice::Result result = BrowserChoice::open(m_launcher, address, browser);
+        if (!result.ok)
+            message(result.title, result.message);
+        break;
+    }
+    case 5:
+        if (linkName == u"LnkLabelRelDatasheet")
+            downloadReliabilityDataSheet();
+        else
+            downloadDataSheet();
+        break;
+    case 8:
+        QApplication::clipboard()->setText(address);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "product/ProductDetails.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class DetailPanel;
+class Launcher;
+class LinkLabel;
+class QAction;
+class QMenu;
+class QToolBar;
+class QWidget;
+class Session;
+
+// The product actions of the main window: the tool-bar buttons that open the
+// product's web pages and local documents, the link menus, and the browser
+// choice. Addresses come from the detail view; buttons that need the search
+// fields rebuild theirs first.
+class ProductActions final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ProductActions)
+
+public:
+    struct Hooks
+    {
+        std::function<QString()> editId1;
+        std::function<QString()> editId2;
+        // Part numbers of the selected result rows, accessory headings left out.
+        std::function<QStringList()> selectedPartNos;
+        // Expands the focused row to show its accessories; false when it cannot.
+        std::function<bool()> showAccessoriesInList;
+        // Copies a title and an address (link menus, entry 0).
+        std::function<void(const QString &title, const QString &address)> copyLink;
+    };
+
+    ProductActions(Session &session, Launcher &launcher, DetailPanel &panel, QToolBar &toolBar, QWidget &window,
+                   Hooks hooks);
+
+    // The detail view the actions read; set on every fill.
+    void setDetails(const ProductDetails &view) { m_view = view; }
+    const ProductDetails &details() const { return m_view; }
+
+    // Opens an address in the chosen browser; tells the user when it cannot.
+    void openLink(const QString &address);
+    // The same for a link label's address.
+    void openLinkOf(const QString &linkName);
+    QString address(const QString &linkName) const;
+
+    void dataSheet();
+    void documentation();
+    void reliabilityDataSheet();
+    void cad();
+    void accessories();
+    void reverseAccessories();
+    void spareParts();
+    void userManual();
+    void fiori();
+    void appButton();
+    void logo();
+    void feedback();
+    void newProducts();
+    void compareSelected();
+    void compareAlternatives();
+    void addToBasket();
+    void downloadDataSheet();
+    void downloadReliabilityDataSheet();
+
+    // The link menu of a label (copy, mail, browsers, download, copy link).
+    QMenu *linkMenu(const QString &linkName) const { return m_menus.value(linkName); }
+    // Runs entry `imageIndex` of a link menu.
+    void linkAction(const QString &linkName, int imageIndex);
+
+    // Message boxes are shown through this, so tests can read them.
+    std::function<void(const QString &title, const QString &text, bool warning)> showMessage;
+    // Asks for the file a download goes to; empty for none.
+    std::function<QString(const QString &proposal, const QString &filter)> askSaveFile;
+
+private:
+    QAction *addButton(const char *name, void (ProductActions::*slot)(), QToolBar *bar = nullptr);
+    void buildLinkMenu(const QString &linkName, const QString &suffix, const QString &titleButton, bool download);
+    ProductLinkInput currentInput() const;
+    void setAddress(const QString &linkName, const QString &address);
+    void openFromPackage(const QString &package, const QString &pdfName, const QString &fallbackWindowTitle);
+    bool download(const QString &address, const QString &proposal, const QString &titleButton);
+    void message(const QString &title, const QString &text, bool warning = true);
+    QString hintOf(const QString &buttonName) const;
+    WebLinks links() const;
+
+    Session &m_session;
+    Launcher &m_launcher;
+    DetailPanel &m_panel;
+    QWidget &m_window;
+    Hooks m_hooks;
+    ProductDetails m_view;
+    QHash<QString, QMenu *> m_menus;
+    QHash<QString, QString> m_menuTitles; // link name -> the button whose hint titles copies
+};
