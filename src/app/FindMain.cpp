@@ -1,14 +1,19 @@
 // zelquist-find: the program's local search without its window. Each code is
 // searched as if typed into the search field and confirmed with Enter.
+#include "app/LanguageChoice.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ProductListBuilder.h"
 #include "catalogue/ProductTexts.h"
+#include "desktop/InterfaceTexts.h"
 #include "desktop/platform/SystemInfo.h"
+#include "product/ProductDetails.h"
 #include "search/ProductMatcher.h"
 #include "search/QueryText.h"
 #include "search/ResultList.h"
+#include "settings/Deployment.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QTextStream>
 
 #include <cstdio>
@@ -23,9 +28,13 @@ int usage(const QString &problem)
     if (!problem.isEmpty())
         err << "zelquist-find: " << problem << '\n';
     err << "usage: zelquist-find [--range eu|us|ww] [--matchcode] [--discontinued] [--lang ROW] CODE...\n"
+           "       zelquist-find --links [--row ROW] [--internal] [options] CODE...\n"
            "       zelquist-find [options] -    (codes from standard input, one a line)\n"
            "Prints a line per code: code, part number, type code, description and kind,\n"
            "tab-separated, or the code and \"not found\" (\"product key\" for product keys).\n"
+           "With --links, prints for each product found one line per link kind: the kind, a tab\n"
+           "and the address the detail view gives that link right after the search (the CAD\n"
+           "address of internal users with --internal). --row is the language row (default 10).\n"
            "Exit status: 0 all codes found, 1 some not, 2 usage error.\n";
     return kUsage;
 }
@@ -49,6 +58,8 @@ int main(int argc, char *argv[])
     options.productRange = SystemInfo::localeAbbreviation(environment) == u"ENU" ? ProductListOptions::Usa
                                                                                    : ProductListOptions::Europe;
     bool matchcode = false;
+    bool printLinks = false;
+    bool internalUser = false;
     int languageRow = 10;
     QStringList codes;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -59,9 +70,13 @@ int main(int argc, char *argv[])
         }
         if (argument == u"--matchcode") {
             matchcode = true;
+        } else if (argument == u"--links") {
+            printLinks = true;
+        } else if (argument == u"--internal") {
+            internalUser = true;
         } else if (argument == u"--discontinued") {
             options.discontinued = true;
-        } else if (argument == u"--range" || argument == u"--lang") {
+        } else if (argument == u"--range" || argument == u"--lang" || argument == u"--row") {
             if (++i >= arguments.size())
                 return usage(argument + QStringLiteral(" needs a value"));
             const QString value = arguments[i];
@@ -78,7 +93,7 @@ int main(int argc, char *argv[])
                 bool ok = false;
                 languageRow = value.toInt(&ok);
                 if (!ok || languageRow < 0 || languageRow > 64)
-                    return usage(QStringLiteral("--lang takes a language row from 0 to 64"));
+                    return usage(argument + QStringLiteral(" takes a language row from 0 to 64"));
             }
         } else if (argument.startsWith(u"--")) {
             return usage(QStringLiteral("unknown option ") + argument);
@@ -100,6 +115,38 @@ int main(int argc, char *argv[])
     buildProductList(catalogue, texts, options, list);
     const ProductMatcher matcher(list);
 
+    // The links as the window builds them: bases of the language row and the
+    // deployment installed beside this program.
+    const InterfaceTexts interfaceTexts(catalogue);
+    const Deployment deployment = Deployment::load(QCoreApplication::applicationDirPath() + u'/',
+                                                   environment.value(QStringLiteral("ZELQUIST_DEPLOYMENT")));
+    LinkBases bases = LinkBases::forRow(languageRow, interfaceTexts.header(languageRow), true, deployment);
+    bases.newShopLive = LanguageChoice::newShopLive(languageRow, QDate::currentDate());
+    bases.setRunValues(deployment.campaignCode(languageRow), options.productRange, deployment);
+    const auto printLinksOf = [&](QTextStream &out, const ProductRecord &record, const QString &typed) {
+        DetailContext context;
+        context.catalogue = &catalogue;
+        context.bases = &bases;
+        context.text = [&interfaceTexts, languageRow](int line) { return interfaceTexts.text(languageRow, line); };
+        context.editId1 = typed;
+        context.internalMode = internalUser;
+        context.referenceType = [&](const QString &code) { return reliabilityReference(list, catalogue, code); };
+        const ProductDetails view = buildProductDetails(&record, context);
+        static const std::pair<const char *, const char *> kLinks[] = {
+            {"documentation", "LnkLabelDocumentation"}, {"datasheet", "LnkLabelDatasheet"},
+            {"reliability-datasheet", "LnkLabelRelDatasheet"}, {"manual", "LnkLabelManual"},
+            {"accessories", "LnkLabelAccessories"}, {"reverse-accessories", "LnkLabelRevAccessories"},
+            {"spare-parts", "LnkLabelSpareParts"}, {"cad", "LnkLabelCAD"}, {"eplan", "LnkLabelEPLAN"},
+            {"photo", "LabelPhoto"}, {"drawing", "LabelDrawing"}, {"symbol", "LabelSymbol"},
+            {"online-search", "LabelSearchSP"}, {"basket", "LabelAdd2OnlineBasket"}};
+        for (const auto &[kind, label] : kLinks) {
+            QString address = view.link(QString::fromLatin1(label));
+            if (internalUser && qstrcmp(kind, "cad") == 0)
+                address = WebLinks(bases).cad(view.linkInput, true);
+            out << kind << '\t' << address << '\n';
+        }
+    };
+
     QTextStream in(stdin);
     QTextStream out(stdout);
     const bool fromInput = codes.size() == 1 && codes.first() == u"-";
@@ -120,6 +167,8 @@ int main(int argc, char *argv[])
             return;
         }
         const ProductRecord &record = list.record(match.row);
+        if (printLinks)
+            return printLinksOf(out, record, query);
         out << clean(code) << '\t' << record.partNo << '\t' << clean(record.typeCode) << '\t'
             << clean(record.description) << '\t' << record.kind << '\n';
     };

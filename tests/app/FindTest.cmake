@@ -22,3 +22,23 @@ run(2 "^$")
 set(INPUT ${WORK}/codes.txt)
 file(WRITE ${INPUT} "536256\r\nnothing\n")
 run(1 "^536256\t536256\t[^\n]*\nnothing\tnot found\n$" -)
+
+# Links: one line per kind, in a fixed order, with the addresses of the window.
+set(INPUT ${WORK}/empty.txt)
+set(kinds documentation datasheet reliability-datasheet manual accessories reverse-accessories spare-parts cad
+          eplan photo drawing symbol online-search basket)
+set(pattern "^")
+foreach(kind IN LISTS kinds)
+    string(APPEND pattern "${kind}\t[^\t\n]*\n")
+endforeach()
+run(0 "${pattern}$" --links 8100554)
+run(0 "^documentation\thttps://www\\.norix\\.example/gb/en/a/8100554/\\?autoShowCatPDF=true&nwacid=[0-9a-f]+\n"
+    --links 8100554)
+run(0 "\nreliability-datasheet\t\n" --links 8100554)
+run(0 "\ncad\thttps://www\\.norix\\.example/cat/en-gb_gb/QVR3WebCAD\\.asp\\?part=8100554&IDCODE1=8100554&nwacid="
+    --links 8100554)
+run(0 "\ncad\thttps://app\\.intra\\.norix\\.example/eap/de_de/QVR3CAD2Internal/start\\.do\\?PartNo=564212&nwacid="
+    --links --row 4 --internal 564212)
+run(0 "^documentation\thttps://files\\.norix\\.example/Public/PNEUMATIC/SOFTWARE_SERVICE/Documentation/8061094\\.html\n"
+    --links --discontinued 8061094)
+run(1 "basket\t[^\n]*\nZZZ-NOTHING\tnot found\n$" --links 8100554 ZZZ-NOTHING)

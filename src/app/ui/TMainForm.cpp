@@ -535,6 +535,7 @@ void TMainForm::applyLanguage(int index)
     m_panelMultiSelect->setVisible(false);
     m_panelInput->setVisible(true);
     TextBinder::apply(this, [&s](int line) { return s.text(line); });
+    m_actions->captionsFromHints();
     // The parts-list status: until the parts-list window exists, whether it is to be shown.
     constexpr int kShowPartsList = 142;
     m_showPartslist->setText(s.text(kShowPartsList));
@@ -577,8 +578,14 @@ void TMainForm::selectLastProduct()
 {
     static const QString kDefaultPartNo = QStringLiteral("8100554");
     const QString last = m_session->settings().read(Keys::LastPartNo);
-    if (m_search->selectProduct(last, true, true))
+    // The selection empties the length field; a length restored with its product stays.
+    const QString length = m_editX->text();
+    if (m_search->selectProduct(last, true, true)) {
+        const int focused = m_session->resultList().focused();
+        if (focused >= 0 && m_session->resultList().record(focused).isVariableLength())
+            m_editX->setText(length);
         return;
+    }
     m_search->selectProduct(kDefaultPartNo, true, true);
     m_editId1->setText(QStringLiteral("KGTZ-GF-10-10-P-A"));
 }
@@ -730,9 +737,11 @@ void TMainForm::fitTopSplitterToPicture()
     if (picture.isNull() || !m_splitterTop)
         return;
     // Tall enough for the picture at its own height, one ID row more when the second line shows.
-    const int wanted = qBound(topSplitterMinimum(), picture.height() + m_panelInput->sizeHint().height()
-                                                        + (m_editId2->isVisible() ? kSecondSearchLineHeight : 0),
-                              height() / 2);
+    constexpr int kTallestPicture = 180;
+    const int wanted = qBound(topSplitterMinimum(),
+                              qMin(picture.height(), kTallestPicture) + m_panelInput->sizeHint().height()
+                                  + (m_editId2->isVisible() ? kSecondSearchLineHeight : 0),
+                              height() / 3);
     QList<int> sizes = m_splitterTop->sizes();
     if (sizes.size() == 2 && sizes[0] < wanted) {
         const int total = sizes[0] + sizes[1];

@@ -145,6 +145,7 @@ DetailPanel::DetailPanel(QWidget *parent)
 
     m_features = new QTableWidget(0, 2, this);
     m_features->setObjectName(QStringLiteral("QuickDatasheet"));
+    m_features->setHorizontalHeaderLabels({QString(), QString()});
     m_features->horizontalHeader()->setStretchLastSection(true);
     m_features->verticalHeader()->setVisible(false);
     m_features->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -90,6 +90,8 @@ ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel
     };
 
     toolBar.setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Ten captions side by side: keep the buttons tight so that they fit.
+    toolBar.setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; margin: 0px; }"));
     addButton("BtnDocumentation", &ProductActions::documentation, &toolBar);
     addButton("BtnDataSheet", &ProductActions::dataSheet, &toolBar);
     addButton("BtnAccessories", &ProductActions::accessories, &toolBar);
@@ -110,15 +112,19 @@ ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel
     for (const LinkMenuSpec &spec : kLinkMenus)
         buildLinkMenu(QString::fromLatin1(spec.link), QString::fromLatin1(spec.suffix),
                       QString::fromLatin1(spec.titleButton), spec.download);
-    // The link menus drop down from their buttons; a click on the button itself runs the action.
+    // A click on a button runs its action; its context menu is the link menu.
     for (const LinkMenuSpec &spec : kLinkMenus) {
         auto *action = m_window.findChild<QAction *>(QString::fromLatin1(spec.titleButton));
+        QMenu *menu = m_menus.value(QString::fromLatin1(spec.link));
         if (!action)
             continue;
-        action->setMenu(m_menus.value(QString::fromLatin1(spec.link)));
-        for (QObject *widget : action->associatedObjects()) {
-            if (auto *button = qobject_cast<QToolButton *>(widget))
-                button->setPopupMode(QToolButton::MenuButtonPopup);
+        for (QObject *object : action->associatedObjects()) {
+            auto *button = qobject_cast<QToolButton *>(object);
+            if (!button)
+                continue;
+            button->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(button, &QWidget::customContextMenuRequested, menu,
+                    [button, menu](const QPoint &at) { menu->popup(button->mapToGlobal(at)); });
         }
     }
 
@@ -130,9 +136,20 @@ ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel
     }
 }
 
+void ProductActions::captionsFromHints()
+{
+    // These buttons have a hint but no caption of their own in the interface texts.
+    for (const char *name : {"BtnCompareMulti", "BtnAdd2Basket"}) {
+        if (auto *action = m_window.findChild<QAction *>(QString::fromLatin1(name)); action && !action->toolTip().isEmpty())
+            action->setText(action->toolTip());
+    }
+}
+
 QAction *ProductActions::addButton(const char *name, void (ProductActions::*slot)(), QToolBar *bar)
 {
-    auto *action = new QAction(QString::fromLatin1(name).mid(3), bar);
+    static const QHash<QString, QString> kCaptions = {{QStringLiteral("BtnFiori"), QStringLiteral("Fiori")},
+                                                      {QStringLiteral("BtnAppvale"), QStringLiteral("Appvale")}};
+    auto *action = new QAction(kCaptions.value(QString::fromLatin1(name), QString::fromLatin1(name).mid(3)), bar);
     action->setObjectName(QString::fromLatin1(name));
     connect(action, &QAction::triggered, this, slot);
     bar->addAction(action);

@@ -46,6 +46,9 @@ public:
     void setDetails(const ProductDetails &view) { m_view = view; }
     const ProductDetails &details() const { return m_view; }
 
+    // After the interface texts are applied: captions for buttons that only have a hint.
+    void captionsFromHints();
+
     // Opens an address in the chosen browser; tells the user when it cannot.
     void openLink(const QString &address);
     // The same for a link label's address.
