@@ -192,7 +192,12 @@ Answer Answers::answer(const std::string &method, const std::string &path,
     }
     if (p.find("/swd/") != std::string::npos && p.ends_with("/version/"))
         return Data::version();
-    if (p.ends_with(".pdf"))
+    // Data sheets asked for as PDF, in either web-site layout.
+    const bool pdfDataSheet = p.find("/download-document/datasheet/") != std::string::npos
+        || p.find("/x/pdf-reliability-datasheet/") != std::string::npos
+        || (p.ends_with("/qvr3webdatasheet.asp") && value(query, "pdf") == "true")
+        || (p.ends_with("/datasheet.do") && value(query, "outputformat") == "pdf");
+    if (p.ends_with(".pdf") || pdfDataSheet)
         return Data::pdf(path);
     return Data::page(path);
 }

@@ -937,6 +937,7 @@ void TMainForm::formActivate()
     selectLastProduct();
     restoreClipboardOptionsAndPartsList();
     m_zoom->setValue(s.settings().read(Keys::ZoomFactor));
+    applyZoom(m_zoom->value()); // also when the stored position is the slider's own
     restoreColumnPositions();
 
     centralWidget()->setVisible(true);

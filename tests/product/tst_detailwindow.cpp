@@ -1,0 +1,261 @@
+// The detail view inside the main window against the stand-in web service:
+// pictures arrive without holding up the window, the action buttons open
+// their addresses in the chosen browser, downloads land in the chosen file,
+// and the zoom reaches the lists.
+#include "TestSupport.h"
+#include "app/ui/TMainForm.h"
+#include "product/PictureLoader.h"
+#include "product/ui/DetailPanel.h"
+#include "product/ui/ProductActions.h"
+#include "search/ui/SearchController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+#include <QWheelEvent>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+namespace {
+
+// One stand-in service on a free port, with optional faults for every request.
+class Service final
+{
+public:
+    explicit Service(const QStringList &arguments = {})
+    {
+        m_process.setProgram(QString::fromUtf8(ZELQUIST_SERVICE));
+        m_process.setArguments(QStringList{u"--port"_s, u"0"_s} + arguments);
+        m_process.start();
+        if (!m_process.waitForStarted(5000) || !m_process.waitForReadyRead(20000))
+            return;
+        const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+        const auto match = QRegularExpression(u"^listening on (http://127\\.0\\.0\\.1:\\d+)/$"_s).match(line);
+        if (match.hasMatch())
+            m_base = match.captured(1);
+    }
+    ~Service()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    QString base() const { return m_base; }
+
+private:
+    QProcess m_process;
+    QString m_base;
+};
+
+} // namespace
+
+class TestDetailWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void pictures_comeFromTheService();
+    void pictures_failingServiceLeavesThemEmpty();
+    void pictures_slowServiceDoesNotHoldUpTheWindow();
+    void pictures_ofAnotherProductAreDropped();
+    void actions_openTheirAddressesInTheChosenBrowser_data();
+    void actions_openTheirAddressesInTheChosenBrowser();
+    void linkMenu_copiesTheBareAddress();
+    void download_writesTheServedPdf();
+    void download_failureLeavesNoFile();
+    void zoom_reachesListsAndLabel();
+
+private:
+    void start(const QString &serviceBase, const QByteArray &settings);
+    ProductActions &actions() { return m_form->productActions(); }
+
+    std::unique_ptr<TemporaryStartup> m_startup;
+    std::unique_ptr<TMainForm> m_form;
+    RecordingLauncher m_launcher;
+    QStringList m_messages;
+};
+
+void TestDetailWindow::init()
+{
+    m_startup = std::make_unique<TemporaryStartup>();
+    m_launcher.opened.clear();
+    m_launcher.started.clear();
+    m_messages.clear();
+}
+
+void TestDetailWindow::cleanup()
+{
+    m_form.reset();
+    m_startup.reset();
+}
+
+void TestDetailWindow::start(const QString &serviceBase, const QByteArray &settings)
+{
+    QVERIFY(!serviceBase.isEmpty());
+    QString hosts = u"[Hosts]\n"_s;
+    for (const char *name : {"Web", "WebChina", "Files", "App", "Documents"})
+        hosts += QString::fromLatin1(name) + u'=' + serviceBase + u'\n';
+    hosts += u"[Web]\nTimeout=4000\n"_s;
+    m_startup->writeProgramFile(u"deployment.ini"_s, hosts.toUtf8());
+    m_startup->writeSettings(settings);
+    m_form = std::make_unique<TMainForm>(m_startup->environment, m_launcher);
+    actions().showMessage = [this](const QString &title, const QString &text, bool) { m_messages << title + u": "_s + text; };
+    QSignalSpy completed(m_form.get(), &TMainForm::firstActivationCompleted);
+    m_form->show();
+    QVERIFY(completed.wait(5000));
+}
+
+void TestDetailWindow::pictures_comeFromTheService()
+{
+    Service service;
+    start(service.base(), "LastPartNo=s:8100554\n");
+    const DetailPanel &panel = m_form->detailPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.productPicture().isNull() && !panel.symbolPicture().isNull(), 5000);
+    QCOMPARE(panel.productPicture().size(), QSize(300, 300));
+    QCOMPARE(panel.symbolPicture().size(), QSize(96, 96));
+    QVERIFY(!m_form->findChild<QLabel *>(u"Image_SI0"_s)->pixmap().isNull());
+}
+
+void TestDetailWindow::pictures_failingServiceLeavesThemEmpty()
+{
+    Service service({u"--fault"_s, u"status500"_s});
+    start(service.base(), "LastPartNo=s:8100554\n");
+    auto *loader = m_form->findChild<PictureLoader *>();
+    QTRY_COMPARE_WITH_TIMEOUT(loader->pending(), 0, 5000);
+    QVERIFY(m_form->detailPanel().productPicture().isNull());
+    QVERIFY(m_form->detailPanel().symbolPicture().isNull());
+    // The texts are there all the same.
+    QCOMPARE(m_form->findChild<QLabel *>(u"LabelPartNo"_s)->text(), u"8100554"_s);
+}
+
+void TestDetailWindow::pictures_slowServiceDoesNotHoldUpTheWindow()
+{
+    Service service({u"--delay"_s, u"1500"_s});
+    start(service.base(), "LastPartNo=s:8100554\n");
+    // The window is up and filled while the answers are still on their way.
+    QVERIFY(m_form->detailPanel().productPicture().isNull());
+    QCOMPARE(m_form->findChild<QLabel *>(u"LabelTypeCode"_s)->text(), u"KGTZ-GF-10-10-P-A"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->detailPanel().productPicture().isNull(), 8000);
+}
+
+void TestDetailWindow::pictures_ofAnotherProductAreDropped()
+{
+    Service service({u"--delay"_s, u"800"_s});
+    start(service.base(), "LastPartNo=s:8100554\nProductRange=i:2\n");
+    // Another product before the first answers arrive: only its own pictures may show.
+    QVERIFY(m_form->search().selectProduct(u"547965"_s, true, false)); // it has no symbol
+    auto *loader = m_form->findChild<PictureLoader *>();
+    QTRY_COMPARE_WITH_TIMEOUT(loader->pending(), 0, 8000);
+    QVERIFY(!m_form->detailPanel().productPicture().isNull());
+    QVERIFY(m_form->detailPanel().symbolPicture().isNull());
+}
+
+void TestDetailWindow::actions_openTheirAddressesInTheChosenBrowser_data()
+{
+    QTest::addColumn<int>("browser");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("opened"); // a piece of the address, empty: nothing opened
+    QTest::addColumn<QString>("message");
+    QTest::newRow("data sheet, system browser") << 0 << u"BtnDataSheet"_s << u"/datasheet/8100554/"_s << QString();
+    QTest::newRow("documentation") << 0 << u"BtnDocumentation"_s << u"/a/8100554/?autoShowCatPDF=true"_s << QString();
+    QTest::newRow("spare parts") << 0 << u"BtnSpareParts"_s << u"SparePartsCatalogue/?search=8100554"_s << QString();
+    QTest::newRow("reliability data sheet") << 0 << u"BtnRelDataSheet"_s << u"/x/reliability-datasheet/8100554"_s << QString();
+    QTest::newRow("Internet Explorer does not exist here")
+        << 3 << u"BtnDataSheet"_s << QString() << u"Error: Couldn't start Internet Explorer"_s;
+}
+
+void TestDetailWindow::actions_openTheirAddressesInTheChosenBrowser()
+{
+    QFETCH(int, browser);
+    QFETCH(QString, button);
+    QFETCH(QString, opened);
+    QFETCH(QString, message);
+    Service service;
+    start(service.base(), "LastPartNo=s:8100554\nBrowser=i:" + QByteArray::number(browser) + '\n');
+    m_form->findChild<QAction *>(button)->trigger();
+    if (opened.isEmpty()) {
+        QVERIFY(m_launcher.opened.isEmpty());
+    } else {
+        QCOMPARE(m_launcher.opened.size(), 1);
+        QVERIFY2(m_launcher.opened.first().toString().contains(opened), qPrintable(m_launcher.opened.first().toString()));
+    }
+    QCOMPARE(m_messages.join(u'\n'), message);
+}
+
+void TestDetailWindow::linkMenu_copiesTheBareAddress()
+{
+    Service service;
+    start(service.base(), "LastPartNo=s:8100554\n");
+    QAction *copyLink = m_form->findChild<QAction *>(u"CopyLinkDataSheet"_s);
+    QVERIFY(copyLink);
+    copyLink->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), m_form->details().link(u"LnkLabelDatasheet"_s));
+    QVERIFY(QApplication::clipboard()->text().contains(u"8100554"_s));
+}
+
+void TestDetailWindow::download_writesTheServedPdf()
+{
+    Service service;
+    start(service.base(), "LastPartNo=s:8100554\n");
+    const QString target = m_startup->root() + u"/sheet.pdf"_s;
+    QString proposal;
+    actions().askSaveFile = [&](const QString &name, const QString &) {
+        proposal = name;
+        return target;
+    };
+    m_form->findChild<QAction *>(u"DownloadDatasheet"_s)->trigger();
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("%PDF-"));
+    QVERIFY2(proposal.startsWith(u"8100554 "_s) && proposal.endsWith(u" ENGB.pdf"_s), qPrintable(proposal));
+}
+
+void TestDetailWindow::download_failureLeavesNoFile()
+{
+    Service service({u"--fault"_s, u"status500"_s});
+    start(service.base(), "LastPartNo=s:8100554\n");
+    const QString target = m_startup->root() + u"/sheet.pdf"_s;
+    actions().askSaveFile = [&](const QString &, const QString &) { return target; };
+    m_form->findChild<QAction *>(u"DownloadDatasheet"_s)->trigger();
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(m_messages.size(), 1);
+}
+
+void TestDetailWindow::zoom_reachesListsAndLabel()
+{
+    Service service;
+    start(service.base(), "LastPartNo=s:8100554\nZoomFactor=i:12\n");
+    auto *list = m_form->findChild<QTreeView *>(u"ProductList"_s);
+    auto *zoomLabel = m_form->findChild<QLabel *>(u"LabelZoom"_s);
+    QCOMPARE(zoomLabel->text(), u"100%"_s);
+    const int typeWidth = list->header()->sectionSize(1);
+
+    m_form->setZoom(18);
+    QCOMPARE(zoomLabel->text(), u"150%"_s);
+    QCOMPARE(list->font().pointSize(), 18);
+    QCOMPARE(list->header()->sectionSize(1), typeWidth + 6 * 9);
+    m_form->setZoom(40); // held at the end of the scale
+    QCOMPARE(zoomLabel->text(), u"150%"_s);
+
+    // Ctrl with the wheel over the list: up is larger, down smaller.
+    const QPoint centre = list->viewport()->rect().center();
+    QWheelEvent down(centre, list->viewport()->mapToGlobal(centre), {}, {0, -120}, Qt::NoButton, Qt::ControlModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &down);
+    QCOMPARE(zoomLabel->text(), u"141%"_s);
+    QCOMPARE(list->header()->sectionSize(1), typeWidth + 5 * 9);
+}
+
+QTEST_MAIN(TestDetailWindow)
+#include "tst_detailwindow.moc"
