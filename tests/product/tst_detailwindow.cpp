@@ -2,6 +2,7 @@
 // pictures arrive without holding up the window, the action buttons open
 // their addresses in the chosen browser, downloads land in the chosen file,
 // and the zoom reaches the lists.
+#include "PackageWriter.h"
 #include "TestSupport.h"
 #include "app/ui/TMainForm.h"
 #include "product/PictureLoader.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
@@ -74,6 +76,7 @@ private slots:
     void download_writesTheServedPdf();
     void download_failureLeavesNoFile();
     void zoom_reachesListsAndLabel();
+    void localPackages_supplyPicturesAndDocuments();
 
 private:
     void start(const QString &serviceBase, const QByteArray &settings);
@@ -255,6 +258,57 @@ void TestDetailWindow::zoom_reachesListsAndLabel()
     QApplication::sendEvent(list->viewport(), &down);
     QCOMPARE(zoomLabel->text(), u"141%"_s);
     QCOMPARE(list->header()->sectionSize(1), typeWidth + 5 * 9);
+}
+
+void TestDetailWindow::localPackages_supplyPicturesAndDocuments()
+{
+    const auto png = [](int size) {
+        QImage image(size, size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    const QString picture = u"0F1E2D3C4B5A69788796A5B4C3D2E1F8"_s; // of 8100554
+    const QString program = m_startup->environment.programFolder;
+    QVERIFY(writePackage(program + u"202207.PIC"_s,
+                         {{u"SI1/"_s + picture + u".png"_s, png(120)}, {u"Si0/"_s + picture + u".png"_s, png(16)},
+                          {u"sym/00991050.png"_s, png(40)}},
+                         {}));
+    QVERIFY(writePackage(program + u"202207.DAT"_s, {{u"8100554.pdf"_s, "%PDF-1.4 sheet"}}, {}));
+    QByteArray documents = "PDF\r\n";
+    for (int row = 1; row < 9; ++row)
+        documents += "\r\n";
+    documents += "pdf/8100554_engb.pdf; pdf/8100554_assembly.pdf\r\n";
+    QVERIFY(writePackage(program + u"202207.CAT"_s,
+                         {{u"PDF.txt"_s, documents}, {u"pdf/8100554_engb.pdf"_s, "%PDF-1.4 one"},
+                          {u"pdf/8100554_assembly.pdf"_s, "%PDF-1.4 two"}},
+                         {}));
+
+    // A service that fails every request: all of it must come from the packages.
+    Service service({u"--fault"_s, u"status500"_s});
+    start(service.base(), "LastPartNo=s:8100554\nProductRange=i:2\n");
+    QCOMPARE(m_form->detailPanel().productPicture().size(), QSize(120, 120));
+    QCOMPARE(m_form->detailPanel().symbolPicture().size(), QSize(40, 40));
+    auto *list = m_form->findChild<QTreeView *>(u"ProductList"_s);
+    const QModelIndex current = list->currentIndex();
+    const QVariant thumbnail = current.siblingAtColumn(14).data(Qt::DecorationRole);
+    QCOMPARE(thumbnail.value<QImage>().size(), QSize(16, 16));
+
+    m_form->findChild<QAction *>(u"BtnDataSheet"_s)->trigger();
+    m_form->findChild<QAction *>(u"BtnDocumentation"_s)->trigger();
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
+    QCOMPARE(m_launcher.opened.size(), 3);
+    QStringList contents;
+    for (const QUrl &url : std::as_const(m_launcher.opened)) {
+        QVERIFY(url.isLocalFile());
+        QFile file(url.toLocalFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        contents << QString::fromLatin1(file.readAll());
+    }
+    QCOMPARE(contents, (QStringList{u"%PDF-1.4 sheet"_s, u"%PDF-1.4 one"_s, u"%PDF-1.4 two"_s}));
 }
 
 QTEST_MAIN(TestDetailWindow)

@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -229,7 +230,9 @@ QWidget *TMainForm::buildBottomPanel()
 
     auto *spims = new QLabel(QStringLiteral("🔎"), m_panelBottom);
     spims->setObjectName(QStringLiteral("ImageSPIMS"));
+    spims->setCursor(Qt::PointingHandCursor);
     spims->setVisible(false);
+    spims->installEventFilter(this);
     layout->addWidget(spims);
     auto *sap = new QLabel(QStringLiteral("SAP"), m_panelBottom);
     sap->setObjectName(QStringLiteral("ImageSAP"));
@@ -562,6 +565,7 @@ void TMainForm::loadLogoAndDetectPackages()
     const bool local = m_session->localPackages().localPictures;
     m_pictures->setWebClient(&m_session->webClient());
     m_pictures->setPicturePackage(local ? m_session->localPackages().picturePackage : QString());
+    m_search->model()->setThumbnailPackage(local ? m_session->localPackages().picturePackage : QString());
     findChild<QWidget *>(QStringLiteral("ButtonGetLocalPIC"))->setVisible(!local);
     m_productList->setColumnHidden(ResultList::ColumnPhoto, !local);
 }
@@ -862,6 +866,12 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
                 setZoom(m_zoom->value() + (steps > 0 ? 1 : -1));
             return true;
         }
+    } else if (watched->objectName() == u"ImageSPIMS" && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        // The right button belongs to the file encryption, which brings its own menu.
+        if (mouse->button() == Qt::LeftButton && m_actions)
+            m_actions->internalToolsMenu()->popup(mouse->globalPosition().toPoint());
+        return true;
     } else if (m_panelSymHiRes && (watched == m_panelSymHiRes || watched == m_imageSymHiRes)
                && event->type() == QEvent::MouseButtonRelease) {
         m_panelSymHiRes->hide();

@@ -128,6 +128,39 @@ ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel
         }
     }
 
+    m_toolsMenu = new QMenu(&m_window);
+    m_toolsMenu->setObjectName(QStringLiteral("PopupMenuNorixTools"));
+    using Tool = WebLinks::ConfiguratorTool;
+    const std::pair<const char *, std::function<QString()>> tools[] = {
+        {"WebKALVO1", [this] { return links().configuratorTool(Tool::Start); }},
+        {"AirSpring1", [this] { return links().configuratorTool(Tool::AirSpring); }},
+        {"FlowrateTool1", [this] { return links().configuratorTool(Tool::FlowRate); }},
+        {"MenuItem12", [this] { return links().configuratorTool(Tool::ServoPneumatics); }},
+        {"Unitconversion1", [this] { return links().unitConversion(); }},
+        {"MenuItemAnR", [this] { return links().applicationsAndReferences(m_hooks.editId1 ? m_hooks.editId1() : QString()); }},
+        {"MenuItemMurvane", [this] { return address(QStringLiteral("LabelSPIMS")); }},
+    };
+    static const QHash<QString, QString> kToolCaptions = {
+        {QStringLiteral("WebKALVO1"), QStringLiteral("Configurators")},
+        {QStringLiteral("AirSpring1"), QStringLiteral("Air spring configurator")},
+        {QStringLiteral("FlowrateTool1"), QStringLiteral("Flow rate tool")},
+        {QStringLiteral("MenuItem12"), QStringLiteral("Servo-pneumatics tool")},
+        {QStringLiteral("Unitconversion1"), QStringLiteral("Unit conversion")},
+        {QStringLiteral("MenuItemAnR"), QStringLiteral("Applications and references")},
+        {QStringLiteral("MenuItemMurvane"), QStringLiteral("Document search")},
+    };
+    for (const auto &[name, build] : tools) {
+        QAction *entry = m_toolsMenu->addAction(kToolCaptions.value(QString::fromLatin1(name)));
+        entry->setObjectName(QString::fromLatin1(name));
+        connect(entry, &QAction::triggered, this, [this, build] {
+            const QString address = build();
+            setAddress(QStringLiteral("Engineering"), address);
+            openLink(address);
+        });
+    }
+    if (auto *lookup = m_window.findChild<QAction *>(QStringLiteral("CrossReferenceTool")))
+        connect(lookup, &QAction::triggered, this, [this] { openLink(links().fioriProductLookup()); });
+
     connect(&m_panel, &DetailPanel::bannerClicked, this, [this] { openLinkOf(QStringLiteral("LabelSearchSP")); });
     connect(&m_panel, &DetailPanel::featureListDoubleClicked, this, &ProductActions::dataSheet);
     for (const char *name : {"LabelPhoto", "LabelDrawing", "LabelSearchSP", "LabelSPIMS"}) {
@@ -296,10 +329,11 @@ void ProductActions::documentation()
         message(QStringLiteral("No PDF"), QStringLiteral("No local PDF found. Lets try online"));
         return openLinkOf(QStringLiteral("LabelSearch"));
     }
+    // The list names the package entries themselves: one, or two separated by ";".
     const QStringList documents = reference.split(u';');
-    openFromPackage(package, documents[0] + QStringLiteral(".pdf"), reference);
+    openFromPackage(package, documents[0], reference);
     if (documents.size() > 1 && !documents[1].trimmed().isEmpty())
-        openFromPackage(package, documents[1].trimmed() + QStringLiteral(".pdf"), reference);
+        openFromPackage(package, documents[1].trimmed(), reference);
 }
 
 void ProductActions::reliabilityDataSheet()

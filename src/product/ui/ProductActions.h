@@ -74,6 +74,9 @@ public:
     void downloadDataSheet();
     void downloadReliabilityDataSheet();
 
+    // The internal tools menu (configurators, document search, SAP lookups).
+    QMenu *internalToolsMenu() const { return m_toolsMenu; }
+
     // The link menu of a label (copy, mail, browsers, download, copy link).
     QMenu *linkMenu(const QString &linkName) const { return m_menus.value(linkName); }
     // Runs entry `imageIndex` of a link menu.
@@ -102,5 +105,6 @@ private:
     Hooks m_hooks;
     ProductDetails m_view;
     QHash<QString, QMenu *> m_menus;
+    QMenu *m_toolsMenu = nullptr;
     QHash<QString, QString> m_menuTitles; // link name -> the button whose hint titles copies
 };

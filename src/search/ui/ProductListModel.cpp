@@ -1,5 +1,8 @@
 #include "ProductListModel.h"
 
+#include "packages/Packages.h"
+#include "product/ProductDetails.h"
+
 #include <QFont>
 
 namespace {
@@ -139,6 +142,25 @@ QColor ProductListModel::markerColour(const ProductRecord &record)
     return QColor(0x37, 0x37, 0x37);
 }
 
+void ProductListModel::setThumbnailPackage(const QString &packagePath)
+{
+    beginResetModel();
+    m_thumbnailPackage = packagePath;
+    m_thumbnails.clear();
+    endResetModel();
+}
+
+QImage ProductListModel::thumbnail(const QString &pictureId) const
+{
+    if (const QImage *cached = m_thumbnails.object(pictureId))
+        return *cached;
+    QImage image;
+    Packages::loadPackagePicture(m_thumbnailPackage, picturePackageEntry(PictureKind::Thumbnail, pictureId), image,
+                                 Packages::Source::Packages);
+    m_thumbnails.insert(pictureId, new QImage(image));
+    return image;
+}
+
 QVariant ProductListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
@@ -167,6 +189,10 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
             font.setBold(true);
             return font;
         }
+        return {};
+    case Qt::DecorationRole:
+        if (column == ResultList::ColumnPhoto && !m_thumbnailPackage.isEmpty() && !record.pictureId.isEmpty())
+            return thumbnail(record.pictureId);
         return {};
     case CoreRangeRole:
         return record.rangeMark == u"A";

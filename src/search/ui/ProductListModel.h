@@ -3,7 +3,9 @@
 #include "search/ResultList.h"
 
 #include <QAbstractItemModel>
+#include <QCache>
 #include <QColor>
+#include <QImage>
 
 // The result list as the view sees it: the visible rows in list order, their
 // child rows under them, fifteen columns with the list's texts and colours.
@@ -26,6 +28,8 @@ public:
     QModelIndex indexOfRow(int rowId, int column = 0) const;
 
     void setColumnTitle(int column, const QString &title);
+    // The local picture package the photo column's thumbnails come from; empty for none.
+    void setThumbnailPackage(const QString &packagePath);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -41,10 +45,14 @@ public:
 
 private:
     const ProductRecord &recordAt(const QModelIndex &index) const;
+    QImage thumbnail(const QString &pictureId) const;
     void rebuildVisible();
 
     ResultList &m_list;
     std::vector<int> m_visible;    // row ids in list order
     std::vector<int> m_modelRowOf; // row id -> model row, -1 when hidden
     QStringList m_titles;
+    QString m_thumbnailPackage;
+    // Only the rows in view ask for their thumbnail; keep the recent ones.
+    mutable QCache<QString, QImage> m_thumbnails{2000};
 };
