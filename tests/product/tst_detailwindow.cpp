@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -77,6 +78,9 @@ private slots:
     void download_failureLeavesNoFile();
     void zoom_reachesListsAndLabel();
     void localPackages_supplyPicturesAndDocuments();
+    void documentation_opensTheServedDocumentsInTurn();
+    void documentation_unreachableServiceOpensNothing();
+    void searchButton_opensTheSearchForTheFieldOrTheProduct();
 
 private:
     void start(const QString &serviceBase, const QByteArray &settings);
@@ -309,6 +313,52 @@ void TestDetailWindow::localPackages_supplyPicturesAndDocuments()
         contents << QString::fromLatin1(file.readAll());
     }
     QCOMPARE(contents, (QStringList{u"%PDF-1.4 sheet"_s, u"%PDF-1.4 one"_s, u"%PDF-1.4 two"_s}));
+}
+
+void TestDetailWindow::documentation_opensTheServedDocumentsInTurn()
+{
+    Service service;
+    m_startup->environment.online = true;
+    start(service.base(), "LastPartNo=s:8100554\n");
+    QElapsedTimer clock;
+    clock.start();
+    m_form->findChild<QAction *>(u"BtnDocumentation"_s)->trigger();
+    QCOMPARE(m_launcher.opened.size(), 1);
+    QVERIFY(m_launcher.opened[0].toString().endsWith(u"/cat/en-gb_gb/pdf/8100554_engb.pdf"_s));
+    // The second document follows after a pause.
+    QTRY_COMPARE_WITH_TIMEOUT(m_launcher.opened.size(), 2, 5000);
+    QVERIFY(clock.elapsed() >= 1500);
+    QVERIFY(m_launcher.opened[1].toString().endsWith(u"/cat/en-gb_gb/pdf/8100554_engb_assembly.pdf"_s));
+}
+
+void TestDetailWindow::documentation_unreachableServiceOpensNothing()
+{
+    QString closed;
+    {
+        Service service;
+        closed = service.base();
+    }
+    m_startup->environment.online = true;
+    start(closed, "LastPartNo=s:8100554\n");
+    m_form->findChild<QAction *>(u"BtnDocumentation"_s)->trigger();
+    QVERIFY(m_launcher.opened.isEmpty());
+    QCOMPARE(m_messages.size(), 1);
+}
+
+void TestDetailWindow::searchButton_opensTheSearchForTheFieldOrTheProduct()
+{
+    Service service;
+    start(service.base(), "LastPartNo=s:8100554\nLastID1=s:KGTZ 10\n");
+    m_form->buttonSearchClick();
+    QCOMPARE(m_launcher.opened.size(), 1);
+    QVERIFY2(m_launcher.opened[0].toString().contains(u"/search/?text=KGTZ+10&"_s), qPrintable(m_launcher.opened[0].toString()));
+
+    // Without a product the search is for what was typed.
+    m_form->search().selectProduct(u"NOTHING-LIKE-THIS"_s, true, true);
+    QCOMPARE(m_form->session().resultList().focused(), -1);
+    m_form->buttonSearchClick();
+    QCOMPARE(m_launcher.opened.size(), 2);
+    QCOMPARE(m_launcher.opened[1].toString(), m_form->details().link(u"LabelSearchSP"_s));
 }
 
 QTEST_MAIN(TestDetailWindow)

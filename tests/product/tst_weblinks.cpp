@@ -3,6 +3,7 @@
 // so a wrong or missing piece fails.
 #include "desktop/InterfaceTexts.h"
 #include "product/LinkBases.h"
+#include "product/PartDocuments.h"
 #include "product/WebLinks.h"
 #include "settings/Deployment.h"
 
@@ -144,6 +145,8 @@ private slots:
     void runValues_data();
     void runValues();
     void addressesFromDeployedBases();
+    void partDocuments_data();
+    void partDocuments();
 };
 
 void TestWebLinks::encodings_data()
@@ -779,6 +782,59 @@ void TestWebLinks::addressesFromDeployedBases()
              u"https://web.test.example.cn/ols/addtobasket/wrap?m_1=1234567&q_1=1&ic1_1=&ic2_1=&xm_1=&nwacid=00112233aabbccdd"_s);
     QCOMPARE(links.shopLogin(u"li"_s, u"pw"_s),
              u"https://web.test.example.cn/jsl/zh_cn/FORMDS/login?l_user=li&j_password=pw&loginDirect=true"_s);
+}
+
+void TestWebLinks::partDocuments_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("linkLanguage");
+    QTest::addColumn<QString>("docs"); // lngid=name pairs, ";"-separated
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+
+    const QString all = u"de=pdf/de.pdf;engb=pdf/engb.pdf;ENGB=pdf/engb_assembly.pdf;zhcn=pdf/zh.pdf"_s;
+    QTest::newRow("own language, one document") << 5 << u"de"_s << all << u"pdf/de.pdf"_s << QString();
+    QTest::newRow("own language is the fallback: both in order")
+        << 10 << u"engb"_s << all << u"pdf/engb.pdf"_s << u"pdf/engb_assembly.pdf"_s;
+    QTest::newRow("no own document: the English ones") << 20 << u"fr"_s << all << u"pdf/engb.pdf"_s
+                                                        << u"pdf/engb_assembly.pdf"_s;
+    QTest::newRow("Chinese rows fall back to Chinese") << 63 << u"zhtw"_s << all << u"pdf/zh.pdf"_s << QString();
+    QTest::newRow("later matches replace the second")
+        << 5 << u"de"_s << u"de=a.pdf;de=b.pdf;de=c.pdf"_s << u"a.pdf"_s << u"c.pdf"_s;
+    QTest::newRow("own first, fallback does not fill the second")
+        << 5 << u"de"_s << u"de=a.pdf;engb=b.pdf"_s << u"a.pdf"_s << QString();
+    QTest::newRow("nothing that fits") << 5 << u"de"_s << u"fr=a.pdf"_s << QString() << QString();
+}
+
+void TestWebLinks::partDocuments()
+{
+    QFETCH(int, row);
+    QFETCH(QString, linkLanguage);
+    QFETCH(QString, docs);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+
+    LinkBases bases;
+    bases.languageRow = row;
+    bases.siteBase = u"https://www.norix.example/"_s;
+    bases.siteLocale = u"xx_xx"_s;
+    bases.linkLanguage = linkLanguage;
+    QString xml = u"<?xml version=\"1.0\"?><xQVR:Document xmlns:xQVR=\"urn:norix:xqvr\"><response><parts><part no=\"1\"><docs>"_s;
+    for (const QString &pair : docs.split(u';')) {
+        const QStringList parts = pair.split(u'=');
+        xml += u"<doc lngid=\""_s + parts[0] + u"\" name=\""_s + parts[1] + u"\"/>"_s;
+    }
+    xml += u"</docs></part></parts></response></xQVR:Document>"_s;
+
+    const QString folder = u"https://www.norix.example/cat/xx_xx/"_s;
+    const PartDocuments::Documents documents = PartDocuments::choose(bases, xml);
+    QCOMPARE(documents.first, first.isEmpty() ? QString() : folder + first);
+    QCOMPARE(documents.second, second.isEmpty() ? QString() : folder + second);
+
+    QVERIFY(PartDocuments::choose(bases, u"<not xml"_s).first.isEmpty());
+    QCOMPARE(PartDocuments::requestAddress(bases, u"8100554"_s),
+             u"https://www.norix.example/cat/xx_xx/QVR3DatPartInfo.asp?xml=<query><defaults PD=\"X\" /><parts>"
+             "<part no=\"8100554\"/></parts></query>&lang=engb"_s);
 }
 
 QTEST_GUILESS_MAIN(TestWebLinks)

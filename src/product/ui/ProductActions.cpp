@@ -5,6 +5,7 @@
 #include "desktop/platform/BrowserChoice.h"
 #include "desktop/platform/Launcher.h"
 #include "packages/Packages.h"
+#include "product/PartDocuments.h"
 #include "widgets/LinkLabel.h"
 
 #include <QAction>
@@ -320,8 +321,20 @@ void ProductActions::documentation()
     if (m_view.kind == u"O")
         return openLink(links().documentationDiscontinued(m_view.partNo));
     const QString package = m_session.localPackages().documentationPackage;
-    if (package.isEmpty())
+    if (package.isEmpty()) {
+        if (m_session.onlineAtStart()) {
+            const QueriedDocuments documents = queryPartDocuments();
+            if (documents.failed)
+                return;
+            if (!documents.first.isEmpty()) {
+                openLink(documents.first);
+                if (!documents.second.isEmpty())
+                    QTimer::singleShot(1500, this, [this, second = documents.second] { openLink(second); });
+                return;
+            }
+        }
         return openLink(address);
+    }
     const ResultList &list = m_session.resultList();
     const int focused = list.focused();
     const QString reference = focused >= 0 ? list.record(focused).documentRef : QString();
@@ -334,6 +347,21 @@ void ProductActions::documentation()
     openFromPackage(package, documents[0], reference);
     if (documents.size() > 1 && !documents[1].trimmed().isEmpty())
         openFromPackage(package, documents[1].trimmed(), reference);
+}
+
+ProductActions::QueriedDocuments ProductActions::queryPartDocuments()
+{
+    BusyCursor busy;
+    const LinkBases &bases = m_session.linkBases();
+    const WebResponse response = m_session.webClient().get(QUrl(PartDocuments::requestAddress(bases, m_view.partNo)));
+    if (response.status == 0) {
+        // The service could not be reached: say so, and open nothing.
+        message(QStringLiteral("Error"), response.error);
+        return {{}, true};
+    }
+    if (!response.ok())
+        return {};
+    return {PartDocuments::choose(bases, response.text()), false};
 }
 
 void ProductActions::reliabilityDataSheet()

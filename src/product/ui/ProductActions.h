@@ -1,5 +1,6 @@
 #pragma once
 
+#include "product/PartDocuments.h"
 #include "product/ProductDetails.h"
 
 #include <QHash>
@@ -88,6 +89,11 @@ public:
     std::function<QString(const QString &proposal, const QString &filter)> askSaveFile;
 
 private:
+    struct QueriedDocuments : PartDocuments::Documents
+    {
+        bool failed = false;
+    };
+    QueriedDocuments queryPartDocuments();
     QAction *addButton(const char *name, void (ProductActions::*slot)(), QToolBar *bar = nullptr);
     void buildLinkMenu(const QString &linkName, const QString &suffix, const QString &titleButton, bool download);
     ProductLinkInput currentInput() const;
