@@ -152,6 +152,9 @@ DetailPanel::DetailPanel(QWidget *parent)
     m_features->setWordWrap(true);
     m_features->setMinimumWidth(120);
     connect(m_features, &QTableWidget::cellDoubleClicked, this, &DetailPanel::featureListDoubleClicked);
+    // Rows follow their wrapped text: measure again whenever the columns change width.
+    connect(m_features->horizontalHeader(), &QHeaderView::sectionResized, m_features,
+            [this] { m_features->resizeRowsToContents(); });
     layout->addWidget(m_features, 1);
 
     m_picturePanel = new QWidget(this);
