@@ -497,3 +497,44 @@ ProductDetails buildProductDetails(const ProductRecord *record, const DetailCont
     finishCommon(view, c, editId1, editId2);
     return view;
 }
+
+void applyProductKeySearch(ProductDetails &view, const DetailContext &c, const QString &typed)
+{
+    const WebLinks links(*c.bases);
+    const QString search = links.onlineSearch(typed);
+    view.captions.insert(QStringLiteral("LabelSearchSP"),
+                         text(c, Line::SearchFor) + QStringLiteral(" Product Key >") + typed + QStringLiteral("< Online"));
+    view.links.insert(QStringLiteral("LabelSearchSP"), search);
+    ProductLinkInput key;
+    key.partNo = typed;
+    view.links.insert(QStringLiteral("LnkLabelSpareParts"), links.spareParts(key));
+    view.links.insert(QStringLiteral("LnkLabelManual"), search);
+}
+
+ProductDetails buildProductKeyNotFound(const DetailContext &c, const QString &typed)
+{
+    ProductDetails view = buildProductDetails(nullptr, c);
+    view.idFieldBackground = DetailColours::CoreRange;
+    setControls(view, {"BtnDataSheet", "BtnCAD", "BtnCopyAll", "ButtonAdd2Draftix", "BtnAdd2Basket",
+                       "BtnReverseAccessories", "BtnSpareParts", "BtnUserManual", "BtnAccessories",
+                       "BtnDocumentation", "BtnRelDataSheet"},
+                false, true);
+    setControls(view, {"BtnConfigure", "BtnCheckConfiguration", "BtnAppvale", "LabelStar", "LabelStarVoll",
+                       "LabelStar3", "Panel_XLength", "Label_Add_Message", "PanelOutdatedProducts"},
+                false, false);
+    view.appButtonImage = -1;
+    view.appButtonCaption.clear();
+    applyProductKeySearch(view, c, typed);
+
+    const QString caption = view.captions.value(QStringLiteral("LabelSearchSP"));
+    view.captions.insert(QStringLiteral("CopyOnlineSearchFor"),
+                         caption + QStringLiteral(" -> ") + text(c, Line::CopyToClipboard));
+    view.captions.insert(QStringLiteral("OutlookOnlineSearchFor"), caption + QStringLiteral(" -> Outlook"));
+    view.captions.insert(QStringLiteral("FFOnlineSearchFor"), caption + QStringLiteral(" -> Firefox"));
+    view.captions.insert(QStringLiteral("CHOnlineSearchFor"), caption + QStringLiteral(" -> Chrome"));
+    view.captions.insert(QStringLiteral("IEOnlineSearchFor"), caption + QStringLiteral(" -> Internet Explorer"));
+    // LF CR here, unlike the other hints.
+    view.searchHint = text(c, Line::SearchFieldHint) + QStringLiteral(" (Support Portal):\n\r") + typed;
+    view.hints.insert(QStringLiteral("RightButton"), view.searchHint);
+    return view;
+}

@@ -170,6 +170,12 @@ struct ProductDetails
 // Fills the view for a record, or the cleared state for none.
 ProductDetails buildProductDetails(const ProductRecord *record, const DetailContext &context);
 
+// After a product-key lookup, found or not: the online search, spare-parts
+// and manual links search for the typed key.
+void applyProductKeySearch(ProductDetails &view, const DetailContext &context, const QString &typed);
+// The view for a product key the service does not know.
+ProductDetails buildProductKeyNotFound(const DetailContext &context, const QString &typed);
+
 class ResultList;
 // The product whose reliability data stand for a configured type code: the
 // longest leading part of the code, cut at a "-", that is the type code of a

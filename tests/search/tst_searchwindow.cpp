@@ -135,7 +135,8 @@ void TestSearchWindow::orderNumberPrefix_waitsForEnter()
     QVERIFY(m_form->search().searchOnEnterPending());
     QCOMPARE(label("LabelPartNo"), u"8100554"_s); // nothing searched yet
     QTest::keyClick(edit1(), Qt::Key_Return);
-    QVERIFY(!m_form->search().searchOnEnterPending());
+    // An order number is asked online first; the local search follows the answer.
+    QTRY_VERIFY(!m_form->search().searchOnEnterPending());
     QVERIFY(label("LabelPartNo").isEmpty()); // searched: nothing matches
 
     edit1()->clear();

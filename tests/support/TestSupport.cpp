@@ -32,6 +32,13 @@ TemporaryStartup::TemporaryStartup()
     environment.today = QDate(2026, 12, 12);
     environment.versionText = QStringLiteral("2026.12");
     environment.catalogue = fixtureCatalogue();
+    // No test reaches outside this machine: every host is a closed local port
+    // unless a test writes its own deployment file.
+    QByteArray hosts = "[Hosts]\n";
+    for (const char *name : {"Web", "WebChina", "Files", "App", "Documents", "Configurator", "Collaboration", "SAP",
+                             "EPLAN", "OrderingPlatform", "AirSpring", "FlowRate", "ServoPneumatics"})
+        hosts += QByteArray(name) + "=http://127.0.0.1:9\n";
+    writeProgramFile(QStringLiteral("deployment.ini"), hosts);
 }
 
 void TemporaryStartup::writeProgramFile(const QString &name, const QByteArray &content) const

@@ -88,6 +88,24 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
                                     this);
     connect(m_search, &SearchController::showProductDetails, this, &TMainForm::showProductDetails);
     connect(m_search, &SearchController::lengthEdited, this, &TMainForm::lengthEdited);
+    connect(m_search, &SearchController::productKeyLookedUp, this, &TMainForm::productKeyLookedUp);
+    connect(m_search, &SearchController::orderNumberFound, this, [this](const QString &orderNumber) {
+        // The app button offers the configuration's own pages from now on.
+        m_view.appButtonCaption = orderNumber;
+        m_view.appButtonImage = 1;
+        m_view.linkInput.appCode = orderNumber;
+        m_actions->setDetails(m_view);
+        if (auto *app = findChild<QAction *>(QStringLiteral("BtnAppvale"))) {
+            app->setText(orderNumber);
+            app->setVisible(true);
+        }
+    });
+    connect(m_search, &SearchController::lookupBusy, this, [this](bool busy) {
+        if (busy)
+            setCursor(Qt::BusyCursor);
+        else
+            unsetCursor();
+    });
     connect(m_languageCb, &QComboBox::activated, this, &TMainForm::applyLanguage);
     m_pictures = new PictureLoader(this);
     ProductActions::Hooks hooks;
@@ -630,6 +648,7 @@ DetailContext TMainForm::detailContext(bool fromCustomerList) const
     context.totalRows = s.resultList().count();
     context.appButtonCaption = m_view.appButtonCaption;
     context.appButtonImage = m_view.appButtonImage;
+    context.appCode = m_view.appButtonImage == 1 ? m_view.appButtonCaption : QString();
     const Session *session = m_session.get();
     context.referenceType = [session](const QString &code) {
         return reliabilityReference(session->resultList(), session->catalogue(), code);
@@ -652,6 +671,21 @@ void TMainForm::showProductDetails(bool fromCustomerList)
     loadPictures(view);
     if (record)
         checkLength(*record);
+}
+
+void TMainForm::productKeyLookedUp(const QString &typed, bool found)
+{
+    ProductDetails view = found ? m_view : buildProductKeyNotFound(detailContext(false), typed);
+    if (found)
+        applyProductKeySearch(view, detailContext(false), typed);
+    applyDetails(view);
+    m_view = view;
+    m_actions->setDetails(m_view);
+    if (!found) {
+        m_shownPartNo.clear();
+        m_shownTypeCode.clear();
+        loadPictures(view);
+    }
 }
 
 void TMainForm::applyDetails(const ProductDetails &view)

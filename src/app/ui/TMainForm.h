@@ -126,6 +126,7 @@ private:
     void showProductDetails(bool fromCustomerList);
     DetailContext detailContext(bool fromCustomerList) const;
     void applyDetails(const ProductDetails &view);
+    void productKeyLookedUp(const QString &typed, bool found);
     void loadPictures(const ProductDetails &view);
     void fitTopSplitterToPicture();
     void showSymbolPanel();

@@ -4,6 +4,7 @@
 #include "ProductListModel.h"
 #include "app/Session.h"
 #include "search/MultiSelection.h"
+#include "search/OnlineLookups.h"
 #include "search/QueryText.h"
 
 #include <QHeaderView>
@@ -41,6 +42,13 @@ SearchController::SearchController(Session &session, const Widgets &widgets, QOb
     });
     connect(list->header(), &QHeaderView::sectionClicked, this, [this] { focusRow(m_session.resultList().focused()); });
     connect(m_widgets.edit1, &QLineEdit::textEdited, this, &SearchController::uppercaseSearchField);
+    // What the user types replaces what an answer still on its way would write.
+    for (QLineEdit *edit : {m_widgets.edit1, m_widgets.edit2}) {
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            if (m_lookups)
+                m_lookups->cancel();
+        });
+    }
     for (QObject *watched : {static_cast<QObject *>(m_widgets.edit1), static_cast<QObject *>(m_widgets.edit2),
                              static_cast<QObject *>(list), static_cast<QObject *>(m_widgets.editX)})
         watched->installEventFilter(this);
@@ -164,11 +172,19 @@ void SearchController::searchFieldKeyRelease(int key)
 
 void SearchController::runSearch()
 {
+    // A new search supersedes the answers still awaited for an earlier one.
+    if (m_lookups)
+        m_lookups->cancel();
     const QString query = m_widgets.edit1->text();
-    if (QueryText::isProductKey(query) && lookUpProductKey(query))
-        return;
-    if (QueryText::isOrderNumber(query) && lookUpOrderNumber(query))
-        return;
+    if (QueryText::isProductKey(query))
+        return lookUpProductKey(query);
+    if (QueryText::isOrderNumber(query))
+        return lookUpOrderNumber(query);
+    searchLocally(query);
+}
+
+void SearchController::searchLocally(const QString &query)
+{
     hideAppPortalButton();
     bool selected = selectProduct(query, false, false);
     if (!selected && m_session.matchcode())
@@ -180,6 +196,84 @@ void SearchController::runSearch()
         lookUpIdentificationCode(code);
     }
     emit showProductDetails(false);
+}
+
+OnlineLookups &SearchController::lookups()
+{
+    if (!m_lookups) {
+        m_lookups = new OnlineLookups(m_session.webClient(), m_session.linkBases(), this);
+        connect(m_lookups, &OnlineLookups::idle, this, [this] { emit lookupBusy(false); });
+    }
+    return *m_lookups;
+}
+
+void SearchController::clearSelection()
+{
+    m_session.resultList().clearSelection();
+    m_selectingProgrammatically = true;
+    m_widgets.list->selectionModel()->clear();
+    m_selectingProgrammatically = false;
+}
+
+void SearchController::lookUpProductKey(const QString &query)
+{
+    emit lookupBusy(true);
+    lookups().productKey(query, [this, query](const IdentificationCodes::ProductKeyAnswer &answer) {
+        if (!answer.known) {
+            clearSelection();
+            emit productKeyLookedUp(query, false);
+            return;
+        }
+        m_widgets.edit1->setText(answer.editId1);
+        m_widgets.edit2->setText(answer.editId2);
+        const auto finish = [this, query] {
+            emit showProductDetails(false);
+            emit productKeyLookedUp(query, true);
+        };
+        if (QueryText::isPlatformInteger(answer.editId1)) {
+            selectProduct(answer.editId1, false, false);
+            return finish();
+        }
+        QString code = answer.editId1;
+        if (!answer.editId2.isEmpty())
+            code += u'\t' + answer.editId2;
+        lookUpIdentificationCode(code, finish);
+    });
+}
+
+void SearchController::lookUpOrderNumber(const QString &query)
+{
+    emit lookupBusy(true);
+    lookups().orderNumber(query, [this, query](const QString &partNo) {
+        if (partNo.isEmpty())
+            return searchLocally(query);
+        // The product is selected by the next search, as the field now names it.
+        emit orderNumberFound(query);
+        m_widgets.edit1->setText(partNo);
+    });
+}
+
+void SearchController::lookUpIdentificationCode(const QString &code, std::function<void()> after)
+{
+    const ResourceTable &startCodes = m_session.catalogue().table(Catalogue::Table::LBStartIDCode);
+    if (!IdentificationCodes::mayLookUp(code, startCodes, m_session.onlineAtStart())) {
+        if (after)
+            after();
+        return;
+    }
+    emit lookupBusy(true);
+    lookups().idCode(
+        code, m_widgets.edit2->text(), [this](const QString &partNo) { return selectProduct(partNo, false, false); },
+        [this, after = std::move(after)](const OnlineLookups::IdCodeResult &result) {
+            if (result.selected) {
+                m_widgets.edit1->setText(result.editId1);
+                m_widgets.edit2->setText(result.editId2);
+                m_widgets.editX->setText(result.editX);
+                emit showProductDetails(false);
+            }
+            if (after)
+                after();
+        });
 }
 
 bool SearchController::selectProduct(const QString &key, bool fromOutside, bool keepEdit)

@@ -2,11 +2,14 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTreeView;
 class QWidget;
+class OnlineLookups;
 class ProductListModel;
 class Session;
 
@@ -44,6 +47,8 @@ public:
 
     // Classifies the text of the search field and selects what it names.
     void runSearch();
+    // The online lookups under way, or null before the first.
+    const OnlineLookups *onlineLookups() const { return m_lookups; }
     // Selects the first row the key names; true when a row was selected.
     bool selectProduct(const QString &key, bool fromOutside, bool keepEdit);
     // The selection in the list changed through the user.
@@ -60,6 +65,12 @@ signals:
     void showProductDetails(bool keepEdit);
     // A key was released in the length field.
     void lengthEdited();
+    // A product-key lookup has ended; the view shows the product or the not-found state.
+    void productKeyLookedUp(const QString &typed, bool found);
+    // A configuration order number named a product: the app button takes the number.
+    void orderNumberFound(const QString &orderNumber);
+    // Whether an online lookup is under way.
+    void lookupBusy(bool busy);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -70,10 +81,15 @@ private:
     void updateCounter();
     void uppercaseSearchField(const QString &text);
 
+    void searchLocally(const QString &query);
+    void lookUpProductKey(const QString &query);
+    void lookUpOrderNumber(const QString &query);
+    // Runs `after` when done, found or not.
+    void lookUpIdentificationCode(const QString &code, std::function<void()> after = {});
+    OnlineLookups &lookups();
+    void clearSelection();
+
     // Steps that belong to other parts of the program.
-    bool lookUpProductKey(const QString &) { return true; }   // online; the search stops here
-    bool lookUpOrderNumber(const QString &) { return false; } // online; nothing found until it exists
-    void lookUpIdentificationCode(const QString &) {}
     void hideAppPortalButton() {}
     void releaseFilterButtons() {}
     void switchOffTextFilters() {}
@@ -85,6 +101,7 @@ private:
     Session &m_session;
     Widgets m_widgets;
     ProductListModel *m_model = nullptr;
+    OnlineLookups *m_lookups = nullptr;
     bool m_searchOnEnterPending = false;
     bool m_selectingProgrammatically = false;
 };
