@@ -30,32 +30,10 @@ using namespace TestSupport;
 
 namespace {
 
-// One stand-in service on a free port, with optional faults for every request.
-class Service final
+class Service final : public StandInService
 {
 public:
-    explicit Service(const QStringList &arguments = {})
-    {
-        m_process.setProgram(QString::fromUtf8(ZELQUIST_SERVICE));
-        m_process.setArguments(QStringList{u"--port"_s, u"0"_s} + arguments);
-        m_process.start();
-        if (!m_process.waitForStarted(5000) || !m_process.waitForReadyRead(20000))
-            return;
-        const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-        const auto match = QRegularExpression(u"^listening on (http://127\\.0\\.0\\.1:\\d+)/$"_s).match(line);
-        if (match.hasMatch())
-            m_base = match.captured(1);
-    }
-    ~Service()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    QString base() const { return m_base; }
-
-private:
-    QProcess m_process;
-    QString m_base;
+    explicit Service(const QStringList &arguments = {}) : StandInService(QString::fromUtf8(ZELQUIST_SERVICE), arguments) {}
 };
 
 } // namespace

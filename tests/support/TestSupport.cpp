@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTest>
 
 namespace TestSupport {
 
@@ -76,6 +80,46 @@ bool RecordingLauncher::openUrl(const QUrl &url)
 {
     opened.append(url);
     return true;
+}
+
+StandInService::StandInService(const QString &program, const QStringList &arguments)
+{
+    m_process.setProgram(program);
+    m_process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
+    m_process.start();
+    if (!m_process.waitForStarted(5000) || !m_process.waitForReadyRead(20000))
+        return;
+    const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+    static const QRegularExpression listening(QStringLiteral("^listening on (http://127\\.0\\.0\\.1:\\d+)/$"));
+    if (const QRegularExpressionMatch match = listening.match(line); match.hasMatch())
+        m_base = match.captured(1);
+}
+
+StandInService::~StandInService()
+{
+    m_process.kill();
+    m_process.waitForFinished(5000);
+}
+
+QStringList StandInService::requests() const
+{
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(m_base + QStringLiteral("/zq/requests"))));
+    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000))
+        return {};
+    const QString text = QString::fromUtf8(reply->readAll());
+    delete reply;
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+QByteArray StandInService::deployment(int timeoutMs) const
+{
+    QByteArray text = "[Hosts]\n";
+    for (const char *name : {"Web", "WebChina", "Files", "App", "Documents", "Configurator", "Collaboration", "SAP",
+                             "EPLAN", "OrderingPlatform", "AirSpring", "FlowRate", "ServoPneumatics"})
+        text += QByteArray(name) + '=' + m_base.toUtf8() + '\n';
+    text += "[Web]\nTimeout=" + QByteArray::number(timeoutMs) + '\n';
+    return text;
 }
 
 } // namespace TestSupport

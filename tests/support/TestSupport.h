@@ -3,6 +3,7 @@
 #include "app/StartupEnvironment.h"
 #include "desktop/platform/Launcher.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -44,6 +45,26 @@ public:
 
     QStringList started; // program followed by its arguments, joined by "|"
     QList<QUrl> opened;
+};
+
+// The stand-in web service on a free loopback port, for as long as the object lives.
+class StandInService
+{
+public:
+    explicit StandInService(const QString &program, const QStringList &arguments = {});
+    virtual ~StandInService();
+    Q_DISABLE_COPY_MOVE(StandInService)
+
+    // "http://127.0.0.1:PORT", empty when the service did not start.
+    QString base() const { return m_base; }
+    // Every request answered so far, one a line: method, target and a TAB and the body.
+    QStringList requests() const;
+    // A deployment file's text that sends every host to this service.
+    QByteArray deployment(int timeoutMs = 4000) const;
+
+private:
+    QProcess m_process;
+    QString m_base;
 };
 
 } // namespace TestSupport

@@ -8,6 +8,8 @@
 // Prints "listening on http://127.0.0.1:PORT/" once it accepts requests.
 // Faults, for every request (--fault) or one request (query key zq_fault):
 // status500, malformed, truncate, drop; a delay with --delay or zq_delay=MS.
+// GET /zq/requests lists every request answered so far, one a line (method,
+// target, and a TAB and the body when there is one).
 #include "Answers.h"
 
 #include <httplib.h>
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -122,7 +125,21 @@ int main(int argc, char *argv[])
         return 0;
     }
     httplib::Server server;
+    // Every request answered, for tests that check what was (or was not) sent.
+    std::mutex logMutex;
+    std::string requestLog;
     const auto handle = [&](const httplib::Request &req, httplib::Response &res) {
+        {
+            const std::lock_guard lock(logMutex);
+            requestLog += req.method + " " + req.target;
+            if (!req.body.empty()) {
+                std::string body = req.body;
+                for (char &c : body)
+                    c = c == '\n' || c == '\r' ? ' ' : c; // one request a line
+                requestLog += "\t" + body;
+            }
+            requestLog += "\n";
+        }
         const int delay = req.has_param("zq_delay") ? std::atoi(req.get_param_value("zq_delay").c_str()) : options.delayMs;
         if (delay > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
@@ -141,6 +158,10 @@ int main(int argc, char *argv[])
     // What the client sent, for tests of the client.
     server.Get("/zq/headers", [](const httplib::Request &req, httplib::Response &res) {
         res.set_content("User-Agent: " + req.get_header_value("User-Agent") + "\n", "text/plain; charset=utf-8");
+    });
+    server.Get("/zq/requests", [&](const httplib::Request &, httplib::Response &res) {
+        const std::lock_guard lock(logMutex);
+        res.set_content(requestLog, "text/plain; charset=utf-8");
     });
     server.Get(R"(.*)", handle);
     server.Post(R"(.*)", handle);
