@@ -4,6 +4,7 @@
 #include "StartupSwitches.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ProductTexts.h"
+#include "desktop/ClipboardMarks.h"
 #include "desktop/InterfaceTexts.h"
 #include "product/LinkBases.h"
 #include "product/WebClient.h"
@@ -97,6 +98,8 @@ public:
     const LinkBases &linkBases() const { return m_linkBases; }
     // The campaign code of the language row chosen at start; it does not follow later changes.
     QString campaignCode() const { return m_campaignCode; }
+    // Shared by every copy and the clipboard monitor.
+    ClipboardMarks &clipboardMarks() { return m_clipboardMarks; }
     // The one carrier of the program's web requests (made once the installation id is known).
     WebClient &webClient();
 
@@ -130,6 +133,7 @@ private:
     LinkBases m_linkBases;
     QString m_campaignCode;
     LocalPackages m_packages;
+    ClipboardMarks m_clipboardMarks;
     std::unique_ptr<WebClient> m_webClient;
     ResultList m_resultList;
     ProductMatcher m_matcher{m_resultList};

@@ -339,6 +339,26 @@ QString ExportChoices::settingName(Item item)
     return QStringLiteral("MulitSelect%1").arg(int(item) + 1);
 }
 
+ExportChoices ExportChoices::read(const SettingsStore &settings)
+{
+    ExportChoices choices;
+    for (int item = 0; item < ItemCount; ++item)
+        choices.items[size_t(item)] = settings.readBool(settingName(Item(item)), defaultOf(Item(item)));
+    choices.lineNumbers = settings.readBool(u"WithLineNumbersMulit", false);
+    choices.star = settings.readBool(u"CB_StarMulit", false);
+    choices.colourCodes = settings.readBool(u"CB_ColourCodesMulit", false);
+    return choices;
+}
+
+void ExportChoices::write(SettingsStore &settings) const
+{
+    for (int item = 0; item < ItemCount; ++item)
+        settings.writeBool(settingName(Item(item)), items[size_t(item)]);
+    settings.writeBool(QStringLiteral("WithLineNumbersMulit"), lineNumbers);
+    settings.writeBool(QStringLiteral("CB_StarMulit"), star);
+    settings.writeBool(QStringLiteral("CB_ColourCodesMulit"), colourCodes);
+}
+
 ExportChoices::Item ExportChoices::addInfoItem(int column)
 {
     static constexpr Item kItems[] = {AddInfo1, AddInfo2, AddInfo3, AddInfo4, AddInfo5,

@@ -2,6 +2,8 @@
 
 #include "ProductDetails.h"
 
+#include "settings/SettingsStore.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -100,6 +102,9 @@ struct ExportChoices
     static bool defaultOf(Item item);
     static QString settingName(Item item); // "MulitSelect" + number
     static Item addInfoItem(int column);   // column 0 ... 8
+
+    static ExportChoices read(const SettingsStore &settings);
+    void write(SettingsStore &settings) const;
 };
 
 // The full information of one product; empty buffers for accessory

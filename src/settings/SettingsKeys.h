@@ -67,5 +67,6 @@ inline constexpr DateKey LastUpdateChecked{u"LastUpdateChecked"};
 inline constexpr IntKey Browser{u"Browser", 0};
 inline constexpr BoolKey UseOLS{u"UseOLS", true};
 inline constexpr BoolKey ShowSAP{u"ShowSAP", false};
+inline constexpr BoolKey OTRS{u"OTRS", false};
 
 } // namespace Keys

@@ -5,6 +5,7 @@
 #include "desktop/platform/Launcher.h"
 #include "desktop/ui/TextBinder.h"
 #include "product/PictureLoader.h"
+#include "product/ui/CopyActions.h"
 #include "product/ui/DetailPanel.h"
 #include "product/ui/ProductActions.h"
 #include "widgets/LinkLabel.h"
@@ -38,6 +39,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -120,8 +122,24 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
         }
         return partNos;
     };
-    hooks.copyLink = [this](const QString &title, const QString &address) { copyLinkBlock(title, address); };
+    hooks.copyLink = [this](const QString &title, const QString &address, bool mail) {
+        m_copy->copyLink(title, address, false, mail);
+    };
     m_actions = new ProductActions(*m_session, m_launcher, *m_detail, *m_toolBarMain, *this, std::move(hooks));
+    CopyActions::Hooks copyHooks;
+    copyHooks.source = [this] { return copySource(); };
+    copyHooks.selectedRows = [this] { return selectedTableRows(); };
+    copyHooks.tableContext = [this] {
+        CopyFormats::TableContext context;
+        const Session *session = m_session.get();
+        context.text = [session](int line) { return session->text(line); };
+        context.siteBase = session->linkBases().siteBase;
+        return context;
+    };
+    copyHooks.selectedSearchText = [this] {
+        return m_editId1->selectedText() + (m_editId2->isVisible() ? m_editId2->selectedText() : QString());
+    };
+    m_copy = new CopyActions(*m_session, m_launcher, *m_detail, *m_toolBarMain, *m_copyMenu, *this, std::move(copyHooks));
     for (const auto &[name, slot] : std::initializer_list<std::pair<const char *, void (ProductActions::*)()>>{
              {"LOGO", &ProductActions::logo},
              {"ButtonFeedback", &ProductActions::feedback},
@@ -158,9 +176,9 @@ void TMainForm::buildWindow()
     m_showPartslist = partsListMenu->addAction(kPlaceholderCaption);
     m_showPartslist->setObjectName(QStringLiteral("ShowPartslist"));
 
-    // Shown once the copy formats fill it; its internal entries exist already.
-    auto *copyMenu = new QMenu(QStringLiteral("&Copy"), this);
-    copyMenu->setObjectName(QStringLiteral("MenuCopy"));
+    m_copyMenu = menuBar()->addMenu(QStringLiteral("&Copy"));
+    m_copyMenu->setObjectName(QStringLiteral("MenuCopy"));
+    QMenu *copyMenu = m_copyMenu;
     const std::pair<const char *, const char *> internalEntries[] = {
         {"CopyTypeCodeShortToClipboard", "Type code, short"},
         {"CopyID1MatchCode", "Search text as match code"},
@@ -557,6 +575,7 @@ void TMainForm::applyLanguage(int index)
     m_panelInput->setVisible(true);
     TextBinder::apply(this, [&s](int line) { return s.text(line); });
     m_actions->captionsFromHints();
+    m_copy->applyLanguage();
     // The parts-list status: until the parts-list window exists, whether it is to be shown.
     constexpr int kShowPartsList = 142;
     m_showPartslist->setText(s.text(kShowPartsList));
@@ -666,6 +685,7 @@ void TMainForm::showProductDetails(bool fromCustomerList)
     applyDetails(view);
     m_view = view;
     m_actions->setDetails(m_view);
+    m_copy->refresh(m_view);
     m_shownPartNo = view.partNo;
     m_shownTypeCode = view.typeCode;
     loadPictures(view);
@@ -819,17 +839,59 @@ void TMainForm::showSymbolPanel()
     m_panelSymHiRes->show();
 }
 
-void TMainForm::copyLinkBlock(const QString &title, const QString &address)
+CopySource TMainForm::copySource() const
 {
-    // The language line first, then the titled address: as HTML and as text.
     const Session &s = *m_session;
-    const QString language = s.text(12) + QStringLiteral(": ") + s.text(0);
-    auto *mime = new QMimeData;
-    mime->setText(language + QStringLiteral("\r\n") + title + QStringLiteral(": ") + address + QStringLiteral("\r\n"));
-    mime->setHtml(QStringLiteral("<body>") + language.toHtmlEscaped() + QStringLiteral("<br><a href=\"")
-                  + address.toHtmlEscaped() + QStringLiteral("\">") + title.toHtmlEscaped()
-                  + QStringLiteral("</a></body>"));
-    QGuiApplication::clipboard()->setMimeData(mime);
+    CopySource source;
+    source.view = &m_view;
+    source.editId1 = m_editId1->text();
+    source.editId2 = m_editId2->text();
+    source.editId2Visible = m_editId2->isVisible();
+    source.editX = m_editX->text();
+    source.quantity = m_detail->quantityEdit()->text();
+    const Session *session = m_session.get();
+    source.text = [session](int line) { return session->text(line); };
+    source.bases = &s.linkBases();
+    source.otrs = s.settings().read(Keys::OTRS);
+    const QTableWidget *features = m_detail->featureList();
+    for (int row = 0; row < features->rowCount() && row < 5; ++row) {
+        const auto item = [features, row](int column) {
+            const QTableWidgetItem *cell = features->item(row, column);
+            return cell ? cell->text() : QString();
+        };
+        source.features.append({item(0), item(1)});
+    }
+    source.relDataSheetShown = m_view.isVisible(QStringLiteral("ToolBarRelDataSheet"));
+    source.basketShown = s.onlineBasketAvailable() && !s.dealerMode();
+    return source;
+}
+
+QList<CopyFormats::TableRow> TMainForm::selectedTableRows() const
+{
+    const ResultList &list = m_session->resultList();
+    std::vector<int> ids = list.selection();
+    if (ids.empty() && list.focused() >= 0)
+        ids.push_back(list.focused());
+    const WebLinks links(m_session->linkBases());
+    QList<CopyFormats::TableRow> rows;
+    for (const int id : ids) {
+        const ProductRecord &record = list.record(id);
+        if (record.isGroupRow)
+            continue;
+        CopyFormats::TableRow row;
+        row.record = record;
+        row.photoAddress = links.picture(PictureKind::Photo, record.photoId);
+        row.symbolAddress = links.picture(PictureKind::SymbolHiRes, record.symbolId);
+        DetailContext context = detailContext(false);
+        context.editId1 = record.typeCode;
+        context.editId2.clear();
+        context.editX.clear();
+        row.links = buildProductDetails(&record, context).links;
+        if (record.kind == u"A")
+            row.userFileNumber = record.sourceNo() - 8999;
+        rows.append(row);
+    }
+    return rows;
 }
 
 void TMainForm::buttonSearchClick()
@@ -1082,6 +1144,7 @@ void TMainForm::saveAll()
     if (const int subTop = m_splitterTop->sizes().value(0); subTop > 0)
         writeInt(Keys::PanelSubTop.name, subTop);
     writeInt(Keys::ZoomFactor.name, m_zoom->value());
+    m_copy->saveChoices();
     for (int column = 0; column < 5; ++column)
         writeInt(Keys::numbered(Keys::ColWidthPrefix, column), m_productList->header()->sectionSize(column));
     for (int column = 0; column < ResultList::ColumnCount; ++column)

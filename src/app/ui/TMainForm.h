@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Session.h"
+#include "product/CopyFormats.h"
 #include "product/ProductDetails.h"
 
 #include <QMainWindow>
@@ -8,6 +9,7 @@
 
 #include <memory>
 
+class CopyActions;
 class DetailPanel;
 class Launcher;
 class LinkLabel;
@@ -25,6 +27,7 @@ class QTreeWidget;
 class TSplashScreen;
 class QLabel;
 class QListWidget;
+class QMenu;
 class SearchController;
 class LanguageComboBox;
 
@@ -58,6 +61,7 @@ public:
     // What the detail view shows, as data.
     const ProductDetails &details() const { return m_view; }
     ProductActions &productActions() { return *m_actions; }
+    CopyActions &copyActions() { return *m_copy; }
     DetailPanel &detailPanel() { return *m_detail; }
     // Moves the list zoom to a position (6 ... 18).
     void setZoom(int position);
@@ -131,7 +135,8 @@ private:
     void fitTopSplitterToPicture();
     void showSymbolPanel();
     void applyZoom(int position);
-    void copyLinkBlock(const QString &title, const QString &address);
+    CopySource copySource() const;
+    QList<CopyFormats::TableRow> selectedTableRows() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void lengthEdited();
     void checkLength(const ProductRecord &record);
@@ -178,6 +183,8 @@ private:
     QList<bool> m_quickStartCloseFlags;
     DetailPanel *m_detail = nullptr;
     ProductActions *m_actions = nullptr;
+    CopyActions *m_copy = nullptr;
+    QMenu *m_copyMenu = nullptr;
     PictureLoader *m_pictures = nullptr;
     QToolBar *m_toolBarMain = nullptr;
     LinkLabel *m_labelSearch = nullptr;

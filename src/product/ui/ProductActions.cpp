@@ -173,7 +173,7 @@ ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel
 void ProductActions::captionsFromHints()
 {
     // These buttons have a hint but no caption of their own in the interface texts.
-    for (const char *name : {"BtnCompareMulti", "BtnAdd2Basket"}) {
+    for (const char *name : {"BtnCompareMulti", "BtnAdd2Basket", "BtnCopyAll"}) {
         if (auto *action = m_window.findChild<QAction *>(QString::fromLatin1(name)); action && !action->toolTip().isEmpty())
             action->setText(action->toolTip());
     }
@@ -207,8 +207,7 @@ void ProductActions::buildLinkMenu(const QString &linkName, const QString &suffi
         connect(entry, &QAction::triggered, this, [this, linkName, imageIndex] { linkAction(linkName, imageIndex); });
     };
     add(QStringLiteral("Copy"), QStringLiteral("Copy to clipboard"), 0);
-    // The mail hand-over comes with the clipboard formats; until then the entry stays hidden.
-    add(QStringLiteral("Outlook"), QStringLiteral("Outlook"), 1, false);
+    add(QStringLiteral("Outlook"), QStringLiteral("Outlook"), 1);
     add(QStringLiteral("FF"), QStringLiteral("Firefox"), 2);
     add(QStringLiteral("CH"), QStringLiteral("Chrome"), 3);
     add(QStringLiteral("IE"), QStringLiteral("Internet Explorer"), 4);
@@ -552,8 +551,9 @@ void ProductActions::linkAction(const QString &linkName, int imageIndex)
     const QString address = this->address(linkName);
     switch (imageIndex) {
     case 0:
+    case 1:
         if (m_hooks.copyLink)
-            m_hooks.copyLink(hintOf(m_menuTitles.value(linkName)), address);
+            m_hooks.copyLink(hintOf(m_menuTitles.value(linkName)), address, imageIndex == 1);
         break;
     case 2:
     case 3:

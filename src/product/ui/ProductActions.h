@@ -36,8 +36,8 @@ public:
         std::function<QStringList()> selectedPartNos;
         // Expands the focused row to show its accessories; false when it cannot.
         std::function<bool()> showAccessoriesInList;
-        // Copies a title and an address (link menus, entry 0).
-        std::function<void(const QString &title, const QString &address)> copyLink;
+        // Copies a title and an address (link menus, entry 0), and puts it into a new mail (entry 1).
+        std::function<void(const QString &title, const QString &address, bool mail)> copyLink;
     };
 
     ProductActions(Session &session, Launcher &launcher, DetailPanel &panel, QToolBar &toolBar, QWidget &window,

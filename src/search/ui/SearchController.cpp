@@ -87,7 +87,7 @@ bool SearchController::eventFilter(QObject *watched, QEvent *event)
 
     if (watched == m_widgets.list) {
         if (press && key->key() == Qt::Key_Control)
-            ignoreNextChange = true;
+            m_session.clipboardMarks().ignoreNextChange = true; // a copy from inside is no search
         if (press && key->key() == Qt::Key_Tab) {
             m_widgets.edit1->setFocus();
             m_widgets.edit1->selectAll();
@@ -146,7 +146,7 @@ void SearchController::searchFieldKeyRelease(int key)
 {
     switch (key) {
     case Qt::Key_Control:
-        ignoreNextChange = true;
+        m_session.clipboardMarks().ignoreNextChange = true;
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

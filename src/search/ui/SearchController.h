@@ -56,9 +56,6 @@ public:
 
     bool searchOnEnterPending() const { return m_searchOnEnterPending; }
     void clearSearchOnEnter() { m_searchOnEnterPending = false; }
-    // Set when Ctrl is pressed in a search field or the list, so that a copy
-    // made inside the program does not start a clipboard search.
-    bool ignoreNextChange = false;
 
 signals:
     // The focused row should be shown in the detail view.

@@ -1,0 +1,349 @@
+#include "CopyActions.h"
+
+#include "DetailPanel.h"
+#include "ExportFormMulit.h"
+#include "app/Session.h"
+#include "desktop/platform/Launcher.h"
+#include "desktop/platform/OfficeHandOver.h"
+#include "widgets/LinkLabel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTableWidget>
+#include <QToolBar>
+
+namespace {
+
+namespace Line {
+constexpr int PartNo = 14;
+constexpr int Type = 15;
+constexpr int Description = 16;
+} // namespace Line
+
+} // namespace
+
+CopyActions::CopyActions(Session &session, Launcher &launcher, DetailPanel &panel, QToolBar &toolBar, QMenu &copyMenu,
+                         QWidget &window, Hooks hooks)
+    : QObject(&window)
+    , m_session(session)
+    , m_launcher(launcher)
+    , m_panel(panel)
+    , m_window(window)
+    , m_hooks(std::move(hooks))
+    , m_choices(CopyFormats::ExportChoices::read(session.settings()))
+{
+    runDialog = [](TExportFormMulit &dialog) { return dialog.exec(); };
+    showError = [this](const QString &title, const QString &text) { QMessageBox::warning(&m_window, title, text); };
+
+    const auto plain = [this](QMenu *target, const QString &name, const QString &caption, int tag = 0) {
+        QAction *entry = action(name, caption);
+        connect(entry, &QAction::triggered, this, [this, name, tag] { copyPlain(name, tag); });
+        target->addAction(entry);
+        return entry;
+    };
+
+    QMenu *partNo = menu("PopupMenuCopyPartNo");
+    plain(partNo, QStringLiteral("CopyPartNoToClipboard"), {});
+    plain(partNo, QStringLiteral("CopyPartNoandTypeToClipboard"), {});
+    plain(partNo, QStringLiteral("CopyPartNoandTypeAndRestToClipboard"), {});
+    plain(partNo, QStringLiteral("CopyPartNoAndTypeAndRestAndPUToClipboard"), {});
+    m_labelMenus.insert(QStringLiteral("LabelPartNo"), partNo);
+
+    QMenu *typeCode = menu("PopupMenuCopyTypeCode");
+    plain(typeCode, QStringLiteral("CopyTypeCodeToClipboard"), {});
+    plain(typeCode, QStringLiteral("CopyTypeAndPartNoToClipboard"), {});
+    plain(typeCode, QStringLiteral("CopyTypeAndPartNoAndRestToClipboard"), {});
+    // The internal entries exist already in the copy menu; they join this one too.
+    for (const char *name : {"CopyTypeCodeShortToClipboard", "ID1CopyCode", "CopyID1MatchCode", "CopyIDforSAP"}) {
+        QAction *entry = plain(typeCode, QString::fromLatin1(name), {});
+        entry->setVisible(m_session.internalMode());
+    }
+    m_labelMenus.insert(QStringLiteral("LabelTypeCode"), typeCode);
+
+    QMenu *description = menu("PopupMenuCopyDescription");
+    plain(description, QStringLiteral("CopyDescriptionToClipboard"), {}, 1);
+    for (int field = 2; field <= 5; ++field)
+        plain(description, QStringLiteral("CopySMC%1").arg(field), {}, field)->setVisible(false);
+    plain(description, QStringLiteral("CopyDescrAndPartNoAndTypeToClipboard"), {});
+    plain(description, QStringLiteral("CopyDescrAndTypeAndPartNoToClipboard"), {});
+    m_labelMenus.insert(QStringLiteral("LabelDESCRIPTION"), description);
+
+    for (int column = 1; column <= 9; ++column) {
+        const QString suffix = column == 1 ? QString() : QString::number(column);
+        QMenu *info = menu(qPrintable(QStringLiteral("PopupMenuCopyAddInfo") + suffix));
+        plain(info, QStringLiteral("MenuItemCopyAddInfo") + suffix, {});
+        if (column == 4) {
+            for (int n = 2; n <= 4; ++n)
+                plain(info, QStringLiteral("MenuItemCopyAlternative%1").arg(n), {}, n)->setVisible(false);
+            info->addSeparator();
+            for (int n = 1; n <= 4; ++n)
+                plain(info, QStringLiteral("MenuItemCopyPNAlternative%1").arg(n), {}, n)->setVisible(false);
+            for (int n = 1; n <= 4; ++n)
+                plain(info, QStringLiteral("MenuItemCopyAllAlternative%1").arg(n), {}, n)->setVisible(false);
+        }
+        m_labelMenus.insert(QStringLiteral("Label_Add_Info%1").arg(column), info);
+    }
+
+    QMenu *features = menu("PopupMenuQuickDatasheet");
+    for (int row = 1; row <= 5; ++row)
+        plain(features, QStringLiteral("CopyQuickDataSheet%1").arg(row), {});
+    plain(features, QStringLiteral("CopyQuickDataSheetAll"), QStringLiteral("Copy all key features"));
+    m_panel.featureList()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_panel.featureList(), &QWidget::customContextMenuRequested, features, [this, features](const QPoint &at) {
+        features->popup(m_panel.featureList()->viewport()->mapToGlobal(at));
+    });
+
+    // The copy menu of the menu bar offers everything at once.
+    for (QMenu *source : {partNo, typeCode, description}) {
+        for (QAction *entry : source->actions()) {
+            if (!copyMenu.actions().contains(entry))
+                copyMenu.addAction(entry);
+        }
+    }
+    copyMenu.addSeparator();
+    const auto formatted = [&](const char *name, void (CopyActions::*slot)()) {
+        QAction *entry = action(QString::fromLatin1(name), {});
+        connect(entry, &QAction::triggered, this, slot);
+        copyMenu.addAction(entry);
+        return entry;
+    };
+    formatted("CopyTableLine", &CopyActions::copyTableLine);
+    formatted("CopyOutlookTableLine", &CopyActions::outlookTableLine);
+    formatted("OutlookCopyAll", &CopyActions::outlookCopyAll);
+
+    auto *copyAllButton = new QAction(&toolBar);
+    copyAllButton->setObjectName(QStringLiteral("BtnCopyAll"));
+    connect(copyAllButton, &QAction::triggered, this, &CopyActions::copyAll);
+    toolBar.insertAction(toolBar.actions().value(2), copyAllButton);
+
+    // The online search: copies with the product header, mail and browsers.
+    QMenu *online = menu("PopupMenuOnlineSearch");
+    const auto searchEntry = [&](const char *name, int imageIndex) {
+        QAction *entry = action(QString::fromLatin1(name), {});
+        entry->setData(imageIndex);
+        online->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, imageIndex] {
+            const QString address = m_panel.link(QStringLiteral("LabelSearchSP"))->address();
+            const QString title = m_panel.link(QStringLiteral("LabelSearchSP"))->text();
+            if (imageIndex <= 1)
+                copyLink(title, address, true, imageIndex == 1);
+        });
+    };
+    searchEntry("CopyOnlineSearchFor", 0);
+    searchEntry("OutlookOnlineSearchFor", 1);
+    connect(m_panel.link(QStringLiteral("LabelSearchSP")), &LinkLabel::menuRequested, online,
+            [online](const QPoint &at) { online->popup(at); });
+
+    connect(&m_panel, &DetailPanel::labelClicked, this, [this](const QString &name, const QPoint &at) {
+        if (QMenu *target = labelMenu(name))
+            target->popup(at);
+    });
+}
+
+QAction *CopyActions::action(const QString &name, const QString &caption)
+{
+    QAction *entry = m_window.findChild<QAction *>(name);
+    if (!entry) {
+        entry = new QAction(caption.isEmpty() ? name : caption, &m_window);
+        entry->setObjectName(name);
+    }
+    return entry;
+}
+
+QMenu *CopyActions::menu(const char *name)
+{
+    auto *created = new QMenu(&m_window);
+    created->setObjectName(QString::fromLatin1(name));
+    return created;
+}
+
+void CopyActions::applyLanguage()
+{
+    // Entries whose caption is a single interface text without a binding of its own.
+    const std::pair<const char *, int> captions[] = {{"CopyPartNoToClipboard", Line::PartNo},
+                                                     {"CopyTypeCodeToClipboard", Line::Type},
+                                                     {"CopyDescriptionToClipboard", Line::Description}};
+    for (const auto &[name, line] : captions) {
+        if (QAction *entry = m_window.findChild<QAction *>(QString::fromLatin1(name)))
+            entry->setText(m_session.text(line));
+    }
+}
+
+void CopyActions::refresh(const ProductDetails &view)
+{
+    const QStringList fields = view.labelDescription.split(u'|');
+    const bool split = view.labelDescription.contains(u'|');
+    for (int field = 2; field <= 5; ++field) {
+        if (QAction *entry = m_window.findChild<QAction *>(QStringLiteral("CopySMC%1").arg(field))) {
+            entry->setVisible(split && field <= fields.size());
+            entry->setText(m_session.text(Line::Description) + QStringLiteral(" %1: ").arg(field) + fields.value(field - 1));
+        }
+    }
+    for (int column = 1; column <= 9; ++column) {
+        const QString suffix = column == 1 ? QString() : QString::number(column);
+        if (QAction *entry = m_window.findChild<QAction *>(QStringLiteral("MenuItemCopyAddInfo") + suffix);
+            entry && view.alternatives.isEmpty())
+            entry->setText(view.addInfo[size_t(column - 1)].text);
+    }
+    for (int n = 1; n <= 4; ++n) {
+        const bool present = n <= view.alternatives.size();
+        if (QAction *entry = m_window.findChild<QAction *>(QStringLiteral("MenuItemCopyPNAlternative%1").arg(n))) {
+            entry->setVisible(present);
+            entry->setText(present ? m_session.text(32) + QStringLiteral(": '") + view.alternatives[n - 1].partNo + u'\''
+                                   : QString());
+        }
+        if (QAction *entry = m_window.findChild<QAction *>(QStringLiteral("MenuItemCopyAllAlternative%1").arg(n))) {
+            entry->setVisible(present);
+            entry->setText(present ? view.captions.value(n == 1 ? QStringLiteral("MenuItemCopyAddInfo4")
+                                                                : QStringLiteral("MenuItemCopyAlternative%1").arg(n))
+                                   : QString());
+        }
+    }
+    const CopySource source = m_hooks.source ? m_hooks.source() : CopySource{};
+    for (int row = 1; row <= 5; ++row) {
+        if (QAction *entry = m_window.findChild<QAction *>(QStringLiteral("CopyQuickDataSheet%1").arg(row))) {
+            const auto feature = source.features.value(row - 1);
+            entry->setVisible(!feature.first.isEmpty());
+            entry->setText(feature.first + QStringLiteral(" : ") + feature.second);
+        }
+    }
+}
+
+void CopyActions::placeOnClipboard(Session &session, const QString &text, const QByteArray &html)
+{
+    ClipboardMarks &marks = session.clipboardMarks();
+    marks.ignoreNextChange = true;
+    marks.lastChangeIsOwn = true;
+    auto *data = new QMimeData;
+    data->setText(text);
+    // The desktop takes the fragment as text/html; on Windows Qt wraps it as "HTML Format".
+    if (!html.isEmpty())
+        data->setHtml(QString::fromUtf8(html));
+    QGuiApplication::clipboard()->setMimeData(data);
+    marks.ignoreNextChange = false;
+}
+
+void CopyActions::copyPlain(const QString &entry, int tag)
+{
+    const CopySource source = m_hooks.source ? m_hooks.source() : CopySource{};
+    const std::optional<PlainCopy> copy = CopyFormats::plainText(entry, source, tag);
+    if (!copy)
+        return;
+    ClipboardMarks &marks = m_session.clipboardMarks();
+    if (copy->own) {
+        marks.ignoreNextChange = true;
+        marks.lastChangeIsOwn = true;
+    }
+    QGuiApplication::clipboard()->setText(copy->text);
+    if (copy->own)
+        marks.ignoreNextChange = false;
+}
+
+void CopyActions::deliver(const CopyFormats::Buffers &buffers, Destination destination, const QString &subject)
+{
+    placeOnClipboard(m_session, buffers.text, buffers.html);
+    if (destination == Destination::Clipboard)
+        return;
+    const OfficeHandOver::Result result = OfficeHandOver::handOver(
+        m_launcher, destination == Destination::Mail ? OfficeHandOver::Target::Mail : OfficeHandOver::Target::Document,
+        m_session.folders().tempFolder, subject, buffers.text, buffers.html);
+    if (!result.ok && showError) {
+        QApplication::restoreOverrideCursor();
+        // The copy stays on the clipboard: the user can still paste it by hand.
+        showError(QStringLiteral("Error"), result.error);
+    }
+}
+
+void CopyActions::copyLink(const QString &title, const QString &address, bool withProductHeader, bool mail)
+{
+    const CopySource source = m_hooks.source ? m_hooks.source() : CopySource{};
+    deliver(CopyFormats::linkCopy(source, title, address, withProductHeader),
+            mail ? Destination::Mail : Destination::Clipboard, title);
+}
+
+int CopyActions::askChoices(bool manyRows, bool typeAndDescription)
+{
+    if (!m_dialog)
+        m_dialog = new TExportFormMulit(&m_window);
+    const CopySource source = m_hooks.source ? m_hooks.source() : CopySource{};
+    m_dialog->setCaptions([this](int line) { return m_session.text(line); }, source.columns);
+    CopyFormats::ExportChoices choices = m_choices;
+    if (typeAndDescription) {
+        choices.items[CopyFormats::ExportChoices::Type] = true;
+        choices.items[CopyFormats::ExportChoices::Description] = true;
+    }
+    m_dialog->setChoices(choices);
+    m_dialog->limitForManyRows(manyRows);
+    const int result = runDialog ? runDialog(*m_dialog) : 0;
+    if (result != 0)
+        m_choices = m_dialog->choices();
+    return result;
+}
+
+void CopyActions::copyAll()
+{
+    const QList<CopyFormats::TableRow> rows = m_hooks.selectedRows ? m_hooks.selectedRows() : QList<CopyFormats::TableRow>();
+    if (rows.size() <= 1) {
+        const QString selected = m_hooks.selectedSearchText ? m_hooks.selectedSearchText() : QString();
+        if (!selected.isEmpty()) {
+            ClipboardMarks &marks = m_session.clipboardMarks();
+            marks.ignoreNextChange = marks.lastChangeIsOwn = true;
+            QGuiApplication::clipboard()->setText(selected);
+            marks.ignoreNextChange = false;
+            return;
+        }
+        const int result = askChoices(false, true);
+        if (result == 0)
+            return;
+        const CopySource source = m_hooks.source ? m_hooks.source() : CopySource{};
+        const CopyFormats::Buffers buffers = CopyFormats::fullProductInformation(source, m_choices);
+        if (buffers.text.isEmpty())
+            return;
+        deliver(buffers,
+                result == TExportFormMulit::Document ? Destination::Document
+                    : result == TExportFormMulit::Mail ? Destination::Mail
+                                                       : Destination::Clipboard,
+                CopyFormats::mailSubject({}, source));
+        return;
+    }
+    const int result = askChoices(rows.size() > 100, false);
+    if (result == 0)
+        return;
+    const CopyFormats::TableContext context = m_hooks.tableContext ? m_hooks.tableContext() : CopyFormats::TableContext{};
+    deliver(CopyFormats::productTable(rows, m_choices, context),
+            result == TExportFormMulit::Document ? Destination::Document
+                : result == TExportFormMulit::Mail ? Destination::Mail
+                                                   : Destination::Clipboard,
+            {});
+}
+
+void CopyActions::copyTableLine()
+{
+    const QList<CopyFormats::TableRow> rows = m_hooks.selectedRows ? m_hooks.selectedRows() : QList<CopyFormats::TableRow>();
+    const CopyFormats::TableContext context = m_hooks.tableContext ? m_hooks.tableContext() : CopyFormats::TableContext{};
+    deliver(CopyFormats::productTable(rows, m_choices, context), Destination::Clipboard, {});
+}
+
+void CopyActions::outlookTableLine()
+{
+    const QList<CopyFormats::TableRow> rows = m_hooks.selectedRows ? m_hooks.selectedRows() : QList<CopyFormats::TableRow>();
+    const CopyFormats::TableContext context = m_hooks.tableContext ? m_hooks.tableContext() : CopyFormats::TableContext{};
+    deliver(CopyFormats::productTable(rows, m_choices, context), Destination::Mail, {});
+}
+
+void CopyActions::outlookCopyAll()
+{
+    const CopySource source = m_hooks.source ? m_hooks.source() : CopySource{};
+    const CopyFormats::Buffers buffers = CopyFormats::fullProductInformation(source, m_choices);
+    if (!buffers.text.isEmpty())
+        deliver(buffers, Destination::Mail, CopyFormats::mailSubject({}, source));
+}
+
+void CopyActions::saveChoices() const
+{
+    m_choices.write(m_session.settings());
+}

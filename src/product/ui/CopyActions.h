@@ -1,0 +1,82 @@
+#pragma once
+
+#include "product/CopyFormats.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+
+class DetailPanel;
+class Launcher;
+class QAction;
+class QMenu;
+class QToolBar;
+class QWidget;
+class Session;
+class TExportFormMulit;
+
+// The copy menus of the detail view and the copy-all button: plain texts,
+// formatted product information, the table of several products, titled
+// links, and their hand-over to the mail program or word processor.
+class CopyActions final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CopyActions)
+
+public:
+    struct Hooks
+    {
+        std::function<CopySource()> source;
+        // The selected rows that are no group headings, in selection order.
+        std::function<QList<CopyFormats::TableRow>()> selectedRows;
+        std::function<CopyFormats::TableContext()> tableContext;
+        // The text selected in the search fields (first line, then second); empty for none.
+        std::function<QString()> selectedSearchText;
+    };
+
+    CopyActions(Session &session, Launcher &launcher, DetailPanel &panel, QToolBar &toolBar, QMenu &copyMenu,
+                QWidget &window, Hooks hooks);
+
+    // A plain-text entry by its object name.
+    void copyPlain(const QString &entry, int tag = 0);
+    // A titled link; with `mail` a new mail follows.
+    void copyLink(const QString &title, const QString &address, bool withProductHeader, bool mail);
+    void copyAll();
+    void copyTableLine();
+    void outlookTableLine();
+    void outlookCopyAll();
+
+    // The copy menu a click on a label opens; null for other labels.
+    QMenu *labelMenu(const QString &labelName) const { return m_labelMenus.value(labelName); }
+    // After the interface texts are applied.
+    void applyLanguage();
+    // Shows or hides the entries that depend on the shown product.
+    void refresh(const ProductDetails &view);
+
+    const CopyFormats::ExportChoices &choices() const { return m_choices; }
+    void saveChoices() const;
+
+    // Replaceable for tests: the dialog's result (0 when cancelled) and error messages.
+    std::function<int(TExportFormMulit &)> runDialog;
+    std::function<void(const QString &title, const QString &text)> showError;
+
+    // Places text and HTML together, marked as the program's own.
+    static void placeOnClipboard(Session &session, const QString &text, const QByteArray &html);
+
+private:
+    QAction *action(const QString &name, const QString &caption);
+    QMenu *menu(const char *name);
+    enum class Destination { Clipboard, Document, Mail };
+    void deliver(const CopyFormats::Buffers &buffers, Destination destination, const QString &subject);
+    int askChoices(bool manyRows, bool typeAndDescription);
+
+    Session &m_session;
+    Launcher &m_launcher;
+    DetailPanel &m_panel;
+    QWidget &m_window;
+    Hooks m_hooks;
+    CopyFormats::ExportChoices m_choices;
+    TExportFormMulit *m_dialog = nullptr;
+    QHash<QString, QMenu *> m_labelMenus;
+};
