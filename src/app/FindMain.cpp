@@ -6,6 +6,7 @@
 #include "catalogue/ProductTexts.h"
 #include "desktop/InterfaceTexts.h"
 #include "desktop/platform/SystemInfo.h"
+#include "product/CopyFormats.h"
 #include "product/ProductDetails.h"
 #include "search/ProductMatcher.h"
 #include "search/QueryText.h"
@@ -29,12 +30,17 @@ int usage(const QString &problem)
         err << "zelquist-find: " << problem << '\n';
     err << "usage: zelquist-find [--range eu|us|ww] [--matchcode] [--discontinued] [--lang ROW] CODE...\n"
            "       zelquist-find --links [--row ROW] [--internal] [options] CODE...\n"
+           "       zelquist-find --copy LAYOUT [--html] [--row ROW] [options] CODE...\n"
            "       zelquist-find [options] -    (codes from standard input, one a line)\n"
            "Prints a line per code: code, part number, type code, description and kind,\n"
            "tab-separated, or the code and \"not found\" (\"product key\" for product keys).\n"
            "With --links, prints for each product found one line per link kind: the kind, a tab\n"
            "and the address the detail view gives that link right after the search (the CAD\n"
            "address of internal users with --internal). --row is the language row (default 10).\n"
+           "With --copy, prints for each product found what the copy entry LAYOUT (its menu\n"
+           "name, e.g. CopyPartNoandTypeToClipboard, CopyIDforSAP, or BtnCopyAll for the full\n"
+           "product information) puts on the clipboard right after the search; --html prints\n"
+           "the HTML fragment instead of the text.\n"
            "Exit status: 0 all codes found, 1 some not, 2 usage error.\n";
     return kUsage;
 }
@@ -59,6 +65,8 @@ int main(int argc, char *argv[])
                                                                                    : ProductListOptions::Europe;
     bool matchcode = false;
     bool printLinks = false;
+    QString copyLayout;
+    bool copyHtml = false;
     bool internalUser = false;
     int languageRow = 10;
     QStringList codes;
@@ -74,6 +82,14 @@ int main(int argc, char *argv[])
             printLinks = true;
         } else if (argument == u"--internal") {
             internalUser = true;
+        } else if (argument == u"--html") {
+            copyHtml = true;
+        } else if (argument == u"--copy") {
+            if (++i >= arguments.size())
+                return usage(QStringLiteral("--copy needs a layout"));
+            copyLayout = arguments[i];
+            if (copyLayout != u"BtnCopyAll" && !CopyFormats::plainTextEntries().contains(copyLayout))
+                return usage(QStringLiteral("unknown copy layout ") + copyLayout);
         } else if (argument == u"--discontinued") {
             options.discontinued = true;
         } else if (argument == u"--range" || argument == u"--lang" || argument == u"--row") {
@@ -123,6 +139,40 @@ int main(int argc, char *argv[])
     LinkBases bases = LinkBases::forRow(languageRow, interfaceTexts.header(languageRow), true, deployment);
     bases.newShopLive = LanguageChoice::newShopLive(languageRow, QDate::currentDate());
     bases.setRunValues(deployment.campaignCode(languageRow), options.productRange, deployment);
+    const auto viewOf = [&](const ProductRecord &record, const QString &typed) {
+        DetailContext context;
+        context.catalogue = &catalogue;
+        context.bases = &bases;
+        context.text = [&interfaceTexts, languageRow](int line) { return interfaceTexts.text(languageRow, line); };
+        context.editId1 = typed;
+        context.internalMode = internalUser;
+        context.referenceType = [&](const QString &code) { return reliabilityReference(list, catalogue, code); };
+        return buildProductDetails(&record, context);
+    };
+    const auto printCopyOf = [&](QTextStream &out, const ProductRecord &record, const QString &typed) {
+        const ProductDetails view = viewOf(record, typed);
+        CopySource source;
+        source.view = &view;
+        source.editId1 = view.editId1.value_or(typed);
+        source.editId2Visible = view.editId2Visible;
+        source.editX = view.editX.value_or(QString());
+        source.quantity = view.editNo;
+        source.text = [&interfaceTexts, languageRow](int line) { return interfaceTexts.text(languageRow, line); };
+        source.bases = &bases;
+        source.relDataSheetShown = view.isVisible(QStringLiteral("ToolBarRelDataSheet"));
+        source.basketShown = InterfaceTexts::onlineBasketAvailable(languageRow);
+        if (copyLayout == u"BtnCopyAll") {
+            // The copy-all dialog opens with type and description ticked.
+            CopyFormats::ExportChoices choices;
+            const CopyFormats::Buffers buffers = CopyFormats::fullProductInformation(source, choices);
+            out << (copyHtml ? QString::fromUtf8(buffers.html) + u'\n' : buffers.text);
+            return;
+        }
+        const std::optional<PlainCopy> copy = CopyFormats::plainText(copyLayout, source);
+        // A plain copy has no HTML: --html prints nothing for it.
+        if (copy && !copyHtml)
+            out << copy->text << '\n';
+    };
     const auto printLinksOf = [&](QTextStream &out, const ProductRecord &record, const QString &typed) {
         DetailContext context;
         context.catalogue = &catalogue;
@@ -169,6 +219,8 @@ int main(int argc, char *argv[])
         const ProductRecord &record = list.record(match.row);
         if (printLinks)
             return printLinksOf(out, record, query);
+        if (!copyLayout.isEmpty())
+            return printCopyOf(out, record, query);
         out << clean(code) << '\t' << record.partNo << '\t' << clean(record.typeCode) << '\t'
             << clean(record.description) << '\t' << record.kind << '\n';
     };

@@ -42,3 +42,10 @@ run(0 "\ncad\thttps://app\\.intra\\.norix\\.example/eap/de_de/QVR3CAD2Internal/s
 run(0 "^documentation\thttps://files\\.norix\\.example/Public/PNEUMATIC/SOFTWARE_SERVICE/Documentation/8061094\\.html\n"
     --links --discontinued 8061094)
 run(1 "basket\t[^\n]*\nZZZ-NOTHING\tnot found\n$" --links 8100554 ZZZ-NOTHING)
+
+# Copies: the text a menu entry puts on the clipboard, or its HTML fragment.
+run(0 "^8100554\tKGTZ-GF-10-10-P-A\n$" --copy CopyPartNoandTypeToClipboard 8100554)
+run(0 "^KGTZGF1010PA\n$" --copy CopyTypeCodeShortToClipboard kgtz-gf-10-10-p-a)
+run(0 "\nPart no\\. : 8100554" --copy BtnCopyAll 8100554)
+run(0 "^<body><br><table border=\"0\"><tr>.*</table></Font></body>\n$" --copy BtnCopyAll --html 8100554)
+run(2 "^$" --copy NoSuchLayout 8100554)
