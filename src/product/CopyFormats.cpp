@@ -296,7 +296,7 @@ void productHeader(Buffers &b, const CopySource &s)
         b.addLine(view.labelDescription);
     b.text += kCrLf;
     b.html += "<b>";
-    if (view.kind == u"X") {
+    if (view.kind == u"X" || view.kind == u"L" || view.kind == u"R") {
         b.addLine(QueryText::insertLength(view.typeCode, s.editX), search);
     } else if (view.kind == u"F") {
         b.addLine(noWhiteSpace(s.editId1 == view.labelPartNo ? s.editId1 : view.labelTypeCode), search);

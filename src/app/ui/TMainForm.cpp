@@ -479,6 +479,12 @@ void TMainForm::formCreate()
     createHistoryMenu();
 }
 
+void TMainForm::createDialogs()
+{
+    // The copy-all dialog is made when first needed; its choices are read now.
+    m_copy->readChoices();
+}
+
 void TMainForm::failStartup(const QString &message)
 {
     // Only a catalogue folder given for testing can lack a table: the build

@@ -102,7 +102,7 @@ private:
     void installSettingChangeFilter() {} // a Windows message quirk; nothing to filter elsewhere
     void installFunctionKeyHook() {}
     void registerClipboardListener() {}
-    void createDialogs() {}
+    void createDialogs();
     void showLocaleInSettingsDialog() {}
     void detectExternalTools() {}
     void createHistoryMenu() {}

@@ -34,7 +34,6 @@ CopyActions::CopyActions(Session &session, Launcher &launcher, DetailPanel &pane
     , m_panel(panel)
     , m_window(window)
     , m_hooks(std::move(hooks))
-    , m_choices(CopyFormats::ExportChoices::read(session.settings()))
 {
     runDialog = [](TExportFormMulit &dialog) { return dialog.exec(); };
     showError = [this](const QString &title, const QString &text) { QMessageBox::warning(&m_window, title, text); };
@@ -341,6 +340,11 @@ void CopyActions::outlookCopyAll()
     const CopyFormats::Buffers buffers = CopyFormats::fullProductInformation(source, m_choices);
     if (!buffers.text.isEmpty())
         deliver(buffers, Destination::Mail, CopyFormats::mailSubject({}, source));
+}
+
+void CopyActions::readChoices()
+{
+    m_choices = CopyFormats::ExportChoices::read(m_session.settings());
 }
 
 void CopyActions::saveChoices() const

@@ -55,6 +55,7 @@ public:
     void refresh(const ProductDetails &view);
 
     const CopyFormats::ExportChoices &choices() const { return m_choices; }
+    void readChoices();
     void saveChoices() const;
 
     // Replaceable for tests: the dialog's result (0 when cancelled) and error messages.

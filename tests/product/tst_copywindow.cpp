@@ -1,0 +1,274 @@
+// The copy menus and the copy-all button in the main window: what lands on
+// the clipboard, how the own-copy marks are left, the hand-over to the mail
+// program and word processor, and the choices of the copy-all dialog.
+#include "TestSupport.h"
+#include "app/ui/TMainForm.h"
+#include "product/ui/CopyActions.h"
+#include "product/ui/ExportFormMulit.h"
+#include "search/ResultList.h"
+#include "search/ui/SearchController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+namespace {
+
+// A desktop without a handler for the file.
+class RefusingLauncher final : public Launcher
+{
+public:
+    bool startProgram(const QString &, const QStringList &) override { return false; }
+    bool openUrl(const QUrl &url) override
+    {
+        opened.append(url);
+        return false;
+    }
+    QList<QUrl> opened;
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The decoded parts of a draft mail, in order.
+QList<QByteArray> mailParts(const QByteArray &mail)
+{
+    QList<QByteArray> parts;
+    qsizetype at = 0;
+    while ((at = mail.indexOf("Content-Transfer-Encoding: base64\r\n\r\n", at)) >= 0) {
+        at += 37;
+        const qsizetype end = mail.indexOf("--", at);
+        parts << QByteArray::fromBase64(mail.mid(at, end - at).replace("\r\n", ""));
+    }
+    return parts;
+}
+
+} // namespace
+
+class TestCopyWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void labelMenus_copyPlainTextAndMarkItOwn_data();
+    void labelMenus_copyPlainTextAndMarkItOwn();
+    void linkMenu_copiesTitleAndAddressAsHtmlAndText();
+    void linkMenu_mailWritesAnUnsentDraft();
+    void handOver_withoutHandlerTellsTheUserAndKeepsTheCopy();
+    void copyAll_oneProduct();
+    void copyAll_selectedSearchTextIsCopiedAsItStands();
+    void copyAll_severalRowsGoToTheDocument();
+    void copyAll_choicesAreKept();
+
+private:
+    void start(Launcher &launcher, const QByteArray &settings = "LastPartNo=s:8100554\nProductRange=i:2\n");
+    QAction *action(const QString &name) const { return m_form->findChild<QAction *>(name); }
+
+    std::unique_ptr<TemporaryStartup> m_startup;
+    std::unique_ptr<TMainForm> m_form;
+    RecordingLauncher m_launcher;
+    int m_dialogs = 0;
+    int m_dialogResult = TExportFormMulit::Clipboard;
+    std::function<void(TExportFormMulit &)> m_inDialog;
+    QStringList m_errors;
+};
+
+void TestCopyWindow::init()
+{
+    m_startup = std::make_unique<TemporaryStartup>();
+    m_launcher.opened.clear();
+    m_dialogs = 0;
+    m_dialogResult = TExportFormMulit::Clipboard;
+    m_inDialog = {};
+    m_errors.clear();
+}
+
+void TestCopyWindow::cleanup()
+{
+    m_form.reset();
+    m_startup.reset();
+}
+
+void TestCopyWindow::start(Launcher &launcher, const QByteArray &settings)
+{
+    if (!settings.isEmpty())
+        m_startup->writeSettings(settings);
+    m_form = std::make_unique<TMainForm>(m_startup->environment, launcher);
+    CopyActions &copy = m_form->copyActions();
+    copy.runDialog = [this](TExportFormMulit &dialog) {
+        ++m_dialogs;
+        if (m_inDialog)
+            m_inDialog(dialog);
+        return m_dialogResult;
+    };
+    copy.showError = [this](const QString &title, const QString &text) { m_errors << title + u": "_s + text; };
+    QSignalSpy completed(m_form.get(), &TMainForm::firstActivationCompleted);
+    m_form->show();
+    QVERIFY(completed.wait(5000));
+}
+
+void TestCopyWindow::labelMenus_copyPlainTextAndMarkItOwn_data()
+{
+    QTest::addColumn<QString>("partNo");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("own");
+    QTest::newRow("part number and type") << u"8100554"_s << u"LabelPartNo"_s << u"CopyPartNoandTypeToClipboard"_s
+                                          << u"8100554\tKGTZ-GF-10-10-P-A"_s << true;
+    QTest::newRow("type and part number") << u"8100554"_s << u"LabelTypeCode"_s << u"CopyTypeAndPartNoToClipboard"_s
+                                          << u"KGTZ-GF-10-10-P-A\t8100554"_s << true;
+    // With the second search line showing these copies are not marked as the program's own.
+    QTest::newRow("two lines, with description") << u"536256"_s << u"LabelPartNo"_s
+                                                 << u"CopyPartNoandTypeAndRestToClipboard"_s
+                                                 << u"536256\tKRNU-10-25-P-A\t\tround cylinder"_s << false;
+    QTest::newRow("description") << u"536256"_s << u"LabelDESCRIPTION"_s << u"CopyDescriptionToClipboard"_s
+                                  << u"round cylinder"_s << true;
+}
+
+void TestCopyWindow::labelMenus_copyPlainTextAndMarkItOwn()
+{
+    QFETCH(QString, partNo);
+    QFETCH(QString, label);
+    QFETCH(QString, entry);
+    QFETCH(QString, text);
+    QFETCH(bool, own);
+    start(m_launcher, "ProductRange=i:2\nLastID1=s:KRNU-10-25-P-A\nLastPartNo=s:" + partNo.toUtf8() + '\n');
+    QMenu *menu = m_form->copyActions().labelMenu(label);
+    QVERIFY(menu);
+    QAction *copy = action(entry);
+    QVERIFY(menu->actions().contains(copy));
+    m_form->session().clipboardMarks() = {};
+    copy->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    QCOMPARE(m_form->session().clipboardMarks().lastChangeIsOwn, own);
+    QVERIFY(!m_form->session().clipboardMarks().ignoreNextChange); // cleared once the copy is placed
+}
+
+void TestCopyWindow::linkMenu_copiesTitleAndAddressAsHtmlAndText()
+{
+    start(m_launcher);
+    action(u"CopyDataSheet"_s)->trigger();
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    const QString address = m_form->details().link(u"LnkLabelDatasheet"_s);
+    const QString title = action(u"BtnDataSheet"_s)->toolTip();
+    const QString language = m_form->session().text(12) + u": "_s + m_form->session().text(0);
+    QCOMPARE(data->text(), language + u"\r\n"_s + title + u" --> "_s + address + u"\r\n\r\n"_s);
+    QVERIFY(data->hasHtml());
+    QVERIFY(data->html().contains(u"<a style=\"color: #0091DC;\" href=\""_s + address + u"\">"_s + title + u"</a><br>"_s));
+    QVERIFY(m_form->session().clipboardMarks().lastChangeIsOwn);
+}
+
+void TestCopyWindow::linkMenu_mailWritesAnUnsentDraft()
+{
+    start(m_launcher);
+    action(u"OutlookDataSheet"_s)->trigger();
+    QCOMPARE(m_launcher.opened.size(), 1);
+    const QString file = m_launcher.opened[0].toLocalFile();
+    QVERIFY2(file.startsWith(m_startup->environment.tempFolder) && file.endsWith(u".eml"_s), qPrintable(file));
+    const QByteArray mail = readFile(file);
+    QVERIFY(mail.startsWith("X-Unsent: 1\r\n"));
+    QVERIFY(mail.contains("Subject: " + action(u"BtnDataSheet"_s)->toolTip().toUtf8() + "\r\n"));
+    const QList<QByteArray> parts = mailParts(mail);
+    QCOMPARE(parts.size(), 2);
+    const QByteArray address = m_form->details().link(u"LnkLabelDatasheet"_s).toUtf8();
+    QVERIFY(parts[0].contains(" --> " + address)); // the text
+    QVERIFY(parts[1].contains("href=\"" + address + "\"")); // the HTML page
+    QVERIFY(parts[1].startsWith("<!DOCTYPE html>"));
+    QVERIFY(QApplication::clipboard()->mimeData()->hasHtml()); // and the clipboard holds it too
+}
+
+void TestCopyWindow::handOver_withoutHandlerTellsTheUserAndKeepsTheCopy()
+{
+    RefusingLauncher launcher;
+    start(launcher);
+    action(u"OutlookDataSheet"_s)->trigger();
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors[0].startsWith(u"Error: Could not start Outlook or Word Task\r\n"_s), qPrintable(m_errors[0]));
+    QVERIFY(QApplication::clipboard()->text().contains(m_form->details().link(u"LnkLabelDatasheet"_s)));
+}
+
+void TestCopyWindow::copyAll_oneProduct()
+{
+    start(m_launcher);
+    action(u"BtnCopyAll"_s)->trigger();
+    QCOMPARE(m_dialogs, 1);
+    const QString text = QApplication::clipboard()->text();
+    QVERIFY2(text.contains(u"\r\n8100554\r\n"_s), qPrintable(text));
+    QVERIFY(text.contains(m_form->session().text(14) + u" : 8100554\r\n"_s));
+    QVERIFY(text.contains(u"------------------------------------\r\n"_s));
+    QVERIFY(QApplication::clipboard()->mimeData()->html().contains(u"</table></Font></body>"_s));
+}
+
+void TestCopyWindow::copyAll_selectedSearchTextIsCopiedAsItStands()
+{
+    start(m_launcher);
+    auto *edit = m_form->findChild<QLineEdit *>(u"EditID1"_s);
+    edit->setText(u"KGTZ-GF-10"_s);
+    edit->setSelection(0, 4);
+    action(u"BtnCopyAll"_s)->trigger();
+    QCOMPARE(m_dialogs, 0);
+    QCOMPARE(QApplication::clipboard()->text(), u"KGTZ"_s);
+}
+
+void TestCopyWindow::copyAll_severalRowsGoToTheDocument()
+{
+    start(m_launcher);
+    ResultList &list = m_form->session().resultList();
+    std::vector<int> ids;
+    for (int id = 0; id < list.count() && ids.size() < 3; ++id) {
+        if (!list.record(id).isChildRow())
+            ids.push_back(id);
+    }
+    list.setSelection(ids, ids.front());
+    m_dialogResult = TExportFormMulit::Document;
+    action(u"BtnCopyAll"_s)->trigger();
+    QCOMPARE(m_dialogs, 1);
+    const QStringList lines = QApplication::clipboard()->text().split(u"\r\n"_s, Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4); // the titles, then a line a product
+    for (int n = 0; n < 3; ++n)
+        QVERIFY(lines[n + 1].contains(list.record(ids[size_t(n)]).partNo));
+    QCOMPARE(m_launcher.opened.size(), 1);
+    QVERIFY(m_launcher.opened[0].toLocalFile().endsWith(u".html"_s));
+    QVERIFY(readFile(m_launcher.opened[0].toLocalFile()).contains("<tbody>"));
+}
+
+void TestCopyWindow::copyAll_choicesAreKept()
+{
+    start(m_launcher);
+    m_inDialog = [](TExportFormMulit &dialog) {
+        // The dialog opens with what was chosen before, and type and description ticked.
+        QVERIFY(dialog.findChild<QCheckBox *>(u"CB_Type"_s)->isChecked());
+        QVERIFY(!dialog.findChild<QCheckBox *>(u"CB_Doku"_s)->isChecked());
+        dialog.findChild<QCheckBox *>(u"CB_Doku"_s)->setChecked(true);
+        dialog.findChild<QCheckBox *>(u"CB_PackagingUnit"_s)->setChecked(false);
+    };
+    action(u"BtnCopyAll"_s)->trigger();
+    QVERIFY(QApplication::clipboard()->text().contains(m_form->session().text(17) + u" --> "_s));
+    m_form->close();
+    m_form.reset();
+
+    start(m_launcher, {});
+    const auto &choices = m_form->copyActions().choices();
+    QVERIFY(choices.has(CopyFormats::ExportChoices::Documentation));
+    QVERIFY(!choices.has(CopyFormats::ExportChoices::PackingUnit));
+    QVERIFY(choices.has(CopyFormats::ExportChoices::Symbol));
+}
+
+QTEST_MAIN(TestCopyWindow)
+#include "tst_copywindow.moc"
