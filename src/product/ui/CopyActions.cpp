@@ -3,6 +3,7 @@
 #include "DetailPanel.h"
 #include "ExportFormMulit.h"
 #include "app/Session.h"
+#include "desktop/platform/BrowserChoice.h"
 #include "desktop/platform/Launcher.h"
 #include "desktop/platform/OfficeHandOver.h"
 #include "widgets/LinkLabel.h"
@@ -119,23 +120,34 @@ CopyActions::CopyActions(Session &session, Launcher &launcher, DetailPanel &pane
     connect(copyAllButton, &QAction::triggered, this, &CopyActions::copyAll);
     toolBar.insertAction(toolBar.actions().value(2), copyAllButton);
 
-    // The online search: copies with the product header, mail and browsers.
-    QMenu *online = menu("PopupMenuOnlineSearch");
-    const auto searchEntry = [&](const char *name, int imageIndex) {
-        QAction *entry = action(QString::fromLatin1(name), {});
-        entry->setData(imageIndex);
-        online->addAction(entry);
-        connect(entry, &QAction::triggered, this, [this, imageIndex] {
-            const QString address = m_panel.link(QStringLiteral("LabelSearchSP"))->address();
-            const QString title = m_panel.link(QStringLiteral("LabelSearchSP"))->text();
-            if (imageIndex <= 1)
-                copyLink(title, address, true, imageIndex == 1);
-        });
+    // The online search and the product search: copies with the product
+    // header, a mail, or the page in a named browser.
+    const auto searchMenu = [&](const char *menuName, LinkLabel *label, const char *suffix) {
+        QMenu *target = menu(menuName);
+        const std::pair<const char *, int> entries[] = {{"Copy", 0}, {"Outlook", 1}, {"FF", 2}, {"CH", 3}, {"IE", 4}, {"ED", 7}};
+        for (const auto &[prefix, imageIndex] : entries) {
+            QAction *entry = action(QString::fromLatin1(prefix) + QString::fromLatin1(suffix), {});
+            entry->setData(imageIndex);
+            target->addAction(entry);
+            connect(entry, &QAction::triggered, this, [this, label, imageIndex] {
+                if (imageIndex <= 1) {
+                    copyLink(label->text(), label->address(), true, imageIndex == 1);
+                    return;
+                }
+                const int browser = imageIndex == 2 ? BrowserChoice::Firefox
+                    : imageIndex == 3               ? BrowserChoice::Chrome
+                    : imageIndex == 4               ? BrowserChoice::InternetExplorer
+                                                    : BrowserChoice::Edge;
+                const BrowserChoice::Result result = BrowserChoice::open(m_launcher, label->address(), browser);
+                if (!result.ok && showError)
+                    showError(result.title, result.message);
+            });
+        }
+        connect(label, &LinkLabel::menuRequested, target, [target](const QPoint &at) { target->popup(at); });
     };
-    searchEntry("CopyOnlineSearchFor", 0);
-    searchEntry("OutlookOnlineSearchFor", 1);
-    connect(m_panel.link(QStringLiteral("LabelSearchSP")), &LinkLabel::menuRequested, online,
-            [online](const QPoint &at) { online->popup(at); });
+    searchMenu("PopupMenuOnlineSearch", m_panel.link(QStringLiteral("LabelSearchSP")), "OnlineSearchFor");
+    if (auto *search = m_window.findChild<LinkLabel *>(QStringLiteral("LabelSearch")))
+        searchMenu("PopupMenuSearch", search, "Search");
 
     connect(&m_panel, &DetailPanel::labelClicked, this, [this](const QString &name, const QPoint &at) {
         if (QMenu *target = labelMenu(name))
@@ -212,9 +224,8 @@ void CopyActions::refresh(const ProductDetails &view)
     }
 }
 
-void CopyActions::placeOnClipboard(Session &session, const QString &text, const QByteArray &html)
+void CopyActions::placeOnClipboard(ClipboardMarks &marks, const QString &text, const QByteArray &html)
 {
-    ClipboardMarks &marks = session.clipboardMarks();
     marks.ignoreNextChange = true;
     marks.lastChangeIsOwn = true;
     auto *data = new QMimeData;
@@ -244,7 +255,7 @@ void CopyActions::copyPlain(const QString &entry, int tag)
 
 void CopyActions::deliver(const CopyFormats::Buffers &buffers, Destination destination, const QString &subject)
 {
-    placeOnClipboard(m_session, buffers.text, buffers.html);
+    placeOnClipboard(m_session.clipboardMarks(), buffers.text, buffers.html);
     if (destination == Destination::Clipboard)
         return;
     const OfficeHandOver::Result result = OfficeHandOver::handOver(

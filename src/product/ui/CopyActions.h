@@ -7,6 +7,7 @@
 
 #include <functional>
 
+struct ClipboardMarks;
 class DetailPanel;
 class Launcher;
 class QAction;
@@ -63,7 +64,7 @@ public:
     std::function<void(const QString &title, const QString &text)> showError;
 
     // Places text and HTML together, marked as the program's own.
-    static void placeOnClipboard(Session &session, const QString &text, const QByteArray &html);
+    static void placeOnClipboard(ClipboardMarks &marks, const QString &text, const QByteArray &html);
 
 private:
     QAction *action(const QString &name, const QString &caption);
