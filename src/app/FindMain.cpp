@@ -174,14 +174,7 @@ int main(int argc, char *argv[])
             out << copy->text << '\n';
     };
     const auto printLinksOf = [&](QTextStream &out, const ProductRecord &record, const QString &typed) {
-        DetailContext context;
-        context.catalogue = &catalogue;
-        context.bases = &bases;
-        context.text = [&interfaceTexts, languageRow](int line) { return interfaceTexts.text(languageRow, line); };
-        context.editId1 = typed;
-        context.internalMode = internalUser;
-        context.referenceType = [&](const QString &code) { return reliabilityReference(list, catalogue, code); };
-        const ProductDetails view = buildProductDetails(&record, context);
+        const ProductDetails view = viewOf(record, typed);
         static const std::pair<const char *, const char *> kLinks[] = {
             {"documentation", "LnkLabelDocumentation"}, {"datasheet", "LnkLabelDatasheet"},
             {"reliability-datasheet", "LnkLabelRelDatasheet"}, {"manual", "LnkLabelManual"},

@@ -738,18 +738,17 @@ void TMainForm::applyDetails(const ProductDetails &view)
         if (!child->objectName().isEmpty() && !byName.contains(child->objectName()))
             byName.insert(child->objectName(), child);
     }
-    for (auto it = view.visible.begin(); it != view.visible.end(); ++it) {
-        if (auto *action = qobject_cast<QAction *>(byName.value(it.key())))
-            action->setVisible(it.value());
-        else if (auto *widget = qobject_cast<QWidget *>(byName.value(it.key())))
-            widget->setVisible(it.value());
-    }
-    for (auto it = view.enabled.begin(); it != view.enabled.end(); ++it) {
-        if (auto *action = qobject_cast<QAction *>(byName.value(it.key())))
-            action->setEnabled(it.value());
-        else if (auto *widget = qobject_cast<QWidget *>(byName.value(it.key())))
-            widget->setEnabled(it.value());
-    }
+    const auto applyStates = [&byName](const QHash<QString, bool> &states, void (QAction::*onAction)(bool),
+                                       void (QWidget::*onWidget)(bool)) {
+        for (auto it = states.begin(); it != states.end(); ++it) {
+            if (auto *action = qobject_cast<QAction *>(byName.value(it.key())))
+                (action->*onAction)(it.value());
+            else if (auto *widget = qobject_cast<QWidget *>(byName.value(it.key())))
+                (widget->*onWidget)(it.value());
+        }
+    };
+    applyStates(view.visible, &QAction::setVisible, &QWidget::setVisible);
+    applyStates(view.enabled, &QAction::setEnabled, &QWidget::setEnabled);
     for (auto it = view.captions.begin(); it != view.captions.end(); ++it) {
         if (auto *action = qobject_cast<QAction *>(byName.value(it.key())))
             action->setText(it.value());
