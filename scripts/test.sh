@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Zelquist and runs every test: the debug build with all tests, the
-# AddressSanitizer/UBSan build with the core tests, and the package reader
+# AddressSanitizer/UBSan build with every test as well, and the package reader
 # under libFuzzer for 60 seconds. Missing Debian packages are installed
 # first. In CI (CI set) warnings are errors.
 set -euo pipefail
