@@ -8,6 +8,7 @@
 #include "product/ui/CopyActions.h"
 #include "product/ui/DetailPanel.h"
 #include "product/ui/ProductActions.h"
+#include "widgets/FlowToolBar.h"
 #include "widgets/LinkLabel.h"
 #include "search/QueryText.h"
 #include "search/ui/ProductListDelegate.h"
@@ -369,7 +370,7 @@ QWidget *TMainForm::buildClientPanel()
     QWidget *productListPanel = panel("PanelProductList", listArea);
     auto *productListLayout = new QVBoxLayout(productListPanel);
     productListLayout->setContentsMargins(0, 0, 0, 0);
-    m_toolBarMain = new QToolBar(productListPanel);
+    m_toolBarMain = new FlowToolBar(productListPanel);
     m_toolBarMain->setObjectName(QStringLiteral("ToolBarMain"));
     m_counter = new QLabel(productListPanel);
     m_counter->setObjectName(QStringLiteral("NoOfItemsInProductList"));

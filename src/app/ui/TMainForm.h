@@ -11,6 +11,7 @@
 
 class CopyActions;
 class DetailPanel;
+class FlowToolBar;
 class Launcher;
 class LinkLabel;
 class PictureLoader;
@@ -186,7 +187,7 @@ private:
     CopyActions *m_copy = nullptr;
     QMenu *m_copyMenu = nullptr;
     PictureLoader *m_pictures = nullptr;
-    QToolBar *m_toolBarMain = nullptr;
+    FlowToolBar *m_toolBarMain = nullptr;
     LinkLabel *m_labelSearch = nullptr;
     QLabel *m_labelX = nullptr;
     QLabel *m_labelZoom = nullptr;

@@ -6,6 +6,7 @@
 #include "desktop/platform/BrowserChoice.h"
 #include "desktop/platform/Launcher.h"
 #include "desktop/platform/OfficeHandOver.h"
+#include "widgets/FlowToolBar.h"
 #include "widgets/LinkLabel.h"
 
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTableWidget>
-#include <QToolBar>
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr int Description = 16;
 
 } // namespace
 
-CopyActions::CopyActions(Session &session, Launcher &launcher, DetailPanel &panel, QToolBar &toolBar, QMenu &copyMenu,
+CopyActions::CopyActions(Session &session, Launcher &launcher, DetailPanel &panel, FlowToolBar &toolBar, QMenu &copyMenu,
                          QWidget &window, Hooks hooks)
     : QObject(&window)
     , m_session(session)
@@ -118,7 +118,7 @@ CopyActions::CopyActions(Session &session, Launcher &launcher, DetailPanel &pane
     auto *copyAllButton = new QAction(&toolBar);
     copyAllButton->setObjectName(QStringLiteral("BtnCopyAll"));
     connect(copyAllButton, &QAction::triggered, this, &CopyActions::copyAll);
-    toolBar.insertAction(toolBar.actions().value(2), copyAllButton);
+    toolBar.insertAction(toolBar.buttonActions().value(2), copyAllButton);
 
     // The online search and the product search: copies with the product
     // header, a mail, or the page in a named browser.

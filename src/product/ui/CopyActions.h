@@ -9,10 +9,10 @@
 
 struct ClipboardMarks;
 class DetailPanel;
+class FlowToolBar;
 class Launcher;
 class QAction;
 class QMenu;
-class QToolBar;
 class QWidget;
 class Session;
 class TExportFormMulit;
@@ -36,7 +36,7 @@ public:
         std::function<QString()> selectedSearchText;
     };
 
-    CopyActions(Session &session, Launcher &launcher, DetailPanel &panel, QToolBar &toolBar, QMenu &copyMenu,
+    CopyActions(Session &session, Launcher &launcher, DetailPanel &panel, FlowToolBar &toolBar, QMenu &copyMenu,
                 QWidget &window, Hooks hooks);
 
     // A plain-text entry by its object name.

@@ -6,6 +6,7 @@
 #include "desktop/platform/Launcher.h"
 #include "packages/Packages.h"
 #include "product/PartDocuments.h"
+#include "widgets/FlowToolBar.h"
 #include "widgets/LinkLabel.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
@@ -71,7 +71,7 @@ const LinkMenuSpec kLinkMenus[] = {
 
 } // namespace
 
-ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel &panel, QToolBar &toolBar,
+ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel &panel, FlowToolBar &toolBar,
                                QWidget &window, Hooks hooks)
     : QObject(&window)
     , m_session(session)
@@ -90,9 +90,6 @@ ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel
         return QFileDialog::getSaveFileName(&m_window, {}, proposal, filter);
     };
 
-    toolBar.setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // Ten captions side by side: keep the buttons tight so that they fit.
-    toolBar.setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; margin: 0px; }"));
     addButton("BtnDocumentation", &ProductActions::documentation, &toolBar);
     addButton("BtnDataSheet", &ProductActions::dataSheet, &toolBar);
     addButton("BtnAccessories", &ProductActions::accessories, &toolBar);
@@ -104,9 +101,8 @@ ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel
     addButton("BtnAdd2Basket", &ProductActions::addToBasket, &toolBar);
     addButton("BtnAppvale", &ProductActions::appButton, &toolBar)->setVisible(false);
     addButton("BtnFiori", &ProductActions::fiori, &toolBar)->setVisible(false);
-    auto *relBar = new QToolBar(&toolBar);
+    auto *relBar = new FlowToolBar(&toolBar);
     relBar->setObjectName(QStringLiteral("ToolBarRelDataSheet"));
-    relBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     addButton("BtnRelDataSheet", &ProductActions::reliabilityDataSheet, relBar);
     toolBar.addWidget(relBar);
 
@@ -179,7 +175,7 @@ void ProductActions::captionsFromHints()
     }
 }
 
-QAction *ProductActions::addButton(const char *name, void (ProductActions::*slot)(), QToolBar *bar)
+QAction *ProductActions::addButton(const char *name, void (ProductActions::*slot)(), FlowToolBar *bar)
 {
     static const QHash<QString, QString> kCaptions = {{QStringLiteral("BtnFiori"), QStringLiteral("Fiori")},
                                                       {QStringLiteral("BtnAppvale"), QStringLiteral("Appvale")}};

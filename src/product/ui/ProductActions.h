@@ -10,11 +10,11 @@
 #include <functional>
 
 class DetailPanel;
+class FlowToolBar;
 class Launcher;
 class LinkLabel;
 class QAction;
 class QMenu;
-class QToolBar;
 class QWidget;
 class Session;
 
@@ -40,7 +40,7 @@ public:
         std::function<void(const QString &title, const QString &address, bool mail)> copyLink;
     };
 
-    ProductActions(Session &session, Launcher &launcher, DetailPanel &panel, QToolBar &toolBar, QWidget &window,
+    ProductActions(Session &session, Launcher &launcher, DetailPanel &panel, FlowToolBar &toolBar, QWidget &window,
                    Hooks hooks);
 
     // The detail view the actions read; set on every fill.
@@ -94,7 +94,7 @@ private:
         bool failed = false;
     };
     QueriedDocuments queryPartDocuments();
-    QAction *addButton(const char *name, void (ProductActions::*slot)(), QToolBar *bar = nullptr);
+    QAction *addButton(const char *name, void (ProductActions::*slot)(), FlowToolBar *bar);
     void buildLinkMenu(const QString &linkName, const QString &suffix, const QString &titleButton, bool download);
     ProductLinkInput currentInput() const;
     void setAddress(const QString &linkName, const QString &address);
