@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
 #include <QWheelEvent>
@@ -59,6 +60,7 @@ private slots:
     void documentation_opensTheServedDocumentsInTurn();
     void documentation_unreachableServiceOpensNothing();
     void searchButton_opensTheSearchForTheFieldOrTheProduct();
+    void pictureClick_showsItEnlargedWithTheKeyFeatures();
 
 private:
     void start(const QString &serviceBase, const QByteArray &settings);
@@ -337,6 +339,29 @@ void TestDetailWindow::searchButton_opensTheSearchForTheFieldOrTheProduct()
     m_form->buttonSearchClick();
     QCOMPARE(m_launcher.opened.size(), 2);
     QCOMPARE(m_launcher.opened[1].toString(), m_form->details().link(u"LabelSearchSP"_s));
+}
+
+void TestDetailWindow::pictureClick_showsItEnlargedWithTheKeyFeatures()
+{
+    Service service;
+    start(service.base(), "LastPartNo=s:8100554\n");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->detailPanel().productPicture().isNull(), 5000);
+    auto *picture = m_form->findChild<QLabel *>(u"Image_SI0"_s);
+    auto *panel = m_form->findChild<QWidget *>(u"PanelPhotoHiRes"_s);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    QVERIFY(panel->isVisible());
+    auto *features = m_form->detailPanel().featureList();
+    QTRY_VERIFY_WITH_TIMEOUT(features->rowCount() > 0, 5000);
+    QVERIFY(features->rowCount() <= 5);
+    const QString name = features->item(0, 0)->text();
+    QCOMPARE(m_form->findChild<QLabel *>(u"Label1"_s)->text(), u' ' + name);
+    QCOMPARE(m_form->findChild<QLabel *>(u"Label2"_s)->text(), features->item(0, 1)->text());
+
+    // Another click closes it; another product empties the feature list.
+    QTest::mouseClick(m_form->findChild<QLabel *>(u"ImagePICHiRes"_s), Qt::LeftButton);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(m_form->search().selectProduct(u"536256"_s, true, false));
+    QCOMPARE(features->rowCount(), 0);
 }
 
 QTEST_MAIN(TestDetailWindow)

@@ -4,6 +4,7 @@
 #include "desktop/InterfaceTexts.h"
 #include "product/LinkBases.h"
 #include "product/PartDocuments.h"
+#include "product/TopFeatures.h"
 #include "product/WebLinks.h"
 #include "settings/Deployment.h"
 
@@ -147,6 +148,8 @@ private slots:
     void addressesFromDeployedBases();
     void partDocuments_data();
     void partDocuments();
+    void topFeatures_data();
+    void topFeatures();
 };
 
 void TestWebLinks::encodings_data()
@@ -835,6 +838,51 @@ void TestWebLinks::partDocuments()
     QCOMPARE(PartDocuments::requestAddress(bases, u"8100554"_s),
              u"https://www.norix.example/cat/xx_xx/QVR3DatPartInfo.asp?xml=<query><defaults PD=\"X\" /><parts>"
              "<part no=\"8100554\"/></parts></query>&lang=engb"_s);
+}
+
+void TestWebLinks::topFeatures_data()
+{
+    QTest::addColumn<QStringList>("values"); // of features 1 ... 5, names are "N1" ... "N5"
+    QTest::addColumn<QStringList>("shown");  // name=value of the pairs shown, in order
+    QTest::addColumn<QStringList>("pairNames"); // the five pair names after the shift
+    QTest::newRow("all five") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}
+                              << QStringList{u"N1=a"_s, u"N2=b"_s, u"N3=c"_s, u"N4=d"_s, u"N5=e"_s}
+                              << QStringList{u"N1"_s, u"N2"_s, u"N3"_s, u"N4"_s, u"N5"_s};
+    QTest::newRow("only the second") << QStringList{{}, u"b"_s, {}, {}, {}} << QStringList{u"N2=b"_s}
+                                     << QStringList{u"N2"_s, u"N3"_s, u"N4"_s, u"N5"_s, u"N5"_s};
+    // One pass closes single gaps only: pair 2 stays empty.
+    QTest::newRow("first and fourth") << QStringList{u"a"_s, {}, {}, u"d"_s, {}} << QStringList{u"N1=a"_s, u"N4=d"_s}
+                                      << QStringList{u"N1"_s, u"N3"_s, u"N4"_s, u"N5"_s, u"N5"_s};
+    QTest::newRow("none") << QStringList{{}, {}, {}, {}, {}} << QStringList{}
+                          << QStringList{u"N2"_s, u"N3"_s, u"N4"_s, u"N5"_s, u"N5"_s};
+}
+
+void TestWebLinks::topFeatures()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, pairNames);
+    QString xml = u"<?xml version=\"1.0\"?><topFeatures><p no=\"1\"><n>"_s;
+    for (int k = 0; k < 5; ++k)
+        xml += u"<f no=\"%1\"><n>N%1</n><v>%2</v></f>"_s.arg(k + 1).arg(values[k]);
+    xml += u"</n></p></topFeatures>"_s;
+    const QList<TopFeatures::Pair> pairs = TopFeatures::parse(xml);
+    QCOMPARE(pairs.size(), 5);
+    QStringList names;
+    for (const auto &pair : pairs)
+        names << pair.first;
+    QCOMPARE(names, pairNames);
+    QStringList result;
+    for (const auto &[name, value] : TopFeatures::shown(pairs))
+        result << name + u'=' + value;
+    QCOMPARE(result, shown);
+    QCOMPARE(TopFeatures::parse(u"<broken"_s).size(), 5);
+
+    LinkBases bases;
+    bases.siteBase = u"https://www.norix.example/"_s;
+    bases.siteLocale = u"en-gb_gb"_s;
+    QCOMPARE(TopFeatures::requestAddress(bases, u"8100554"_s),
+             u"https://www.norix.example/cat/en-gb_gb/QVR3DatTopFeatures.asp?lang=en-gb_gb&parts=8100554"_s);
 }
 
 QTEST_GUILESS_MAIN(TestWebLinks)

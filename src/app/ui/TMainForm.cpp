@@ -5,6 +5,7 @@
 #include "desktop/platform/Launcher.h"
 #include "desktop/ui/TextBinder.h"
 #include "product/PictureLoader.h"
+#include "product/TopFeatures.h"
 #include "product/ui/CopyActions.h"
 #include "product/ui/DetailPanel.h"
 #include "product/ui/ProductActions.h"
@@ -140,6 +141,7 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
     copyHooks.selectedSearchText = [this] {
         return m_editId1->selectedText() + (m_editId2->isVisible() ? m_editId2->selectedText() : QString());
     };
+    copyHooks.refreshFeatures = [this] { refreshTopFeatures(true); };
     m_copy = new CopyActions(*m_session, m_launcher, *m_detail, *m_toolBarMain, *m_copyMenu, *this, std::move(copyHooks));
     for (const auto &[name, slot] : std::initializer_list<std::pair<const char *, void (ProductActions::*)()>>{
              {"LOGO", &ProductActions::logo},
@@ -149,6 +151,7 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
         connect(button, &QToolButton::clicked, m_actions, slot);
     }
     connect(m_detail, &DetailPanel::symbolClicked, this, &TMainForm::showSymbolPanel);
+    connect(m_detail, &DetailPanel::pictureClicked, this, &TMainForm::togglePhotoPanel);
     connect(m_detail->link(QStringLiteral("LabelSymbol")), &LinkLabel::activated, this, &TMainForm::showSymbolPanel);
     connect(m_labelSearch, &LinkLabel::activated, this, [this] { m_actions->openLinkOf(QStringLiteral("LabelSearch")); });
     formCreate();
@@ -417,6 +420,33 @@ QWidget *TMainForm::buildDetailPanel()
     m_panelSymHiRes->installEventFilter(this);
     m_imageSymHiRes->installEventFilter(this);
     m_panelSymHiRes->hide();
+
+    // The product picture enlarged, with the key features below it.
+    m_panelPhotoHiRes = new QWidget(this);
+    m_panelPhotoHiRes->setObjectName(QStringLiteral("PanelPhotoHiRes"));
+    m_panelPhotoHiRes->setAutoFillBackground(true);
+    m_panelPhotoHiRes->setStyleSheet(QStringLiteral("#PanelPhotoHiRes { background: white; border: 1px solid #78828B; }"));
+    auto *photoLayout = new QVBoxLayout(m_panelPhotoHiRes);
+    photoLayout->setContentsMargins(15, 15, 15, 5);
+    m_imagePicHiRes = new QLabel(m_panelPhotoHiRes);
+    m_imagePicHiRes->setObjectName(QStringLiteral("ImagePICHiRes"));
+    m_imagePicHiRes->setAlignment(Qt::AlignCenter);
+    photoLayout->addWidget(m_imagePicHiRes);
+    for (int n = 1; n <= 10; ++n) {
+        auto *label = new QLabel(m_panelPhotoHiRes);
+        label->setObjectName(QStringLiteral("Label%1").arg(n));
+        label->setWordWrap(true);
+        if (n % 2 == 1) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+        }
+        label->hide();
+        photoLayout->addWidget(label);
+    }
+    m_panelPhotoHiRes->installEventFilter(this);
+    m_imagePicHiRes->installEventFilter(this);
+    m_panelPhotoHiRes->hide();
     return m_detail;
 }
 
@@ -689,6 +719,12 @@ void TMainForm::showProductDetails(bool fromCustomerList)
     const int focused = list.focused();
     const ProductRecord *record = focused >= 0 ? &list.record(focused) : nullptr;
     const ProductDetails view = buildProductDetails(record, detailContext(fromCustomerList));
+    if (view.partNo != m_view.partNo) {
+        // The features belong to the product they were asked for.
+        ++m_featureRound;
+        m_detail->setFeatures({});
+        m_panelPhotoHiRes->hide();
+    }
     applyDetails(view);
     m_view = view;
     m_actions->setDetails(m_view);
@@ -845,6 +881,79 @@ void TMainForm::showSymbolPanel()
     m_panelSymHiRes->show();
 }
 
+void TMainForm::togglePhotoPanel()
+{
+    if (m_panelPhotoHiRes->isVisible()) {
+        m_panelPhotoHiRes->hide();
+        fillPhotoPanelLabels({});
+        return;
+    }
+    const ResultList &list = m_session->resultList();
+    if (list.focused() < 0 || list.record(list.focused()).isGroupRow || m_detail->productPicture().isNull())
+        return;
+    QImage picture = m_detail->productPicture();
+    if (m_view.kind == u"A") {
+        // A user product's picture is read from its file again.
+        picture = m_pictures->loadNow(m_view.picture);
+        m_detail->setProductPicture(picture);
+    }
+    m_imagePicHiRes->setPixmap(QPixmap::fromImage(picture));
+    fillPhotoPanelLabels({});
+    m_panelPhotoHiRes->show();
+    m_panelPhotoHiRes->raise();
+    showTopFeatures(m_view.partNo, false);
+}
+
+void TMainForm::fillPhotoPanelLabels(const QList<std::pair<QString, QString>> &pairs)
+{
+    for (int k = 0; k < 5; ++k) {
+        auto *name = m_panelPhotoHiRes->findChild<QLabel *>(QStringLiteral("Label%1").arg(2 * k + 1));
+        auto *value = m_panelPhotoHiRes->findChild<QLabel *>(QStringLiteral("Label%1").arg(2 * k + 2));
+        const auto pair = pairs.value(k);
+        const bool shown = !pair.second.isEmpty();
+        name->setText(shown ? u' ' + pair.first : QString());
+        value->setText(shown ? pair.second : QString());
+        name->setToolTip(shown ? pair.first + QStringLiteral("\r\n") + pair.second : QString());
+        value->setToolTip(name->toolTip());
+        name->setVisible(shown);
+        value->setVisible(shown);
+    }
+    // The panel takes the picture's width plus 30 and the height of what it shows,
+    // and sits 5 pixels from the right edge of the upper area.
+    const QSize picture = m_imagePicHiRes->pixmap().size();
+    const int width = qMin(picture.width() + 30, m_panelSubTop->width() - 5);
+    m_panelPhotoHiRes->setFixedWidth(qMax(60, width));
+    m_panelPhotoHiRes->adjustSize();
+    const QPoint bottomRight = m_panelTop->mapTo(this, QPoint(m_panelTop->width(), m_panelTop->height()));
+    m_panelPhotoHiRes->move(qMax(0, bottomRight.x() - m_panelPhotoHiRes->width() - 5), bottomRight.y());
+}
+
+void TMainForm::refreshTopFeatures(bool wait)
+{
+    if (m_view.hasProduct)
+        showTopFeatures(m_view.partNo, wait);
+}
+
+void TMainForm::showTopFeatures(const QString &partNo, bool wait)
+{
+    const quint64 round = ++m_featureRound;
+    QPointer<TMainForm> self(this);
+    const auto apply = [self, round](const WebResponse &response) {
+        if (!self || self->m_featureRound != round)
+            return;
+        const QList<TopFeatures::Pair> pairs =
+            response.ok() ? TopFeatures::parse(response.text()) : QList<TopFeatures::Pair>(5);
+        self->m_detail->setFeatures(TopFeatures::shown(pairs));
+        self->fillPhotoPanelLabels(pairs);
+    };
+    WebRequest request;
+    request.url = QUrl(TopFeatures::requestAddress(m_session->linkBases(), partNo));
+    if (wait)
+        apply(m_session->webClient().send(request));
+    else
+        m_session->webClient().sendAsync(request, apply);
+}
+
 CopySource TMainForm::copySource() const
 {
     const Session &s = *m_session;
@@ -973,6 +1082,10 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         // The right button belongs to the file encryption, which brings its own menu.
         if (mouse->button() == Qt::LeftButton && m_actions)
             m_actions->internalToolsMenu()->popup(mouse->globalPosition().toPoint());
+        return true;
+    } else if (m_panelPhotoHiRes && (watched == m_panelPhotoHiRes || watched == m_imagePicHiRes)
+               && event->type() == QEvent::MouseButtonRelease) {
+        togglePhotoPanel();
         return true;
     } else if (m_panelSymHiRes && (watched == m_panelSymHiRes || watched == m_imageSymHiRes)
                && event->type() == QEvent::MouseButtonRelease) {

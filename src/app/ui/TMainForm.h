@@ -66,6 +66,9 @@ public:
     DetailPanel &detailPanel() { return *m_detail; }
     // Moves the list zoom to a position (6 ... 18).
     void setZoom(int position);
+    // Fetches the key features of the shown product into the feature list;
+    // with `wait` it returns once they are in (or the request failed).
+    void refreshTopFeatures(bool wait);
     // The search button beside the search fields.
     void buttonSearchClick();
 
@@ -135,6 +138,9 @@ private:
     void loadPictures(const ProductDetails &view);
     void fitTopSplitterToPicture();
     void showSymbolPanel();
+    void togglePhotoPanel();
+    void showTopFeatures(const QString &partNo, bool wait);
+    void fillPhotoPanelLabels(const QList<std::pair<QString, QString>> &pairs);
     void applyZoom(int position);
     CopySource copySource() const;
     QList<CopyFormats::TableRow> selectedTableRows() const;
@@ -194,6 +200,9 @@ private:
     QWidget *m_panelSymHiRes = nullptr;
     QPointer<QWidget> m_listViewport;
     QLabel *m_imageSymHiRes = nullptr;
+    QWidget *m_panelPhotoHiRes = nullptr;
+    QLabel *m_imagePicHiRes = nullptr;
+    quint64 m_featureRound = 0; // answers for an earlier product are dropped
     int m_zoomPosition = -1; // the position the columns were last widened for
     ProductDetails m_view;
     QString m_pictureKey; // the pictures shown belong to this product

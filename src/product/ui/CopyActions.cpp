@@ -309,6 +309,8 @@ void CopyActions::copyAll()
         const int result = askChoices(false, true);
         if (result == 0)
             return;
+        if (m_choices.has(CopyFormats::ExportChoices::KeyFeatures) && m_hooks.refreshFeatures)
+            m_hooks.refreshFeatures();
         const CopySource source = m_hooks.source ? m_hooks.source() : CopySource{};
         const CopyFormats::Buffers buffers = CopyFormats::fullProductInformation(source, m_choices);
         if (buffers.text.isEmpty())
@@ -347,6 +349,8 @@ void CopyActions::outlookTableLine()
 
 void CopyActions::outlookCopyAll()
 {
+    if (m_choices.has(CopyFormats::ExportChoices::KeyFeatures) && m_hooks.refreshFeatures)
+        m_hooks.refreshFeatures();
     const CopySource source = m_hooks.source ? m_hooks.source() : CopySource{};
     const CopyFormats::Buffers buffers = CopyFormats::fullProductInformation(source, m_choices);
     if (!buffers.text.isEmpty())

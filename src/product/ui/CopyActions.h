@@ -34,6 +34,8 @@ public:
         std::function<CopyFormats::TableContext()> tableContext;
         // The text selected in the search fields (first line, then second); empty for none.
         std::function<QString()> selectedSearchText;
+        // Asks for the key features of the shown product and waits for them.
+        std::function<void()> refreshFeatures;
     };
 
     CopyActions(Session &session, Launcher &launcher, DetailPanel &panel, FlowToolBar &toolBar, QMenu &copyMenu,

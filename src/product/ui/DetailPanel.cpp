@@ -164,6 +164,7 @@ DetailPanel::DetailPanel(QWidget *parent)
     pictureLayout->setSpacing(0);
     m_pictureLabel = label("Image_SI0", m_picturePanel);
     m_pictureLabel->setAlignment(Qt::AlignCenter);
+    m_pictureLabel->installEventFilter(this);
     m_cadPreview = new QToolButton(m_picturePanel);
     m_cadPreview->setObjectName(QStringLiteral("ButtonCADPreview"));
     m_cadPreview->setText(QStringLiteral("3D"));
@@ -327,6 +328,8 @@ bool DetailPanel::eventFilter(QObject *watched, QEvent *event)
             emit bannerClicked();
         else if (watched == m_symbolLabel)
             emit symbolClicked();
+        else if (watched == m_pictureLabel)
+            emit pictureClicked();
         else
             emit labelClicked(name, mouse->globalPosition().toPoint());
     } else if (event->type() == QEvent::MouseButtonDblClick

@@ -46,6 +46,7 @@ signals:
     void labelClicked(const QString &objectName, const QPoint &globalPosition);
     void bannerClicked();
     void symbolClicked();
+    void pictureClicked();
     void featureListDoubleClicked();
 
 protected:
