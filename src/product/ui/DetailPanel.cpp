@@ -143,20 +143,8 @@ DetailPanel::DetailPanel(QWidget *parent)
         identityLabel->installEventFilter(this);
     layout->addWidget(identity, 0);
 
-    m_features = new QTableWidget(0, 2, this);
-    m_features->setObjectName(QStringLiteral("QuickDatasheet"));
-    m_features->setHorizontalHeaderLabels({QString(), QString()});
-    m_features->horizontalHeader()->setStretchLastSection(true);
-    m_features->verticalHeader()->setVisible(false);
-    m_features->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_features->setWordWrap(true);
-    m_features->setMinimumWidth(120);
-    connect(m_features, &QTableWidget::cellDoubleClicked, this, &DetailPanel::featureListDoubleClicked);
-    // Rows follow their wrapped text: measure again whenever the columns change width.
-    connect(m_features->horizontalHeader(), &QHeaderView::sectionResized, m_features,
-            [this] { m_features->resizeRowsToContents(); });
-    layout->addWidget(m_features, 1);
-
+    // Left to right: identity and additional lines, the picture, the key
+    // features in the space up to the symbol, the symbol.
     m_picturePanel = new QWidget(this);
     m_picturePanel->setObjectName(QStringLiteral("PanelPicture"));
     auto *pictureLayout = new QHBoxLayout(m_picturePanel);
@@ -172,6 +160,20 @@ DetailPanel::DetailPanel(QWidget *parent)
     pictureLayout->addWidget(m_pictureLabel, 1);
     pictureLayout->addWidget(m_cadPreview, 0, Qt::AlignTop);
     layout->addWidget(m_picturePanel, 0);
+
+    m_features = new QTableWidget(0, 2, this);
+    m_features->setObjectName(QStringLiteral("QuickDatasheet"));
+    m_features->setHorizontalHeaderLabels({QString(), QString()});
+    m_features->horizontalHeader()->setStretchLastSection(true);
+    m_features->verticalHeader()->setVisible(false);
+    m_features->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_features->setWordWrap(true);
+    m_features->setMinimumWidth(120);
+    connect(m_features, &QTableWidget::cellDoubleClicked, this, &DetailPanel::featureListDoubleClicked);
+    // Rows follow their wrapped text: measure again whenever the columns change width.
+    connect(m_features->horizontalHeader(), &QHeaderView::sectionResized, m_features,
+            [this] { m_features->resizeRowsToContents(); });
+    layout->addWidget(m_features, 1);
 
     m_symbolLabel = label("Image_SYM", this);
     m_symbolLabel->setAlignment(Qt::AlignCenter);
