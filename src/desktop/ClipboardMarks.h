@@ -1,9 +1,9 @@
 #pragma once
 
 // Marks that tell the clipboard monitor a change of the clipboard is the
-// program's own copy, so that it does not search for it.
+// program's own, so that it does not search for it.
 struct ClipboardMarks
 {
-    bool ignoreNextChange = false;   // set while a copy is placed, cleared right after
-    bool lastChangeIsOwn = false;    // left set until the monitor has seen the change
+    bool ownCopyInProgress = false; // set only while the program writes the clipboard
+    bool ignoreNextChange = false;  // left set; the monitor clears it once it has seen the change
 };

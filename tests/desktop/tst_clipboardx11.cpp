@@ -80,7 +80,7 @@ void TestClipboardX11::textAndHtmlReachAnotherProgram()
 
     ClipboardMarks marks;
     CopyActions::placeOnClipboard(marks, buffers.text, buffers.html);
-    QVERIFY(marks.lastChangeIsOwn);
+    QVERIFY(marks.ignoreNextChange && !marks.ownCopyInProgress);
 
     const QByteArray targets = readBack(u"TARGETS"_s);
     QVERIFY2(targets.contains("text/plain") && targets.contains("text/html"), targets.constData());

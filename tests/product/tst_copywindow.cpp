@@ -153,11 +153,19 @@ void TestCopyWindow::labelMenus_copyPlainTextAndMarkItOwn()
     QVERIFY(menu);
     QAction *copy = action(entry);
     QVERIFY(menu->actions().contains(copy));
-    m_form->session().clipboardMarks() = {};
+    ClipboardMarks &marks = m_form->session().clipboardMarks();
+    marks = {};
+    // What a clipboard monitor would see at the moment of the change.
+    std::optional<bool> inProgress;
+    const auto seen = connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+                              [&] { inProgress = marks.ownCopyInProgress; });
     copy->trigger();
+    disconnect(seen);
+    QVERIFY(inProgress.has_value());
+    QCOMPARE(*inProgress, own);
     QCOMPARE(QApplication::clipboard()->text(), text);
-    QCOMPARE(m_form->session().clipboardMarks().lastChangeIsOwn, own);
-    QVERIFY(!m_form->session().clipboardMarks().ignoreNextChange); // cleared once the copy is placed
+    QCOMPARE(m_form->session().clipboardMarks().ignoreNextChange, own);
+    QVERIFY(!m_form->session().clipboardMarks().ownCopyInProgress); // cleared once the copy is placed
 }
 
 void TestCopyWindow::linkMenu_copiesTitleAndAddressAsHtmlAndText()
@@ -171,7 +179,7 @@ void TestCopyWindow::linkMenu_copiesTitleAndAddressAsHtmlAndText()
     QCOMPARE(data->text(), language + u"\r\n"_s + title + u" --> "_s + address + u"\r\n\r\n"_s);
     QVERIFY(data->hasHtml());
     QVERIFY(data->html().contains(u"<a style=\"color: #0091DC;\" href=\""_s + address + u"\">"_s + title + u"</a><br>"_s));
-    QVERIFY(m_form->session().clipboardMarks().lastChangeIsOwn);
+    QVERIFY(m_form->session().clipboardMarks().ignoreNextChange);
 }
 
 void TestCopyWindow::linkMenu_mailWritesAnUnsentDraft()

@@ -226,15 +226,15 @@ void CopyActions::refresh(const ProductDetails &view)
 
 void CopyActions::placeOnClipboard(ClipboardMarks &marks, const QString &text, const QByteArray &html)
 {
+    marks.ownCopyInProgress = true;
     marks.ignoreNextChange = true;
-    marks.lastChangeIsOwn = true;
     auto *data = new QMimeData;
     data->setText(text);
     // The desktop takes the fragment as text/html; on Windows Qt wraps it as "HTML Format".
     if (!html.isEmpty())
         data->setHtml(QString::fromUtf8(html));
     QGuiApplication::clipboard()->setMimeData(data);
-    marks.ignoreNextChange = false;
+    marks.ownCopyInProgress = false;
 }
 
 void CopyActions::copyPlain(const QString &entry, int tag)
@@ -245,12 +245,12 @@ void CopyActions::copyPlain(const QString &entry, int tag)
         return;
     ClipboardMarks &marks = m_session.clipboardMarks();
     if (copy->own) {
+        marks.ownCopyInProgress = true;
         marks.ignoreNextChange = true;
-        marks.lastChangeIsOwn = true;
     }
     QGuiApplication::clipboard()->setText(copy->text);
     if (copy->own)
-        marks.ignoreNextChange = false;
+        marks.ownCopyInProgress = false;
 }
 
 void CopyActions::deliver(const CopyFormats::Buffers &buffers, Destination destination, const QString &subject)
@@ -301,9 +301,9 @@ void CopyActions::copyAll()
         const QString selected = m_hooks.selectedSearchText ? m_hooks.selectedSearchText() : QString();
         if (!selected.isEmpty()) {
             ClipboardMarks &marks = m_session.clipboardMarks();
-            marks.ignoreNextChange = marks.lastChangeIsOwn = true;
+            marks.ownCopyInProgress = marks.ignoreNextChange = true;
             QGuiApplication::clipboard()->setText(selected);
-            marks.ignoreNextChange = false;
+            marks.ownCopyInProgress = false;
             return;
         }
         const int result = askChoices(false, true);
