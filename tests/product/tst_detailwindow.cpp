@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
@@ -246,20 +247,22 @@ void TestDetailWindow::zoom_reachesListsAndLabel()
 
 void TestDetailWindow::localPackages_supplyPicturesAndDocuments()
 {
-    const auto png = [](int size) {
+    const auto encoded = [](int size, const char *format) {
         QImage image(size, size, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        image.save(&buffer, format);
         return bytes;
     };
+    const auto png = [&encoded](int size) { return encoded(size, "PNG"); };
     const QString picture = u"0F1E2D3C4B5A69788796A5B4C3D2E1F8"_s; // of 8100554
+    const QString photo = u"A1B2C3D4E5F60718293A4B5C6D7E8F08"_s;
     const QString program = m_startup->environment.programFolder;
     QVERIFY(writePackage(program + u"202207.PIC"_s,
                          {{u"SI1/"_s + picture + u".png"_s, png(120)}, {u"Si0/"_s + picture + u".png"_s, png(16)},
-                          {u"sym/00991050.png"_s, png(40)}},
+                          {u"sym/00991050.png"_s, png(40)}, {u"pic/"_s + photo + u".jpg"_s, encoded(64, "JPG")}},
                          {}));
     QVERIFY(writePackage(program + u"202207.DAT"_s, {{u"8100554.pdf"_s, "%PDF-1.4 sheet"}}, {}));
     QByteArray documents = "PDF\r\n";
@@ -280,6 +283,21 @@ void TestDetailWindow::localPackages_supplyPicturesAndDocuments()
     const QModelIndex current = list->currentIndex();
     const QVariant thumbnail = current.siblingAtColumn(14).data(Qt::DecorationRole);
     QCOMPARE(thumbnail.value<QImage>().size(), QSize(16, 16));
+
+    // Resting the mouse on the photo cell shows the photo beside the row; elsewhere it goes.
+    auto *hover = m_form->findChild<QLabel *>(u"PanelDetails"_s);
+    const auto moveTo = [list](const QModelIndex &index) {
+        const QPoint at = list->visualRect(index).center();
+        QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+    };
+    list->scrollTo(current);
+    moveTo(current.siblingAtColumn(14));
+    QVERIFY(hover->isVisible());
+    QCOMPARE(hover->pixmap().size(), QSize(64, 64));
+    moveTo(current.siblingAtColumn(2));
+    QVERIFY(!hover->isVisible());
 
     m_form->findChild<QAction *>(u"BtnDataSheet"_s)->trigger();
     m_form->findChild<QAction *>(u"BtnDocumentation"_s)->trigger();

@@ -4,6 +4,7 @@
 #include "app/WindowPlacement.h"
 #include "desktop/platform/Launcher.h"
 #include "desktop/ui/TextBinder.h"
+#include "packages/Packages.h"
 #include "product/PictureLoader.h"
 #include "product/TopFeatures.h"
 #include "product/ui/CopyActions.h"
@@ -386,6 +387,7 @@ QWidget *TMainForm::buildClientPanel()
     m_productList->setRootIsDecorated(true);
     m_listViewport = m_productList->viewport();
     m_listViewport->installEventFilter(this);
+    m_listViewport->setMouseTracking(true);
     productListLayout->addWidget(m_productList, 1);
     listAreaLayout->addWidget(productListPanel, 1);
 
@@ -447,6 +449,13 @@ QWidget *TMainForm::buildDetailPanel()
     m_panelPhotoHiRes->installEventFilter(this);
     m_imagePicHiRes->installEventFilter(this);
     m_panelPhotoHiRes->hide();
+
+    // The photo of the row under the mouse, from the local picture package.
+    m_hoverPhoto = new QLabel(this);
+    m_hoverPhoto->setObjectName(QStringLiteral("PanelDetails"));
+    m_hoverPhoto->setStyleSheet(QStringLiteral("#PanelDetails { background: white; border: 1px solid #78828B; padding: 4px; }"));
+    m_hoverPhoto->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_hoverPhoto->hide();
     return m_detail;
 }
 
@@ -904,6 +913,42 @@ void TMainForm::togglePhotoPanel()
     showTopFeatures(m_view.partNo, false);
 }
 
+void TMainForm::hoverPhoto(const QPoint &viewportPosition)
+{
+    const Session::LocalPackages &packages = m_session->localPackages();
+    const QModelIndex index = m_productList->indexAt(viewportPosition);
+    const int id = index.isValid() ? m_search->model()->rowId(index) : -1;
+    const ProductRecord *record = id >= 0 && !m_search->model()->isChild(index) ? &m_session->resultList().record(id) : nullptr;
+    // Rows from source 8500 on are not catalogue products: the package has no photo of them.
+    constexpr int kLastCatalogueSource = 8499;
+    if (!packages.localPictures || index.column() != ResultList::ColumnPhoto || !record || record->photoId.isEmpty()
+        || record->sourceNo() > kLastCatalogueSource) {
+        m_hoverPhoto->hide();
+        return;
+    }
+    if (m_hoverPhoto->property("photoId").toString() != record->photoId) {
+        QImage photo;
+        Packages::loadPackagePicture(packages.picturePackage, picturePackageEntry(PictureKind::Photo, record->photoId),
+                                     photo, Packages::Source::Packages);
+        if (photo.isNull()) {
+            m_hoverPhoto->hide();
+            return;
+        }
+        m_hoverPhoto->setPixmap(QPixmap::fromImage(photo.scaled(photo.size().boundedTo(QSize(320, 320)), Qt::KeepAspectRatio,
+                                                                Qt::SmoothTransformation)));
+        m_hoverPhoto->setProperty("photoId", record->photoId);
+        m_hoverPhoto->adjustSize();
+    }
+    // Beside the row, above it when it would not fit below.
+    const QRect cell = m_productList->visualRect(index);
+    QPoint at = m_listViewport->mapTo(this, QPoint(cell.right() + 4, cell.top()));
+    if (at.y() + m_hoverPhoto->height() > height())
+        at.setY(m_listViewport->mapTo(this, cell.topLeft()).y() - m_hoverPhoto->height());
+    m_hoverPhoto->move(at.x(), qMax(0, at.y()));
+    m_hoverPhoto->raise();
+    m_hoverPhoto->show();
+}
+
 void TMainForm::fillPhotoPanelLabels(const QList<std::pair<QString, QString>> &pairs)
 {
     for (int k = 0; k < 5; ++k) {
@@ -1069,7 +1114,11 @@ void TMainForm::applyZoom(int position)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_listViewport && event->type() == QEvent::Wheel) {
+    if (watched == m_listViewport && event->type() == QEvent::MouseMove) {
+        hoverPhoto(static_cast<QMouseEvent *>(event)->position().toPoint());
+    } else if (watched == m_listViewport && event->type() == QEvent::Leave) {
+        m_hoverPhoto->hide();
+    } else if (watched == m_listViewport && event->type() == QEvent::Wheel) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             const int steps = wheel->angleDelta().y();

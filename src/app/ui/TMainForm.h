@@ -139,6 +139,7 @@ private:
     void fitTopSplitterToPicture();
     void showSymbolPanel();
     void togglePhotoPanel();
+    void hoverPhoto(const QPoint &viewportPosition);
     void showTopFeatures(const QString &partNo, bool wait);
     void fillPhotoPanelLabels(const QList<std::pair<QString, QString>> &pairs);
     void applyZoom(int position);
@@ -201,6 +202,7 @@ private:
     QPointer<QWidget> m_listViewport;
     QLabel *m_imageSymHiRes = nullptr;
     QWidget *m_panelPhotoHiRes = nullptr;
+    QLabel *m_hoverPhoto = nullptr; // PanelDetails
     QLabel *m_imagePicHiRes = nullptr;
     quint64 m_featureRound = 0; // answers for an earlier product are dropped
     int m_zoomPosition = -1; // the position the columns were last widened for
