@@ -149,8 +149,7 @@ void Session::setLanguageIndex(int index)
 void Session::updateLanguageDependents()
 {
     m_linkBases = LinkBases::forRow(m_languageIndex, m_interfaceTexts.header(m_languageIndex), m_forceHttps, m_deployment);
-    m_newShopLive = LanguageChoice::newShopLive(m_languageIndex, m_environment.today);
-    m_linkBases.newShopLive = m_newShopLive;
+    m_linkBases.newShopLive = LanguageChoice::newShopLive(m_languageIndex, m_environment.today);
     m_linkBases.setRunValues(m_campaignCode, m_productRange, m_deployment);
     m_regionIndex = regionIndexForLanguage(m_languageIndex);
 }

@@ -79,7 +79,7 @@ public:
     int languageIndex() const { return m_languageIndex; }
     void setLanguageIndex(int index);
     bool languageChosenAutomatically() const { return m_languageAutomatic; }
-    bool newShopLive() const { return m_newShopLive; }
+    bool newShopLive() const { return m_linkBases.newShopLive; }
     int regionIndex() const { return m_regionIndex; }
     int productRange() const { return m_productRange; }
     bool matchcode() const { return m_matchcode; }
@@ -147,7 +147,6 @@ private:
     int m_languageIndex = 10;
     bool m_languageAutomatic = true;
     bool m_usEnglishLocale = false;
-    bool m_newShopLive = false;
     int m_regionIndex = 0;
     int m_productRange = 0;
     bool m_matchcode = false;

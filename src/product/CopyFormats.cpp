@@ -1,5 +1,6 @@
 #include "CopyFormats.h"
 
+#include "desktop/TextLines.h"
 #include "search/QueryText.h"
 
 #include <QRegularExpression>
@@ -14,28 +15,6 @@ const QByteArray kCell = "<td style=\"white-space:nowrap;padding-left:3px;paddin
 const QByteArray kDataTable =
     "<table cellpadding=\"1\" style=\"white-space:nowrap;border-collapse:collapse;border-color:black;border-bottom:2px "
     "solid; color:#000000;font-family: Arial,Geneva,Helvetica,sans-serif;font-size: 11px;\">";
-
-namespace Line {
-constexpr int PartNoColumn = 14;
-constexpr int TypeColumn = 15;
-constexpr int DescriptionColumn = 16;
-constexpr int Documentation = 17;
-constexpr int DataSheet = 18;
-constexpr int Accessories = 19;
-constexpr int Cad = 20;
-constexpr int Photo = 21;
-constexpr int Symbol = 23;
-constexpr int PackingUnitColumn = 24;
-constexpr int SpareParts = 26;
-constexpr int Manual = 27;
-constexpr int RelDataSheet = 28;
-constexpr int Basket = 89;
-constexpr int CoreRange = 123;
-constexpr int Configurable = 124;
-constexpr int VariableLength = 125;
-constexpr int Discontinued = 126;
-constexpr int FastType = 235;
-} // namespace Line
 
 QByteArray utf8(const QString &text)
 {
@@ -76,14 +55,6 @@ QString tenDigits(qsizetype value)
 QString codeColumn(const QString &editId1, const QString &typeCodeLabel)
 {
     return editId1.size() > typeCodeLabel.size() ? editId1 : typeCodeLabel;
-}
-
-QString matchCodeOf(const QString &text)
-{
-    QString code = text;
-    for (const QChar c : {u'+', u'-', u'/', u' ', u'.', u','})
-        code.remove(c);
-    return code;
 }
 
 QString sapLines(const QString &editId1, const QString &editId2, bool withSecondLine)
@@ -182,7 +153,7 @@ std::optional<PlainCopy> plainText(const QString &entry, const CopySource &s, in
     if (entry == u"ID1CopyCode")
         return PlainCopy{two ? joined({id1, id2}) : id1, true};
     if (entry == u"CopyID1MatchCode")
-        return PlainCopy{two ? joined({matchCodeOf(id1), matchCodeOf(id2)}) : matchCodeOf(id1), true};
+        return PlainCopy{two ? joined({matchCode(id1), matchCode(id2)}) : matchCode(id1), true};
     if (entry == u"CopyIDforSAP")
         return PlainCopy{sapLines(id1, id2, two), true};
 
@@ -402,9 +373,9 @@ Buffers fullProductInformation(const CopySource &s, const ExportChoices &choices
     b.html += kDataTable + "<tbody>";
 
     if (choices.has(E::PartNo))
-        b.prepareTableLine(s.t(Line::PartNoColumn), view.labelPartNo);
+        b.prepareTableLine(s.t(TextLine::PartNoColumn), view.labelPartNo);
     if (choices.has(E::PackingUnit))
-        b.prepareTableLine(s.t(Line::PackingUnitColumn), s.quantity);
+        b.prepareTableLine(s.t(TextLine::PackingUnitColumn), s.quantity);
     for (int column = 0; column < 9; ++column) {
         const AddInfoColumn &info = s.columns[size_t(column)];
         const QString &value = view.addInfo[size_t(column)].helper;
@@ -425,25 +396,25 @@ Buffers fullProductInformation(const CopySource &s, const ExportChoices &choices
     b.html += s.otrs ? "<table style=\"border: currentColor\" width=\"100%\">" : "<table border=\"0\">";
     const auto link = [&view](const char *name) { return view.link(QString::fromLatin1(name)); };
     if (choices.has(E::Documentation))
-        b.addLinkRow(QStringLiteral("icon_doc.gif"), s.t(Line::Documentation), link("LnkLabelDocumentation"), s.otrs);
+        b.addLinkRow(QStringLiteral("icon_doc.gif"), s.t(TextLine::Documentation), link("LnkLabelDocumentation"), s.otrs);
     if (choices.has(E::Manual))
-        b.addLinkRow(QStringLiteral("icon_catalog.gif"), s.t(Line::Manual), link("LnkLabelManual"), s.otrs);
+        b.addLinkRow(QStringLiteral("icon_catalog.gif"), s.t(TextLine::Manual), link("LnkLabelManual"), s.otrs);
     if (choices.has(E::DataSheet)) {
         const QString sheet = s.bases ? WebLinks(*s.bases).dataSheetFor(view.linkInput, true) : link("LnkLabelDatasheet");
-        b.addLinkRow(QStringLiteral("icon_file.gif"), s.t(Line::DataSheet), sheet, s.otrs);
+        b.addLinkRow(QStringLiteral("icon_file.gif"), s.t(TextLine::DataSheet), sheet, s.otrs);
     }
     if (choices.has(E::RelDataSheet) && s.relDataSheetShown)
-        b.addLinkRow(QStringLiteral("icon_options.gif"), s.t(Line::RelDataSheet), link("LnkLabelRelDatasheet"), s.otrs);
+        b.addLinkRow(QStringLiteral("icon_options.gif"), s.t(TextLine::RelDataSheet), link("LnkLabelRelDatasheet"), s.otrs);
     if (choices.has(E::Eplan))
         b.addLinkRow(QStringLiteral("icon_link_external.gif"), QStringLiteral("EPLAN Data Portal"), link("LnkLabelEPLAN"), s.otrs);
     if (choices.has(E::Accessories))
-        b.addLinkRow(QStringLiteral("icon_accessories.gif"), s.t(Line::Accessories), link("LnkLabelAccessories"), s.otrs);
+        b.addLinkRow(QStringLiteral("icon_accessories.gif"), s.t(TextLine::Accessories), link("LnkLabelAccessories"), s.otrs);
     if (choices.has(E::Cad))
-        b.addLinkRow(QStringLiteral("icon_cad.gif"), s.t(Line::Cad) + QStringLiteral("/Eplan"), link("LnkLabelCAD"), s.otrs);
+        b.addLinkRow(QStringLiteral("icon_cad.gif"), s.t(TextLine::Cad) + QStringLiteral("/Eplan"), link("LnkLabelCAD"), s.otrs);
     if (choices.has(E::SpareParts))
-        b.addLinkRow(QStringLiteral("icon_tool.gif"), s.t(Line::SpareParts), link("LnkLabelSpareParts"), s.otrs);
+        b.addLinkRow(QStringLiteral("icon_tool.gif"), s.t(TextLine::SpareParts), link("LnkLabelSpareParts"), s.otrs);
     if (choices.has(E::Basket) && s.basketShown)
-        b.addLinkRow(QStringLiteral("icon_cart.gif"), s.t(Line::Basket), link("LabelAdd2OnlineBasket"), s.otrs);
+        b.addLinkRow(QStringLiteral("icon_cart.gif"), s.t(TextLine::Basket), link("LabelAdd2OnlineBasket"), s.otrs);
     b.html += "</table></Font></body>";
     return b;
 }
@@ -473,23 +444,23 @@ Buffers productTable(const QList<TableRow> &rows, const ExportChoices &choices, 
     if (choices.colourCodes)
         header({});
     if (choices.has(E::Drawing))
-        header(t(Line::Photo));
+        header(t(TextLine::Photo));
     if (choices.has(E::Symbol))
-        header(t(Line::Symbol));
+        header(t(TextLine::Symbol));
     if (choices.has(E::PartNo))
-        header(t(Line::PartNoColumn));
+        header(t(TextLine::PartNoColumn));
     if (choices.has(E::Type))
-        header(t(Line::TypeColumn));
+        header(t(TextLine::TypeColumn));
     if (choices.has(E::Description))
-        header(t(Line::DescriptionColumn));
+        header(t(TextLine::DescriptionColumn));
     if (choices.has(E::PackingUnit))
-        header(t(Line::PackingUnitColumn));
+        header(t(TextLine::PackingUnitColumn));
     for (int column = 0; column < 9; ++column) {
         if (choices.has(E::addInfoItem(column)) && c.columns[size_t(column)].loaded)
             header(c.columns[size_t(column)].title);
     }
     if (choices.has(E::KeyFeatures))
-        header(t(102));
+        header(t(TextLine::KeyFeatures));
     if (anyLink)
         header({});
     b.text += titles.join(u'\t') + kCrLf;
@@ -596,19 +567,19 @@ Buffers productTable(const QList<TableRow> &rows, const ExportChoices &choices, 
     b.html += "</tbody></table>";
 
     if (usedStar)
-        b.addLine(QStringLiteral("[S]= ") + t(Line::CoreRange));
+        b.addLine(QStringLiteral("[S]= ") + t(TextLine::CoreRange));
     for (int n = 0; n < 8; ++n) {
         if (usedUser[size_t(n)])
             b.addLine(QStringLiteral("[%1]= ").arg(n + 1) + c.userFileNames[size_t(n)]);
     }
     if (usedX)
-        b.addLine(QStringLiteral("[X]= ") + t(Line::Discontinued));
+        b.addLine(QStringLiteral("[X]= ") + t(TextLine::Discontinued));
     if (usedC)
-        b.addLine(QStringLiteral("[C]= ") + t(Line::Configurable));
+        b.addLine(QStringLiteral("[C]= ") + t(TextLine::Configurable));
     if (usedV)
-        b.addLine(QStringLiteral("[V]= ") + t(Line::VariableLength));
+        b.addLine(QStringLiteral("[V]= ") + t(TextLine::VariableLength));
     if (usedT)
-        b.addLine(QStringLiteral("[T]= ") + t(Line::FastType));
+        b.addLine(QStringLiteral("[T]= ") + t(TextLine::FastType));
     return b;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProductDetails.h"
+#include "desktop/TextLines.h"
 
 #include "settings/SettingsStore.h"
 
@@ -35,7 +36,7 @@ struct CopySource
 
     QString t(int line) const { return text ? text(line) : QString(); }
     // The language line every link copy starts with.
-    QString languageLine() const { return t(12) + QStringLiteral(": ") + t(0); }
+    QString languageLine() const { return t(TextLine::Language) + QStringLiteral(": ") + t(TextLine::LanguageName); }
 };
 
 // The text of a copy and whether it is marked as the program's own, so that
@@ -50,8 +51,6 @@ namespace CopyFormats {
 
 // EditID1 when it is longer than the type code label, else the label.
 QString codeColumn(const QString &editId1, const QString &typeCodeLabel);
-// The text with "+", "-", "/", " ", "." and "," removed.
-QString matchCodeOf(const QString &text);
 // Seven lines of up to 120 characters of EditID1, then seven of EditID2 when it shows.
 QString sapLines(const QString &editId1, const QString &editId2, bool withSecondLine);
 

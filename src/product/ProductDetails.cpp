@@ -1,30 +1,15 @@
 #include "ProductDetails.h"
 
 #include "catalogue/Catalogue.h"
+#include "desktop/TextLines.h"
 #include "search/QueryText.h"
 #include "search/ResultList.h"
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace {
 
-namespace Line {
-constexpr int RotationAngle = 9;
-constexpr int Length = 10;
-constexpr int StrokeLength = 11;
-constexpr int CopyToClipboard = 32;
-constexpr int OnlineShop = 62;
-constexpr int AlternativeShop = 63;
-constexpr int ShippingDate = 117;
-constexpr int Discontinued = 120;
-constexpr int SearchFor = 121;
-constexpr int SearchFieldHint = 122;
-constexpr int CountryName = 202;
-} // namespace Line
-
-const QString kConfigurableReliability = QStringLiteral("564212");
 const QString kAppPortalCaption = QStringLiteral("Appvale");
 
 bool listed(const DetailContext &c, Catalogue::Table table, const QString &partNo)
@@ -63,6 +48,8 @@ QString userPicture(const QString &folder, const QString &stem)
     return {};
 }
 
+void describeCopyEntries(ProductDetails &view, const DetailContext &c);
+
 void setControls(ProductDetails &view, std::initializer_list<const char *> names, bool on, bool enabledState)
 {
     for (const char *name : names) {
@@ -75,7 +62,7 @@ void setControls(ProductDetails &view, std::initializer_list<const char *> names
 
 void composeSearchCaptions(ProductDetails &view, const DetailContext &c, const QString &hint)
 {
-    const QString copyAll = text(c, Line::CopyToClipboard);
+    const QString copyAll = text(c, TextLine::CopyToClipboard);
     view.searchHint = hint;
     view.hints.insert(QStringLiteral("RightButton"), hint);
     view.captions.insert(QStringLiteral("CopySearch"), hint + QStringLiteral(" -> ") + copyAll);
@@ -96,17 +83,17 @@ QString searchFieldsText(const QString &editId1, const QString &editId2, bool wi
 // Steps shared by the filled and the cleared view.
 void finishCommon(ProductDetails &view, const DetailContext &c, const QString &editId1, const QString &editId2)
 {
-    const QString copyAll = text(c, Line::CopyToClipboard);
+    const QString copyAll = text(c, TextLine::CopyToClipboard);
     if (c.internalMode) {
         view.captions.insert(QStringLiteral("CopyID1MatchCode"),
-                             copyAll + QStringLiteral(": '") + matchCode(editId1, editId2) + u'\'');
+                             copyAll + QStringLiteral(": '") + matchCode(editId1 + editId2) + u'\'');
         view.captions.insert(QStringLiteral("ID1CopyCode"),
                              copyAll + QStringLiteral(": '") + editId1 + QStringLiteral("' ") + editId2 + u'\'');
     }
 
-    const QString shipping = text(c, Line::ShippingDate);
+    const QString shipping = text(c, TextLine::ShippingDate);
     view.deliveryDateCaption = c.customerNumber.isEmpty()
-        ? shipping + QStringLiteral(" [") + text(c, Line::CountryName) + u']'
+        ? shipping + QStringLiteral(" [") + text(c, TextLine::CountryName) + u']'
         : shipping + QStringLiteral("  \U0001F4B2") + c.customerNumber + QStringLiteral("  ");
     for (const char *name : {"BtnDeliveryDate", "RET_ShippingDate", "AT_ShippingDate"})
         view.captions.insert(QString::fromLatin1(name), view.deliveryDateCaption);
@@ -137,18 +124,19 @@ void fillCleared(ProductDetails &view, const DetailContext &c, const WebLinks &l
             view.addInfo[i].colour = i < 4 ? view.panelColour : QColor(Qt::white);
     }
 
-    const QString searchCaption = text(c, Line::SearchFor) + QStringLiteral(" >") + c.editId1 + QStringLiteral("< Online");
+    const QString searchCaption = text(c, TextLine::SearchFor) + QStringLiteral(" >") + c.editId1 + QStringLiteral("< Online");
     view.captions.insert(QStringLiteral("LabelSearchSP"), searchCaption);
     view.links.insert(QStringLiteral("LabelSearchSP"), links.onlineSearch(c.editId1));
-    const QString copyAll = text(c, Line::CopyToClipboard);
+    const QString copyAll = text(c, TextLine::CopyToClipboard);
     view.captions.insert(QStringLiteral("CopyOnlineSearchFor"), searchCaption + QStringLiteral(" -> ") + copyAll);
     for (const char *name : {"OutlookOnlineSearchFor", "FFOnlineSearchFor", "CHOnlineSearchFor", "IEOnlineSearchFor"})
         view.captions.insert(QString::fromLatin1(name), searchCaption);
 
     composeSearchCaptions(view, c,
-                          text(c, Line::SearchFieldHint) + QStringLiteral(" (Support Portal):\n")
+                          text(c, TextLine::SearchFieldHint) + QStringLiteral(" (Support Portal):\n")
                               + searchFieldsText(c.editId1, c.editId2, view.editId2Visible));
     view.appButtonImage = -1;
+    describeCopyEntries(view, c);
     finishCommon(view, c, c.editId1, c.editId2);
 }
 
@@ -180,7 +168,7 @@ void applyAlternatives(ProductDetails &view, const DetailContext &c, const AddIn
             label.text += QStringLiteral(" %1:").arg(n + 1) + view.alternatives[n].typeCode;
     }
 
-    const QString copyAll = text(c, Line::CopyToClipboard);
+    const QString copyAll = text(c, TextLine::CopyToClipboard);
     static const char *const kEntries[] = {"MenuItemCopyAddInfo4", "MenuItemCopyAlternative2",
                                            "MenuItemCopyAlternative3", "MenuItemCopyAlternative4"};
     for (int n = 0; n < 4; ++n) {
@@ -190,14 +178,51 @@ void applyAlternatives(ProductDetails &view, const DetailContext &c, const AddIn
         if (!present)
             continue;
         const Alternative &alternative = view.alternatives[n];
-        view.captions.insert(name, column.title + QStringLiteral(" %1: ").arg(n + 1) + alternative.typeCode);
+        const QString caption = column.title + QStringLiteral(" %1: ").arg(n + 1) + alternative.typeCode;
+        view.captions.insert(name, caption);
         view.hints.insert(name, alternative.typeCode);
-        const QString copyName = QStringLiteral("CopyAlternative%1").arg(n + 1);
-        view.captions.insert(copyName, copyAll + QStringLiteral(": '") + alternative.partNo + u'\'');
+        view.captions.insert(QStringLiteral("MenuItemCopyPNAlternative%1").arg(n + 1),
+                             copyAll + QStringLiteral(": '") + alternative.partNo + u'\'');
+        view.captions.insert(QStringLiteral("MenuItemCopyAllAlternative%1").arg(n + 1), caption);
+    }
+    for (int n = 1; n <= 4; ++n) {
+        const bool present = n <= view.alternatives.size();
+        view.visible.insert(QStringLiteral("MenuItemCopyPNAlternative%1").arg(n), present);
+        view.visible.insert(QStringLiteral("MenuItemCopyAllAlternative%1").arg(n), present);
     }
     view.visible.insert(QStringLiteral("MNUAlternativesCompare"), true);
     view.visible.insert(QStringLiteral("MNUAlternativesCompareCOPY"), true);
     view.visible.insert(QStringLiteral("CopyA4O"), false);
+}
+
+// The copy entries that follow the product: fields of a description split at
+// "|", the additional lines, and no alternatives unless the view has them.
+void describeCopyEntries(ProductDetails &view, const DetailContext &c)
+{
+    const bool split = view.labelDescription.contains(u'|');
+    const QStringList fields = view.labelDescription.split(u'|');
+    for (int field = 2; field <= 5; ++field) {
+        const QString name = QStringLiteral("CopySMC%1").arg(field);
+        view.visible.insert(name, split && field <= fields.size());
+        view.captions.insert(name, text(c, TextLine::DescriptionColumn) + QStringLiteral(" %1: ").arg(field)
+                                       + fields.value(field - 1));
+    }
+    for (int column = 1; column <= 9; ++column) {
+        const QString name = QStringLiteral("MenuItemCopyAddInfo") + (column == 1 ? QString() : QString::number(column));
+        if (!view.captions.contains(name))
+            view.captions.insert(name, view.addInfo[size_t(column - 1)].text);
+    }
+    if (!view.alternatives.isEmpty())
+        return;
+    for (int n = 1; n <= 4; ++n) {
+        if (n > 1)
+            view.visible.insert(QStringLiteral("MenuItemCopyAlternative%1").arg(n), false);
+        view.visible.insert(QStringLiteral("MenuItemCopyPNAlternative%1").arg(n), false);
+        view.visible.insert(QStringLiteral("MenuItemCopyAllAlternative%1").arg(n), false);
+    }
+    view.visible.insert(QStringLiteral("MNUAlternativesCompare"), false);
+    view.visible.insert(QStringLiteral("MNUAlternativesCompareCOPY"), false);
+    view.visible.insert(QStringLiteral("CopyA4O"), true);
 }
 
 } // namespace
@@ -220,10 +245,11 @@ const ProductRecord *reliabilityReference(const ResultList &list, const Catalogu
     return nullptr;
 }
 
-QString matchCode(const QString &editId1, const QString &editId2)
+QString matchCode(const QString &text)
 {
-    QString code = editId1 + editId2;
-    code.remove(QRegularExpression(QStringLiteral("[+\\-/ .,]")));
+    QString code = text;
+    for (const QChar c : {u'+', u'-', u'/', u' ', u'.', u','})
+        code.remove(c);
     return code;
 }
 
@@ -317,7 +343,7 @@ ProductDetails buildProductDetails(const ProductRecord *record, const DetailCont
         view.links.insert(QStringLiteral("LnkLabelDatasheet"), links.dataSheetFor(in, true));
     }
     const ProductRecord *reference =
-        r.partNo == kConfigurableReliability && c.referenceType ? c.referenceType(editId1) : nullptr;
+        r.partNo == WebLinks::kConfiguredReliabilityPartNo && c.referenceType ? c.referenceType(editId1) : nullptr;
     view.links.insert(QStringLiteral("LnkLabelRelDatasheet"),
                       links.reliabilityDataSheet(r.partNo, relListed, reference ? reference->partNo : QString()));
     view.links.insert(QStringLiteral("LnkLabelManual"), links.userManual(r.partNo));
@@ -354,7 +380,7 @@ ProductDetails buildProductDetails(const ProductRecord *record, const DetailCont
         view.visible.insert(QStringLiteral("ToolBarMain"), documentation);
         view.visible.insert(QStringLiteral("QuickDatasheet"), documentation);
         view.visible.insert(QStringLiteral("ToolBarRelDataSheet"),
-                            configurable ? r.partNo == kConfigurableReliability : relListed);
+                            configurable ? r.partNo == WebLinks::kConfiguredReliabilityPartNo : relListed);
         if (!variable && !configurable)
             setControls(view, {"MenuItemCADOnline", "BtnCompareMulti", "BtnCADCompare"}, true, true);
     }
@@ -366,9 +392,9 @@ ProductDetails buildProductDetails(const ProductRecord *record, const DetailCont
 
     if (variable) {
         if (kind == u"X")
-            view.lengthCaption = framed(text(c, Line::StrokeLength), 1);
+            view.lengthCaption = framed(text(c, TextLine::StrokeLength), 1);
         else
-            view.lengthCaption = framed(text(c, kind == u"L" ? Line::Length : Line::RotationAngle), 1);
+            view.lengthCaption = framed(text(c, kind == u"L" ? TextLine::Length : TextLine::RotationAngle), 1);
         view.labelTypeCode = QueryText::insertLength(r.typeCode, editX);
         editX = QueryText::extractLength(r.typeCode, view.labelTypeCode).value_or(editX);
         view.editX = editX;
@@ -404,13 +430,13 @@ ProductDetails buildProductDetails(const ProductRecord *record, const DetailCont
         }
     } else if (discontinued) {
         view.banner.visible = true;
-        view.banner.text = framed(text(c, Line::Discontinued), 6);
+        view.banner.text = framed(text(c, TextLine::DiscontinuedBanner), 6);
         view.links.insert(QStringLiteral("LabelSearchSP"), links.discontinuedSupportSearch(r.partNo));
         view.links.insert(QStringLiteral("LnkLabelDatasheet"), links.dataSheetDiscontinued(r.partNo));
     } else {
         view.links.insert(QStringLiteral("LabelSearchSP"), links.onlineSearch(editId1));
         view.captions.insert(QStringLiteral("LabelSearchSP"),
-                             text(c, Line::SearchFor) + QStringLiteral(" >") + editId1 + QStringLiteral("< Online"));
+                             text(c, TextLine::SearchFor) + QStringLiteral(" >") + editId1 + QStringLiteral("< Online"));
     }
     view.visible.insert(QStringLiteral("PanelOutdatedProducts"), view.banner.visible);
 
@@ -462,10 +488,8 @@ ProductDetails buildProductDetails(const ProductRecord *record, const DetailCont
     view.links.insert(QStringLiteral("LabelAdd2OnlineBasket"),
                       links.basket(in, c.publicShop || !c.internalMode, QLocale().decimalPoint().at(0)));
     view.links.insert(QStringLiteral("LnkLabelRevAccessories"), links.reverseAccessories(r.partNo));
-    view.documentationPdf = links.dataSheetFor(in, true, true);
     const QString searchText = editId1.isEmpty() ? r.partNo : editId1;
     view.links.insert(QStringLiteral("LabelSearch"), links.onlineSearch(searchText));
-    view.productSearchPrefix = links.onlineSearch(QString()).section(QStringLiteral("&tab="), 0, 0);
     view.links.insert(QStringLiteral("LabelSPIMS"), links.internalDocumentSearch(r.extra));
 
     // Additional information.
@@ -490,10 +514,11 @@ ProductDetails buildProductDetails(const ProductRecord *record, const DetailCont
         view.windowCaption += QStringLiteral("  ") + view.addInfo[i].text;
     view.windowCaption += c.captionSuffix;
 
-    const QString shop = text(c, c.publicShop ? Line::OnlineShop : Line::AlternativeShop);
+    const QString shop = text(c, c.publicShop ? TextLine::OnlineShop : TextLine::AlternativeShop);
     composeSearchCaptions(view, c,
-                          text(c, Line::SearchFieldHint) + QStringLiteral(" (") + shop + QStringLiteral("):\n")
+                          text(c, TextLine::SearchFieldHint) + QStringLiteral(" (") + shop + QStringLiteral("):\n")
                               + searchFieldsText(editId1, editId2, view.editId2Visible));
+    describeCopyEntries(view, c);
     finishCommon(view, c, editId1, editId2);
     return view;
 }
@@ -503,7 +528,7 @@ void applyProductKeySearch(ProductDetails &view, const DetailContext &c, const Q
     const WebLinks links(*c.bases);
     const QString search = links.onlineSearch(typed);
     view.captions.insert(QStringLiteral("LabelSearchSP"),
-                         text(c, Line::SearchFor) + QStringLiteral(" Product Key >") + typed + QStringLiteral("< Online"));
+                         text(c, TextLine::SearchFor) + QStringLiteral(" Product Key >") + typed + QStringLiteral("< Online"));
     view.links.insert(QStringLiteral("LabelSearchSP"), search);
     ProductLinkInput key;
     key.partNo = typed;
@@ -528,13 +553,13 @@ ProductDetails buildProductKeyNotFound(const DetailContext &c, const QString &ty
 
     const QString caption = view.captions.value(QStringLiteral("LabelSearchSP"));
     view.captions.insert(QStringLiteral("CopyOnlineSearchFor"),
-                         caption + QStringLiteral(" -> ") + text(c, Line::CopyToClipboard));
+                         caption + QStringLiteral(" -> ") + text(c, TextLine::CopyToClipboard));
     view.captions.insert(QStringLiteral("OutlookOnlineSearchFor"), caption + QStringLiteral(" -> Outlook"));
     view.captions.insert(QStringLiteral("FFOnlineSearchFor"), caption + QStringLiteral(" -> Firefox"));
     view.captions.insert(QStringLiteral("CHOnlineSearchFor"), caption + QStringLiteral(" -> Chrome"));
     view.captions.insert(QStringLiteral("IEOnlineSearchFor"), caption + QStringLiteral(" -> Internet Explorer"));
     // LF CR here, unlike the other hints.
-    view.searchHint = text(c, Line::SearchFieldHint) + QStringLiteral(" (Support Portal):\n\r") + typed;
+    view.searchHint = text(c, TextLine::SearchFieldHint) + QStringLiteral(" (Support Portal):\n\r") + typed;
     view.hints.insert(QStringLiteral("RightButton"), view.searchHint);
     return view;
 }

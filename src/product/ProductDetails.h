@@ -154,8 +154,6 @@ struct ProductDetails
     PictureSource symbolHiRes;
     PictureSource photo;
     QString symbolDrawing;
-    QString documentationPdf;
-    QString productSearchPrefix;
 
     std::array<AddInfoLabel, 9> addInfo{};
     QList<Alternative> alternatives;
@@ -182,8 +180,8 @@ class ResultList;
 // product with a reliability data sheet.
 const ProductRecord *reliabilityReference(const ResultList &list, const Catalogue &catalogue, const QString &configuredCode);
 
-// The match code of the search fields: both texts with "+-/ ., " removed.
-QString matchCode(const QString &editId1, const QString &editId2);
+// The match code of a search text: "+", "-", "/", " ", "." and "," removed.
+QString matchCode(const QString &text);
 
 // The entry of a picture in the local picture package.
 QString picturePackageEntry(PictureKind kind, const QString &id);

@@ -135,9 +135,8 @@ QString WebLinks::dataSheetFor(const ProductLinkInput &product, bool allowIdCode
 
 QString WebLinks::reliabilityDataSheet(const QString &partNo, bool listed, const QString &referencePartNo, bool pdf) const
 {
-    static const QString kConfigurable = QStringLiteral("564212");
     QString part = partNo;
-    if (partNo == kConfigurable)
+    if (partNo == kConfiguredReliabilityPartNo)
         part = referencePartNo;
     else if (!listed)
         return {};

@@ -46,6 +46,9 @@ class WebLinks final
 public:
     explicit WebLinks(const LinkBases &bases) : m_b(bases) {}
 
+    // The configurable product whose reliability data sheet is that of a reference type.
+    static inline const QString kConfiguredReliabilityPartNo = QStringLiteral("564212");
+
     const LinkBases &bases() const { return m_b; }
 
     QString documentation(const QString &partNo) const;

@@ -374,6 +374,10 @@ void TestDetailWindow::pictureClick_showsItEnlargedWithTheKeyFeatures()
     const QString name = features->item(0, 0)->text();
     QCOMPARE(m_form->findChild<QLabel *>(u"Label1"_s)->text(), u' ' + name);
     QCOMPARE(m_form->findChild<QLabel *>(u"Label2"_s)->text(), features->item(0, 1)->text());
+    // The copy entries of the feature list follow the features that arrived.
+    QAction *copyFirst = m_form->findChild<QAction *>(u"CopyQuickDataSheet1"_s);
+    QVERIFY(copyFirst->isVisible());
+    QCOMPARE(copyFirst->text(), name + u" : "_s + features->item(0, 1)->text());
 
     // Another click closes it; another product empties the feature list.
     QTest::mouseClick(m_form->findChild<QLabel *>(u"ImagePICHiRes"_s), Qt::LeftButton);

@@ -169,6 +169,8 @@ private slots:
     void addInfo_colourTextAndHelper();
     void alternatives_inFourthColumn_data();
     void alternatives_inFourthColumn();
+    void alternatives_noneHideTheirEntries();
+    void descriptionFieldEntries();
 
     void pictures_webAddressAndPackageEntry_data();
     void pictures_webAddressAndPackageEntry();
@@ -1098,6 +1100,37 @@ void TestProductDetails::alternatives_inFourthColumn_data()
         << QStringList{u"ADN-25-    -A"_s};
 }
 
+void TestProductDetails::alternatives_noneHideTheirEntries()
+{
+    // The window keeps the states of the product before: a view without
+    // alternatives must hide their entries itself.
+    ProductRecord record = product(kPlain);
+    DetailContext c = context();
+    c.addInfo[3].loaded = true;
+    c.addInfo[3].title = u"Alt"_s;
+    c.addInfo[3].holdsAlternatives = true;
+    for (const ProductRecord *shown : {static_cast<const ProductRecord *>(&record), static_cast<const ProductRecord *>(nullptr)}) {
+        const ProductDetails view = buildProductDetails(shown, c);
+        for (const QString &name : {u"MenuItemCopyAlternative2"_s, u"MenuItemCopyPNAlternative1"_s,
+                                    u"MenuItemCopyAllAlternative4"_s, u"MNUAlternativesCompare"_s}) {
+            QVERIFY2(view.visible.contains(name) && !view.isVisible(name), qPrintable(name));
+        }
+        QVERIFY(view.isVisible(u"CopyA4O"_s));
+    }
+}
+
+void TestProductDetails::descriptionFieldEntries()
+{
+    ProductRecord record = product(kPlain);
+    record.description = u"valve|5/2-way|G1/8"_s;
+    const ProductDetails view = buildProductDetails(&record, context());
+    QVERIFY(view.isVisible(u"CopySMC2"_s) && view.isVisible(u"CopySMC3"_s));
+    QVERIFY(view.visible.contains(u"CopySMC4"_s) && !view.isVisible(u"CopySMC4"_s));
+    QCOMPARE(view.captions.value(u"CopySMC3"_s), u"T16 3: G1/8"_s);
+    record.description = u"valve"_s;
+    QVERIFY(!buildProductDetails(&record, context()).isVisible(u"CopySMC2"_s));
+}
+
 void TestProductDetails::alternatives_inFourthColumn()
 {
     QFETCH(QString, kind);
@@ -1141,7 +1174,14 @@ void TestProductDetails::alternatives_inFourthColumn()
             continue;
         QCOMPARE(view.captions.value(entries[n]), u"Alt %1: "_s.arg(n + 1) + typeCodes[n]);
         QCOMPARE(view.hints.value(entries[n]), typeCodes[n]);
-        QCOMPARE(view.captions.value(u"CopyAlternative%1"_s.arg(n + 1)), u"T32: '"_s + partNos[n] + u"'"_s);
+        QCOMPARE(view.captions.value(u"MenuItemCopyPNAlternative%1"_s.arg(n + 1)), u"T32: '"_s + partNos[n] + u"'"_s);
+        QCOMPARE(view.captions.value(u"MenuItemCopyAllAlternative%1"_s.arg(n + 1)), view.captions.value(entries[n]));
+    }
+    for (qsizetype n = 0; n < 4; ++n) {
+        for (const QString &prefix : {u"MenuItemCopyPNAlternative"_s, u"MenuItemCopyAllAlternative"_s}) {
+            const QString name = prefix + QString::number(n + 1);
+            QVERIFY2(view.visible.contains(name) && view.isVisible(name) == (n < partNos.size()), qPrintable(name));
+        }
     }
     QVERIFY(view.isVisible(u"MNUAlternativesCompare"_s));
     QVERIFY(view.isVisible(u"MNUAlternativesCompareCOPY"_s));

@@ -21,9 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QComboBox>
@@ -99,7 +97,6 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
         m_view.appButtonCaption = orderNumber;
         m_view.appButtonImage = 1;
         m_view.linkInput.appCode = orderNumber;
-        m_actions->setDetails(m_view);
         if (auto *app = findChild<QAction *>(QStringLiteral("BtnAppvale"))) {
             app->setText(orderNumber);
             app->setVisible(true);
@@ -128,7 +125,7 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
     hooks.copyLink = [this](const QString &title, const QString &address, bool mail) {
         m_copy->copyLink(title, address, false, mail);
     };
-    m_actions = new ProductActions(*m_session, m_launcher, *m_detail, *m_toolBarMain, *this, std::move(hooks));
+    m_actions = new ProductActions(*m_session, m_launcher, *m_detail, *m_toolBarMain, *this, m_view, std::move(hooks));
     CopyActions::Hooks copyHooks;
     copyHooks.source = [this] { return copySource(); };
     copyHooks.selectedRows = [this] { return selectedTableRows(); };
@@ -186,6 +183,7 @@ void TMainForm::buildWindow()
     QMenu *copyMenu = m_copyMenu;
     const std::pair<const char *, const char *> internalEntries[] = {
         {"CopyTypeCodeShortToClipboard", "Type code, short"},
+        {"ID1CopyCode", "Search text"},
         {"CopyID1MatchCode", "Search text as match code"},
         {"CrossReferenceTool", "Cross-reference tool"},
         {"CopyIDforSAP", "Identification for SAP"},
@@ -408,32 +406,28 @@ QWidget *TMainForm::buildClientPanel()
 QWidget *TMainForm::buildDetailPanel()
 {
     m_detail = new DetailPanel;
-    // The high-resolution symbol opens over the window, beside the tree.
-    m_panelSymHiRes = new QWidget(this);
-    m_panelSymHiRes->setObjectName(QStringLiteral("PanelSymHiRes"));
-    m_panelSymHiRes->setAutoFillBackground(true);
-    m_panelSymHiRes->setStyleSheet(QStringLiteral("#PanelSymHiRes { background: white; border: 1px solid #78828B; }"));
-    auto *symLayout = new QVBoxLayout(m_panelSymHiRes);
-    symLayout->setContentsMargins(15, 15, 15, 15);
-    m_imageSymHiRes = new QLabel(m_panelSymHiRes);
-    m_imageSymHiRes->setObjectName(QStringLiteral("ImageSymHiRes"));
-    m_imageSymHiRes->setAlignment(Qt::AlignCenter);
-    symLayout->addWidget(m_imageSymHiRes);
-    m_panelSymHiRes->installEventFilter(this);
-    m_imageSymHiRes->installEventFilter(this);
-    m_panelSymHiRes->hide();
-
+    // Panels that open over the window with one picture; a click closes them.
+    const auto overlay = [this](const char *name, const char *imageName, QLabel *&image, int bottomMargin) {
+        auto *panel = new QWidget(this);
+        panel->setObjectName(QString::fromLatin1(name));
+        panel->setAutoFillBackground(true);
+        panel->setStyleSheet(u'#' + panel->objectName() + QStringLiteral(" { background: white; border: 1px solid #78828B; }"));
+        auto *layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(15, 15, 15, bottomMargin);
+        image = new QLabel(panel);
+        image->setObjectName(QString::fromLatin1(imageName));
+        image->setAlignment(Qt::AlignCenter);
+        layout->addWidget(image);
+        panel->installEventFilter(this);
+        image->installEventFilter(this);
+        panel->hide();
+        return panel;
+    };
+    // The high-resolution symbol, beside the tree.
+    m_panelSymHiRes = overlay("PanelSymHiRes", "ImageSymHiRes", m_imageSymHiRes, 15);
     // The product picture enlarged, with the key features below it.
-    m_panelPhotoHiRes = new QWidget(this);
-    m_panelPhotoHiRes->setObjectName(QStringLiteral("PanelPhotoHiRes"));
-    m_panelPhotoHiRes->setAutoFillBackground(true);
-    m_panelPhotoHiRes->setStyleSheet(QStringLiteral("#PanelPhotoHiRes { background: white; border: 1px solid #78828B; }"));
-    auto *photoLayout = new QVBoxLayout(m_panelPhotoHiRes);
-    photoLayout->setContentsMargins(15, 15, 15, 5);
-    m_imagePicHiRes = new QLabel(m_panelPhotoHiRes);
-    m_imagePicHiRes->setObjectName(QStringLiteral("ImagePICHiRes"));
-    m_imagePicHiRes->setAlignment(Qt::AlignCenter);
-    photoLayout->addWidget(m_imagePicHiRes);
+    m_panelPhotoHiRes = overlay("PanelPhotoHiRes", "ImagePICHiRes", m_imagePicHiRes, 5);
+    auto *photoLayout = static_cast<QVBoxLayout *>(m_panelPhotoHiRes->layout());
     for (int n = 1; n <= 10; ++n) {
         auto *label = new QLabel(m_panelPhotoHiRes);
         label->setObjectName(QStringLiteral("Label%1").arg(n));
@@ -446,9 +440,6 @@ QWidget *TMainForm::buildDetailPanel()
         label->hide();
         photoLayout->addWidget(label);
     }
-    m_panelPhotoHiRes->installEventFilter(this);
-    m_imagePicHiRes->installEventFilter(this);
-    m_panelPhotoHiRes->hide();
 
     // The photo of the row under the mouse, from the local picture package.
     m_hoverPhoto = new QLabel(this);
@@ -571,7 +562,7 @@ void TMainForm::runQuickStart(int number)
     QToolButton *button = m_quickStartButtons[number - 1];
     const QuickStartCommand command = QuickStartCommand::resolve(
         button->toolTip(),
-        {m_shownPartNo, m_shownTypeCode, m_editId1->text(), m_editId2->text(),
+        {m_view.partNo, m_view.typeCode, m_editId1->text(), m_editId2->text(),
          m_session->folders().programFolder},
         m_session->environment().environment);
     switch (command.kind) {
@@ -736,10 +727,6 @@ void TMainForm::showProductDetails(bool fromCustomerList)
     }
     applyDetails(view);
     m_view = view;
-    m_actions->setDetails(m_view);
-    m_copy->refresh(m_view);
-    m_shownPartNo = view.partNo;
-    m_shownTypeCode = view.typeCode;
     loadPictures(view);
     if (record)
         checkLength(*record);
@@ -752,12 +739,8 @@ void TMainForm::productKeyLookedUp(const QString &typed, bool found)
         applyProductKeySearch(view, detailContext(false), typed);
     applyDetails(view);
     m_view = view;
-    m_actions->setDetails(m_view);
-    if (!found) {
-        m_shownPartNo.clear();
-        m_shownTypeCode.clear();
+    if (!found)
         loadPictures(view);
-    }
 }
 
 void TMainForm::applyDetails(const ProductDetails &view)
@@ -778,12 +761,14 @@ void TMainForm::applyDetails(const ProductDetails &view)
     if (!view.lengthCaption.isEmpty())
         m_labelX->setText(view.lengthCaption);
 
-    // States, captions and hints go to whatever element of the window carries the name.
-    QHash<QString, QObject *> byName;
-    for (QObject *child : findChildren<QObject *>()) {
-        if (!child->objectName().isEmpty() && !byName.contains(child->objectName()))
-            byName.insert(child->objectName(), child);
+    // States, captions and hints go to whatever element of the window carries
+    // the name. The window's elements are all made with it: look them up once.
+    if (m_namedObjects.isEmpty()) {
+        const QHash<QString, QObject *> named = TextBinder::objectsByName(this);
+        for (auto it = named.begin(); it != named.end(); ++it)
+            m_namedObjects.insert(it.key(), it.value());
     }
+    const QHash<QString, QPointer<QObject>> &byName = m_namedObjects;
     const auto applyStates = [&byName](const QHash<QString, bool> &states, void (QAction::*onAction)(bool),
                                        void (QWidget::*onWidget)(bool)) {
         for (auto it = states.begin(); it != states.end(); ++it) {
@@ -1062,7 +1047,7 @@ void TMainForm::buttonSearchClick()
         m_actions->openLinkOf(QStringLiteral("LabelSearchSP"));
     } else if (m_session->dealerMode()) {
         QString address = m_session->dealerStrings().text(DealerStrings::ShopAddress);
-        address.replace(QStringLiteral("%1"), m_shownPartNo);
+        address.replace(QStringLiteral("%1"), m_view.partNo);
         if (m_panelXLength->isVisible())
             address.replace(QStringLiteral("%2"), m_editX->text());
         m_actions->openLink(address);
@@ -1301,7 +1286,7 @@ void TMainForm::saveAll()
     writeText(Keys::LastID1.name, m_editId1->text());
     writeText(Keys::LastID2.name, m_editId2->text());
     writeText(Keys::LastX.name, m_editX->text());
-    writeText(Keys::LastPartNo.name, m_shownPartNo);
+    writeText(Keys::LastPartNo.name, m_view.partNo);
     writeInt(Keys::ProductRange, m_session->productRange());
     writeInt(Keys::WindowPositionLeft.name, x());
     writeInt(Keys::WindowPositionTop.name, y());

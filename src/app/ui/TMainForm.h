@@ -58,7 +58,7 @@ public:
     int activationCount() const { return m_activationCount; }
     SearchController &search() { return *m_search; }
     // The part number and type code the detail view shows.
-    QString shownPartNo() const { return m_shownPartNo; }
+    QString shownPartNo() const { return m_view.partNo; }
     // What the detail view shows, as data.
     const ProductDetails &details() const { return m_view; }
     ProductActions &productActions() { return *m_actions; }
@@ -207,6 +207,7 @@ private:
     quint64 m_featureRound = 0; // answers for an earlier product are dropped
     int m_zoomPosition = -1; // the position the columns were last widened for
     ProductDetails m_view;
+    QHash<QString, QPointer<QObject>> m_namedObjects; // the window's named elements, for the detail view's states
     QString m_pictureKey; // the pictures shown belong to this product
     QLabel *m_counter = nullptr;
     QLabel *m_labelX2 = nullptr;
@@ -215,6 +216,4 @@ private:
     QListWidget *m_multiSelectList = nullptr;
     QLabel *m_multiSelectLabel = nullptr;
     SearchController *m_search = nullptr;
-    QString m_shownPartNo;
-    QString m_shownTypeCode;
 };

@@ -7,6 +7,17 @@
 
 namespace BrowserChoice {
 
+Browser forMenuImage(int imageIndex)
+{
+    switch (imageIndex) {
+    case 2: return Firefox;
+    case 3: return Chrome;
+    case 4: return InternetExplorer;
+    case 7: return Edge;
+    default: return SystemDefault;
+    }
+}
+
 ExecutableFinder pathFinder()
 {
     return [](const QString &name) { return QStandardPaths::findExecutable(name); };

@@ -20,6 +20,10 @@ struct Result
     QString message;
 };
 
+// The browser a link-menu entry names by its image index: 2 Firefox, 3 Chrome,
+// 4 Internet Explorer, 7 Edge; the system default for any other.
+Browser forMenuImage(int imageIndex);
+
 // Finds an executable by name; empty when there is none.
 using ExecutableFinder = std::function<QString(const QString &name)>;
 ExecutableFinder pathFinder();

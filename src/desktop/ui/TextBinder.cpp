@@ -42,9 +42,8 @@ void setText(QObject *target, const QString &text)
 
 } // namespace
 
-int apply(QWidget *root, const std::function<QString(int)> &text)
+QHash<QString, QObject *> objectsByName(QObject *root)
 {
-    // One walk over the window instead of one search per binding.
     QHash<QString, QObject *> byName;
     byName.insert(root->objectName(), root);
     const QList<QObject *> children = root->findChildren<QObject *>();
@@ -52,6 +51,13 @@ int apply(QWidget *root, const std::function<QString(int)> &text)
         if (!child->objectName().isEmpty() && !byName.contains(child->objectName()))
             byName.insert(child->objectName(), child);
     }
+    return byName;
+}
+
+int apply(QWidget *root, const std::function<QString(int)> &text)
+{
+    // One walk over the window instead of one search per binding.
+    const QHash<QString, QObject *> byName = objectsByName(root);
 
     int applied = 0;
     for (const TextBinding &binding : textBindings()) {

@@ -3,6 +3,7 @@
 #include "DetailPanel.h"
 #include "ExportFormMulit.h"
 #include "app/Session.h"
+#include "desktop/TextLines.h"
 #include "desktop/platform/BrowserChoice.h"
 #include "desktop/platform/Launcher.h"
 #include "desktop/platform/OfficeHandOver.h"
@@ -16,16 +17,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTableWidget>
-
-namespace {
-
-namespace Line {
-constexpr int PartNo = 14;
-constexpr int Type = 15;
-constexpr int Description = 16;
-} // namespace Line
-
-} // namespace
 
 CopyActions::CopyActions(Session &session, Launcher &launcher, DetailPanel &panel, FlowToolBar &toolBar, QMenu &copyMenu,
                          QWidget &window, Hooks hooks)
@@ -57,11 +48,9 @@ CopyActions::CopyActions(Session &session, Launcher &launcher, DetailPanel &pane
     plain(typeCode, QStringLiteral("CopyTypeCodeToClipboard"), {});
     plain(typeCode, QStringLiteral("CopyTypeAndPartNoToClipboard"), {});
     plain(typeCode, QStringLiteral("CopyTypeAndPartNoAndRestToClipboard"), {});
-    // The internal entries exist already in the copy menu; they join this one too.
-    for (const char *name : {"CopyTypeCodeShortToClipboard", "ID1CopyCode", "CopyID1MatchCode", "CopyIDforSAP"}) {
-        QAction *entry = plain(typeCode, QString::fromLatin1(name), {});
-        entry->setVisible(m_session.internalMode());
-    }
+    // The internal entries exist already in the copy menu (shown to internal users only); they join this one too.
+    for (const char *name : {"CopyTypeCodeShortToClipboard", "ID1CopyCode", "CopyID1MatchCode", "CopyIDforSAP"})
+        plain(typeCode, QString::fromLatin1(name), {});
     m_labelMenus.insert(QStringLiteral("LabelTypeCode"), typeCode);
 
     QMenu *description = menu("PopupMenuCopyDescription");
@@ -90,7 +79,8 @@ CopyActions::CopyActions(Session &session, Launcher &launcher, DetailPanel &pane
 
     QMenu *features = menu("PopupMenuQuickDatasheet");
     for (int row = 1; row <= 5; ++row)
-        plain(features, QStringLiteral("CopyQuickDataSheet%1").arg(row), {});
+        plain(features, QStringLiteral("CopyQuickDataSheet%1").arg(row), {})->setVisible(false);
+    connect(&m_panel, &DetailPanel::featuresChanged, this, &CopyActions::showFeatureEntries);
     plain(features, QStringLiteral("CopyQuickDataSheetAll"), QStringLiteral("Copy all key features"));
     m_panel.featureList()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_panel.featureList(), &QWidget::customContextMenuRequested, features, [this, features](const QPoint &at) {
@@ -134,11 +124,8 @@ CopyActions::CopyActions(Session &session, Launcher &launcher, DetailPanel &pane
                     copyLink(label->text(), label->address(), true, imageIndex == 1);
                     return;
                 }
-                const int browser = imageIndex == 2 ? BrowserChoice::Firefox
-                    : imageIndex == 3               ? BrowserChoice::Chrome
-                    : imageIndex == 4               ? BrowserChoice::InternetExplorer
-                                                    : BrowserChoice::Edge;
-                const BrowserChoice::Result result = BrowserChoice::open(m_launcher, label->address(), browser);
+                const BrowserChoice::Result result =
+                    BrowserChoice::open(m_launcher, label->address(), BrowserChoice::forMenuImage(imageIndex));
                 if (!result.ok && showError)
                     showError(result.title, result.message);
             });
@@ -175,59 +162,32 @@ QMenu *CopyActions::menu(const char *name)
 void CopyActions::applyLanguage()
 {
     // Entries whose caption is a single interface text without a binding of its own.
-    const std::pair<const char *, int> captions[] = {{"CopyPartNoToClipboard", Line::PartNo},
-                                                     {"CopyTypeCodeToClipboard", Line::Type},
-                                                     {"CopyDescriptionToClipboard", Line::Description}};
+    const std::pair<const char *, int> captions[] = {{"CopyPartNoToClipboard", TextLine::PartNoColumn},
+                                                     {"CopyTypeCodeToClipboard", TextLine::TypeColumn},
+                                                     {"CopyDescriptionToClipboard", TextLine::DescriptionColumn}};
     for (const auto &[name, line] : captions) {
         if (QAction *entry = m_window.findChild<QAction *>(QString::fromLatin1(name)))
             entry->setText(m_session.text(line));
     }
 }
 
-void CopyActions::refresh(const ProductDetails &view)
+void CopyActions::showFeatureEntries(const QList<std::pair<QString, QString>> &features)
 {
-    const QStringList fields = view.labelDescription.split(u'|');
-    const bool split = view.labelDescription.contains(u'|');
-    for (int field = 2; field <= 5; ++field) {
-        if (QAction *entry = m_window.findChild<QAction *>(QStringLiteral("CopySMC%1").arg(field))) {
-            entry->setVisible(split && field <= fields.size());
-            entry->setText(m_session.text(Line::Description) + QStringLiteral(" %1: ").arg(field) + fields.value(field - 1));
-        }
-    }
-    for (int column = 1; column <= 9; ++column) {
-        const QString suffix = column == 1 ? QString() : QString::number(column);
-        if (QAction *entry = m_window.findChild<QAction *>(QStringLiteral("MenuItemCopyAddInfo") + suffix);
-            entry && view.alternatives.isEmpty())
-            entry->setText(view.addInfo[size_t(column - 1)].text);
-    }
-    for (int n = 1; n <= 4; ++n) {
-        const bool present = n <= view.alternatives.size();
-        if (QAction *entry = m_window.findChild<QAction *>(QStringLiteral("MenuItemCopyPNAlternative%1").arg(n))) {
-            entry->setVisible(present);
-            entry->setText(present ? m_session.text(32) + QStringLiteral(": '") + view.alternatives[n - 1].partNo + u'\''
-                                   : QString());
-        }
-        if (QAction *entry = m_window.findChild<QAction *>(QStringLiteral("MenuItemCopyAllAlternative%1").arg(n))) {
-            entry->setVisible(present);
-            entry->setText(present ? view.captions.value(n == 1 ? QStringLiteral("MenuItemCopyAddInfo4")
-                                                                : QStringLiteral("MenuItemCopyAlternative%1").arg(n))
-                                   : QString());
-        }
-    }
-    const CopySource source = m_hooks.source ? m_hooks.source() : CopySource{};
     for (int row = 1; row <= 5; ++row) {
         if (QAction *entry = m_window.findChild<QAction *>(QStringLiteral("CopyQuickDataSheet%1").arg(row))) {
-            const auto feature = source.features.value(row - 1);
+            const auto feature = features.value(row - 1);
             entry->setVisible(!feature.first.isEmpty());
             entry->setText(feature.first + QStringLiteral(" : ") + feature.second);
         }
     }
 }
 
-void CopyActions::placeOnClipboard(ClipboardMarks &marks, const QString &text, const QByteArray &html)
+void CopyActions::placeOnClipboard(ClipboardMarks &marks, const QString &text, const QByteArray &html, bool markOwn)
 {
-    marks.ownCopyInProgress = true;
-    marks.ignoreNextChange = true;
+    if (markOwn) {
+        marks.ownCopyInProgress = true;
+        marks.ignoreNextChange = true;
+    }
     auto *data = new QMimeData;
     data->setText(text);
     // The desktop takes the fragment as text/html; on Windows Qt wraps it as "HTML Format".
@@ -239,23 +199,13 @@ void CopyActions::placeOnClipboard(ClipboardMarks &marks, const QString &text, c
 
 void CopyActions::copyPlain(const QString &entry, int tag)
 {
-    const CopySource source = m_hooks.source ? m_hooks.source() : CopySource{};
-    const std::optional<PlainCopy> copy = CopyFormats::plainText(entry, source, tag);
-    if (!copy)
-        return;
-    ClipboardMarks &marks = m_session.clipboardMarks();
-    if (copy->own) {
-        marks.ownCopyInProgress = true;
-        marks.ignoreNextChange = true;
-    }
-    QGuiApplication::clipboard()->setText(copy->text);
-    if (copy->own)
-        marks.ownCopyInProgress = false;
+    if (const std::optional<PlainCopy> copy = CopyFormats::plainText(entry, m_hooks.source(), tag))
+        placeOnClipboard(m_session.clipboardMarks(), copy->text, {}, copy->own);
 }
 
 void CopyActions::deliver(const CopyFormats::Buffers &buffers, Destination destination, const QString &subject)
 {
-    placeOnClipboard(m_session.clipboardMarks(), buffers.text, buffers.html);
+    placeOnClipboard(m_session.clipboardMarks(), buffers.text, buffers.html, true);
     if (destination == Destination::Clipboard)
         return;
     const OfficeHandOver::Result result = OfficeHandOver::handOver(
@@ -270,17 +220,24 @@ void CopyActions::deliver(const CopyFormats::Buffers &buffers, Destination desti
 
 void CopyActions::copyLink(const QString &title, const QString &address, bool withProductHeader, bool mail)
 {
-    const CopySource source = m_hooks.source ? m_hooks.source() : CopySource{};
-    deliver(CopyFormats::linkCopy(source, title, address, withProductHeader),
+    deliver(CopyFormats::linkCopy(m_hooks.source(), title, address, withProductHeader),
             mail ? Destination::Mail : Destination::Clipboard, title);
+}
+
+CopyActions::Destination CopyActions::destinationOf(int dialogResult)
+{
+    switch (dialogResult) {
+    case TExportFormMulit::Document: return Destination::Document;
+    case TExportFormMulit::Mail: return Destination::Mail;
+    default: return Destination::Clipboard;
+    }
 }
 
 int CopyActions::askChoices(bool manyRows, bool typeAndDescription)
 {
     if (!m_dialog)
         m_dialog = new TExportFormMulit(&m_window);
-    const CopySource source = m_hooks.source ? m_hooks.source() : CopySource{};
-    m_dialog->setCaptions([this](int line) { return m_session.text(line); }, source.columns);
+    m_dialog->setCaptions([this](int line) { return m_session.text(line); }, m_hooks.source().columns);
     CopyFormats::ExportChoices choices = m_choices;
     if (typeAndDescription) {
         choices.items[CopyFormats::ExportChoices::Type] = true;
@@ -294,67 +251,48 @@ int CopyActions::askChoices(bool manyRows, bool typeAndDescription)
     return result;
 }
 
+void CopyActions::deliverFullInformation(Destination destination)
+{
+    if (m_choices.has(CopyFormats::ExportChoices::KeyFeatures) && m_hooks.refreshFeatures)
+        m_hooks.refreshFeatures();
+    const CopySource source = m_hooks.source();
+    const CopyFormats::Buffers buffers = CopyFormats::fullProductInformation(source, m_choices);
+    if (!buffers.text.isEmpty())
+        deliver(buffers, destination, CopyFormats::mailSubject({}, source));
+}
+
+void CopyActions::deliverTable(const QList<CopyFormats::TableRow> &rows, Destination destination)
+{
+    deliver(CopyFormats::productTable(rows, m_choices, m_hooks.tableContext()), destination, {});
+}
+
 void CopyActions::copyAll()
 {
-    const QList<CopyFormats::TableRow> rows = m_hooks.selectedRows ? m_hooks.selectedRows() : QList<CopyFormats::TableRow>();
-    if (rows.size() <= 1) {
-        const QString selected = m_hooks.selectedSearchText ? m_hooks.selectedSearchText() : QString();
-        if (!selected.isEmpty()) {
-            ClipboardMarks &marks = m_session.clipboardMarks();
-            marks.ownCopyInProgress = marks.ignoreNextChange = true;
-            QGuiApplication::clipboard()->setText(selected);
-            marks.ownCopyInProgress = false;
-            return;
-        }
-        const int result = askChoices(false, true);
-        if (result == 0)
-            return;
-        if (m_choices.has(CopyFormats::ExportChoices::KeyFeatures) && m_hooks.refreshFeatures)
-            m_hooks.refreshFeatures();
-        const CopySource source = m_hooks.source ? m_hooks.source() : CopySource{};
-        const CopyFormats::Buffers buffers = CopyFormats::fullProductInformation(source, m_choices);
-        if (buffers.text.isEmpty())
-            return;
-        deliver(buffers,
-                result == TExportFormMulit::Document ? Destination::Document
-                    : result == TExportFormMulit::Mail ? Destination::Mail
-                                                       : Destination::Clipboard,
-                CopyFormats::mailSubject({}, source));
+    const QList<CopyFormats::TableRow> rows = m_hooks.selectedRows();
+    if (rows.size() > 1) {
+        if (const int result = askChoices(rows.size() > 100, false))
+            deliverTable(rows, destinationOf(result));
         return;
     }
-    const int result = askChoices(rows.size() > 100, false);
-    if (result == 0)
-        return;
-    const CopyFormats::TableContext context = m_hooks.tableContext ? m_hooks.tableContext() : CopyFormats::TableContext{};
-    deliver(CopyFormats::productTable(rows, m_choices, context),
-            result == TExportFormMulit::Document ? Destination::Document
-                : result == TExportFormMulit::Mail ? Destination::Mail
-                                                   : Destination::Clipboard,
-            {});
+    if (const QString selected = m_hooks.selectedSearchText(); !selected.isEmpty())
+        return placeOnClipboard(m_session.clipboardMarks(), selected, {}, true);
+    if (const int result = askChoices(false, true))
+        deliverFullInformation(destinationOf(result));
 }
 
 void CopyActions::copyTableLine()
 {
-    const QList<CopyFormats::TableRow> rows = m_hooks.selectedRows ? m_hooks.selectedRows() : QList<CopyFormats::TableRow>();
-    const CopyFormats::TableContext context = m_hooks.tableContext ? m_hooks.tableContext() : CopyFormats::TableContext{};
-    deliver(CopyFormats::productTable(rows, m_choices, context), Destination::Clipboard, {});
+    deliverTable(m_hooks.selectedRows(), Destination::Clipboard);
 }
 
 void CopyActions::outlookTableLine()
 {
-    const QList<CopyFormats::TableRow> rows = m_hooks.selectedRows ? m_hooks.selectedRows() : QList<CopyFormats::TableRow>();
-    const CopyFormats::TableContext context = m_hooks.tableContext ? m_hooks.tableContext() : CopyFormats::TableContext{};
-    deliver(CopyFormats::productTable(rows, m_choices, context), Destination::Mail, {});
+    deliverTable(m_hooks.selectedRows(), Destination::Mail);
 }
 
 void CopyActions::outlookCopyAll()
 {
-    if (m_choices.has(CopyFormats::ExportChoices::KeyFeatures) && m_hooks.refreshFeatures)
-        m_hooks.refreshFeatures();
-    const CopySource source = m_hooks.source ? m_hooks.source() : CopySource{};
-    const CopyFormats::Buffers buffers = CopyFormats::fullProductInformation(source, m_choices);
-    if (!buffers.text.isEmpty())
-        deliver(buffers, Destination::Mail, CopyFormats::mailSubject({}, source));
+    deliverFullInformation(Destination::Mail);
 }
 
 void CopyActions::readChoices()

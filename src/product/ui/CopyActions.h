@@ -26,6 +26,7 @@ class CopyActions final : public QObject
     Q_DISABLE_COPY_MOVE(CopyActions)
 
 public:
+    // Every hook must be set.
     struct Hooks
     {
         std::function<CopySource()> source;
@@ -54,8 +55,6 @@ public:
     QMenu *labelMenu(const QString &labelName) const { return m_labelMenus.value(labelName); }
     // After the interface texts are applied.
     void applyLanguage();
-    // Shows or hides the entries that depend on the shown product.
-    void refresh(const ProductDetails &view);
 
     const CopyFormats::ExportChoices &choices() const { return m_choices; }
     void readChoices();
@@ -65,14 +64,19 @@ public:
     std::function<int(TExportFormMulit &)> runDialog;
     std::function<void(const QString &title, const QString &text)> showError;
 
-    // Places text and HTML together, marked as the program's own.
-    static void placeOnClipboard(ClipboardMarks &marks, const QString &text, const QByteArray &html);
+    // Places text and, when there is one, the HTML fragment together; with
+    // `markOwn` marked as the program's own copy.
+    static void placeOnClipboard(ClipboardMarks &marks, const QString &text, const QByteArray &html, bool markOwn);
 
 private:
     QAction *action(const QString &name, const QString &caption);
     QMenu *menu(const char *name);
+    void showFeatureEntries(const QList<std::pair<QString, QString>> &features);
     enum class Destination { Clipboard, Document, Mail };
+    static Destination destinationOf(int dialogResult);
     void deliver(const CopyFormats::Buffers &buffers, Destination destination, const QString &subject);
+    void deliverFullInformation(Destination destination);
+    void deliverTable(const QList<CopyFormats::TableRow> &rows, Destination destination);
     int askChoices(bool manyRows, bool typeAndDescription);
 
     Session &m_session;

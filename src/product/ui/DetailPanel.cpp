@@ -306,6 +306,7 @@ void DetailPanel::setFeatures(const QList<std::pair<QString, QString>> &features
         m_features->setItem(row, 1, new QTableWidgetItem(value));
     }
     m_features->resizeRowsToContents();
+    emit featuresChanged(features.mid(0, 5));
 }
 
 void DetailPanel::applyZoom(int fontSize, int rowHeight)

@@ -48,6 +48,7 @@ signals:
     void symbolClicked();
     void pictureClicked();
     void featureListDoubleClicked();
+    void featuresChanged(const QList<std::pair<QString, QString>> &features);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,7 @@
 #include "ExportFormMulit.h"
 
+#include "desktop/TextLines.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -149,11 +151,13 @@ CopyFormats::ExportChoices TExportFormMulit::choices() const
 
 void TExportFormMulit::setCaptions(const std::function<QString(int)> &text, const std::array<AddInfoColumn, 9> &columns)
 {
-    const std::pair<Item, int> lines[] = {{E::Type, 15},         {E::PartNo, 14},      {E::Description, 16},
-                                          {E::PackingUnit, 24},  {E::KeyFeatures, 102}, {E::Drawing, 21},
-                                          {E::Symbol, 23},       {E::Documentation, 17}, {E::Manual, 27},
-                                          {E::DataSheet, 18},    {E::RelDataSheet, 28}, {E::Accessories, 19},
-                                          {E::Cad, 20},          {E::SpareParts, 26},   {E::Basket, 89}};
+    namespace L = TextLine;
+    const std::pair<Item, int> lines[] = {
+        {E::Type, L::TypeColumn},   {E::PartNo, L::PartNoColumn},           {E::Description, L::DescriptionColumn},
+        {E::PackingUnit, L::PackingUnitColumn}, {E::KeyFeatures, L::KeyFeatures}, {E::Drawing, L::Photo},
+        {E::Symbol, L::Symbol},     {E::Documentation, L::Documentation},   {E::Manual, L::Manual},
+        {E::DataSheet, L::DataSheet}, {E::RelDataSheet, L::RelDataSheet},   {E::Accessories, L::Accessories},
+        {E::Cad, L::Cad},           {E::SpareParts, L::SpareParts},         {E::Basket, L::Basket}};
     for (const auto &[item, line] : lines)
         box(item)->setText(text(line));
     for (int column = 0; column < 9; ++column) {
@@ -161,9 +165,9 @@ void TExportFormMulit::setCaptions(const std::function<QString(int)> &text, cons
         check->setText(columns[size_t(column)].title);
         check->setVisible(columns[size_t(column)].loaded);
     }
-    m_lineNumbers->setText(text(194));
-    m_colourCodes->setText(text(195));
-    setWindowTitle(text(32));
+    m_lineNumbers->setText(text(TextLine::WithLineNumbers));
+    m_colourCodes->setText(text(TextLine::ColourCodes));
+    setWindowTitle(text(TextLine::CopyToClipboard));
 }
 
 void TExportFormMulit::limitForManyRows(bool many)

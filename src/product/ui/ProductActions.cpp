@@ -2,6 +2,7 @@
 
 #include "DetailPanel.h"
 #include "app/Session.h"
+#include "desktop/TextLines.h"
 #include "desktop/platform/BrowserChoice.h"
 #include "desktop/platform/Launcher.h"
 #include "packages/Packages.h"
@@ -33,9 +34,6 @@ public:
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-constexpr int kDownloadFailed = 223;
-constexpr int kDownloadFailedTitle = 224;
 
 // Characters no file name may hold on any of the desktops we serve.
 QString fileNameSafe(QString name)
@@ -72,13 +70,14 @@ const LinkMenuSpec kLinkMenus[] = {
 } // namespace
 
 ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel &panel, FlowToolBar &toolBar,
-                               QWidget &window, Hooks hooks)
+                               QWidget &window, const ProductDetails &view, Hooks hooks)
     : QObject(&window)
     , m_session(session)
     , m_launcher(launcher)
     , m_panel(panel)
     , m_window(window)
     , m_hooks(std::move(hooks))
+    , m_view(view)
 {
     showMessage = [this](const QString &title, const QString &text, bool warning) {
         if (warning)
@@ -364,12 +363,12 @@ void ProductActions::reliabilityDataSheet()
     if (!m_view.hasProduct)
         return;
     const WebLinks web = links();
-    if (m_view.partNo != u"564212")
+    if (m_view.partNo != WebLinks::kConfiguredReliabilityPartNo)
         return openLinkOf(QStringLiteral("LnkLabelRelDatasheet"));
     const QString editId1 = m_hooks.editId1 ? m_hooks.editId1() : QString();
     const ProductRecord *reference = reliabilityReference(m_session.resultList(), m_session.catalogue(), editId1);
     if (!reference) {
-        message(m_session.text(240), QStringLiteral("There is no reliability datasheet available for ") + editId1);
+        message(m_session.text(TextLine::PleaseNote), QStringLiteral("There is no reliability datasheet available for ") + editId1);
         return;
     }
     message(hintOf(QStringLiteral("BtnRelDataSheet")),
@@ -483,22 +482,26 @@ void ProductActions::addToBasket()
     openLinkOf(QStringLiteral("LabelAdd2OnlineBasket"));
 }
 
-bool ProductActions::download(const QString &address, const QString &proposal, const QString &titleButton)
+QString ProductActions::askDownloadTarget(const QString &proposal, const QString &titleButton)
 {
-    if (address.isEmpty() || !askSaveFile)
-        return false;
-    const QString target = askSaveFile(fileNameSafe(proposal), hintOf(titleButton) + QStringLiteral("(*.pdf)"));
-    if (target.isEmpty())
-        return false;
+    return askSaveFile ? askSaveFile(fileNameSafe(proposal), hintOf(titleButton) + QStringLiteral("(*.pdf)")) : QString();
+}
+
+void ProductActions::saveDownload(const QString &target, const QString &source, std::optional<QByteArray> bytes)
+{
+    QSaveFile file(target);
+    // A failed answer must not leave an error page behind under the PDF's name,
+    // nor a half-written file in place of the one chosen.
+    if (bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() && file.commit())
+        return;
+    message(m_session.text(TextLine::DownloadFailedTitle), m_session.text(TextLine::DownloadFailed) + u'\n' + source);
+}
+
+std::optional<QByteArray> ProductActions::fetch(const QString &address)
+{
     BusyCursor busy;
     const WebResponse response = m_session.webClient().get(QUrl(address));
-    QSaveFile file(target);
-    // A failed answer must not leave an error page behind under the PDF's name.
-    if (response.ok() && file.open(QIODevice::WriteOnly) && file.write(response.body) == response.body.size()
-        && file.commit())
-        return true;
-    message(m_session.text(kDownloadFailedTitle), m_session.text(kDownloadFailed) + u'\n' + address);
-    return false;
+    return response.ok() ? std::optional(response.body) : std::nullopt;
 }
 
 void ProductActions::downloadDataSheet()
@@ -506,40 +509,49 @@ void ProductActions::downloadDataSheet()
     if (!m_view.hasProduct)
         return;
     const QString editId1 = m_hooks.editId1 ? m_hooks.editId1() : QString();
-    const QString proposal = m_view.partNo + u' ' + editId1 + u' ' + m_view.labelDescription + u' '
-        + m_session.linkBases().linkLanguage.toUpper() + QStringLiteral(".pdf");
-    const WebLinks web = links();
-    if (m_view.kind == u"O")
-        return void(download(web.dataSheetDiscontinued(m_view.partNo), proposal, QStringLiteral("BtnDataSheet")));
-    const ProductLinkInput input = currentInput();
-    const QString package = m_session.localPackages().dataSheetPackage;
-    if (package.isEmpty() || web.usesConfiguredDataSheet(input, true, false))
-        return void(download(web.dataSheetFor(input, true, true), proposal, QStringLiteral("BtnDataSheet")));
-    const QString target = askSaveFile ? askSaveFile(fileNameSafe(proposal), hintOf(QStringLiteral("BtnDataSheet")) + QStringLiteral("(*.pdf)")) : QString();
+    const QString target = askDownloadTarget(m_view.partNo + u' ' + editId1 + u' ' + m_view.labelDescription + u' '
+                                                 + m_session.linkBases().linkLanguage.toUpper() + QStringLiteral(".pdf"),
+                                             QStringLiteral("BtnDataSheet"));
     if (target.isEmpty())
         return;
-    const QString extracted =
-        Packages::extractPackageFile(package, m_view.partNo + QStringLiteral(".pdf"), m_session.folders().tempFolder);
-    if (extracted.isEmpty() || extracted.startsWith(u"Error") || !(QFile::remove(target) || !QFile::exists(target))
-        || !QFile::copy(extracted, target))
-        message(m_session.text(kDownloadFailedTitle), m_session.text(kDownloadFailed) + u'\n' + target);
+    const WebLinks web = links();
+    const ProductLinkInput input = currentInput();
+    const QString package = m_session.localPackages().dataSheetPackage;
+    QString source;
+    if (m_view.kind == u"O")
+        source = web.dataSheetDiscontinued(m_view.partNo);
+    else if (package.isEmpty() || web.usesConfiguredDataSheet(input, true, false))
+        source = web.dataSheetFor(input, true, true);
+    if (!source.isEmpty())
+        return saveDownload(target, source, fetch(source));
+
+    source = m_view.partNo + QStringLiteral(".pdf");
+    const QString extracted = Packages::extractPackageFile(package, source, m_session.folders().tempFolder);
+    QFile file(extracted);
+    const bool read = !extracted.isEmpty() && !extracted.startsWith(u"Error") && file.open(QIODevice::ReadOnly);
+    saveDownload(target, source, read ? std::optional(file.readAll()) : std::nullopt);
 }
 
 void ProductActions::downloadReliabilityDataSheet()
 {
     if (!m_view.hasProduct)
         return;
-    const QString proposal = m_view.partNo + u' ' + m_view.labelTypeCode + u' ' + m_view.labelDescription + u' '
-        + m_session.linkBases().linkLanguage.toUpper() + QStringLiteral(".pdf");
     const bool listed = m_session.catalogue().table(Catalogue::Table::RelDataSheet).indexOf(m_view.partNo) >= 0;
     QString reference;
-    if (m_view.partNo == u"564212") {
+    if (m_view.partNo == WebLinks::kConfiguredReliabilityPartNo) {
         const ProductRecord *record = reliabilityReference(m_session.resultList(), m_session.catalogue(),
                                                            m_hooks.editId1 ? m_hooks.editId1() : QString());
         reference = record ? record->partNo : QString();
     }
-    download(links().reliabilityDataSheet(m_view.partNo, listed, reference, true), proposal,
-             QStringLiteral("BtnRelDataSheet"));
+    const QString source = links().reliabilityDataSheet(m_view.partNo, listed, reference, true);
+    if (source.isEmpty())
+        return;
+    const QString target = askDownloadTarget(m_view.partNo + u' ' + m_view.labelTypeCode + u' ' + m_view.labelDescription
+                                                 + u' ' + m_session.linkBases().linkLanguage.toUpper()
+                                                 + QStringLiteral(".pdf"),
+                                             QStringLiteral("BtnRelDataSheet"));
+    if (!target.isEmpty())
+        saveDownload(target, source, fetch(source));
 }
 
 void ProductActions::linkAction(const QString &linkName, int imageIndex)
@@ -558,11 +570,8 @@ void ProductActions::linkAction(const QString &linkName, int imageIndex)
         if (address.isEmpty())
             break;
         BusyCursor busy;
-        const int browser = imageIndex == 2 ? BrowserChoice::Firefox
-            : imageIndex == 3               ? BrowserChoice::Chrome
-            : imageIndex == 4               ? BrowserChoice::InternetExplorer
-                                            : BrowserChoice::Edge;
-        const BrowserChoice::Result result = BrowserChoice::open(m_launcher, address, browser);
+        const BrowserChoice::Result result =
+            BrowserChoice::open(m_launcher, address, BrowserChoice::forMenuImage(imageIndex));
         if (!result.ok)
             message(result.title, result.message);
         break;

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class DetailPanel;
 class FlowToolBar;
@@ -40,12 +41,10 @@ public:
         std::function<void(const QString &title, const QString &address, bool mail)> copyLink;
     };
 
+    // `view` is the detail view the window shows; the actions read it as it changes.
     ProductActions(Session &session, Launcher &launcher, DetailPanel &panel, FlowToolBar &toolBar, QWidget &window,
-                   Hooks hooks);
+                   const ProductDetails &view, Hooks hooks);
 
-    // The detail view the actions read; set on every fill.
-    void setDetails(const ProductDetails &view) { m_view = view; }
-    const ProductDetails &details() const { return m_view; }
 
     // After the interface texts are applied: captions for buttons that only have a hint.
     void captionsFromHints();
@@ -99,7 +98,10 @@ private:
     ProductLinkInput currentInput() const;
     void setAddress(const QString &linkName, const QString &address);
     void openFromPackage(const QString &package, const QString &pdfName, const QString &fallbackWindowTitle);
-    bool download(const QString &address, const QString &proposal, const QString &titleButton);
+    QString askDownloadTarget(const QString &proposal, const QString &titleButton);
+    std::optional<QByteArray> fetch(const QString &address);
+    // Writes the bytes to the chosen file, or tells the user the download failed.
+    void saveDownload(const QString &target, const QString &source, std::optional<QByteArray> bytes);
     void message(const QString &title, const QString &text, bool warning = true);
     QString hintOf(const QString &buttonName) const;
     WebLinks links() const;
@@ -109,7 +111,7 @@ private:
     DetailPanel &m_panel;
     QWidget &m_window;
     Hooks m_hooks;
-    ProductDetails m_view;
+    const ProductDetails &m_view;
     QHash<QString, QMenu *> m_menus;
     QMenu *m_toolsMenu = nullptr;
     QHash<QString, QString> m_menuTitles; // link name -> the button whose hint titles copies

@@ -287,21 +287,14 @@ bool SearchController::selectProduct(const QString &key, bool fromOutside, bool 
             list.showAll();
             m_model->reload();
         }
-        list.clearSelection();
-        m_selectingProgrammatically = true;
-        m_widgets.list->selectionModel()->clear();
-        m_selectingProgrammatically = false;
+        clearSelection();
         updateCounter();
     }
 
     const ProductMatcher::Match match = m_session.matcher().select(key, fromOutside, m_session.matchcode());
     if (!match) {
-        if (fromOutside && keepEdit) {
-            list.clearSelection();
-            m_selectingProgrammatically = true;
-            m_widgets.list->selectionModel()->clear();
-            m_selectingProgrammatically = false;
-        }
+        if (fromOutside && keepEdit)
+            clearSelection();
         return false;
     }
 
