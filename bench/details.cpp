@@ -1,8 +1,6 @@
 // What a change of the focused row costs besides painting: filling the
 // detail view with every address, and the copies made from it.
-#include "catalogue/Catalogue.h"
-#include "catalogue/ProductListBuilder.h"
-#include "catalogue/ProductTexts.h"
+#include "LoadedCatalogue.h"
 #include "desktop/InterfaceTexts.h"
 #include "product/CopyFormats.h"
 #include "product/ProductDetails.h"
@@ -15,24 +13,14 @@
 
 namespace {
 
-struct Fixture
+struct Fixture : LoadedCatalogue
 {
-    Catalogue catalogue{embeddedCatalogue()};
-    ProductTexts texts{catalogue};
     InterfaceTexts interfaceTexts{catalogue};
-    ResultList list;
     LinkBases bases;
     std::vector<int> rows;
 
     Fixture()
     {
-        catalogue.loadCreateTables();
-        catalogue.loadProgramStrings();
-        catalogue.loadActivationTables();
-        ProductListOptions options;
-        options.productRange = ProductListOptions::Worldwide;
-        options.discontinued = true;
-        buildProductList(catalogue, texts, options, list);
         bases = LinkBases::forRow(10, interfaceTexts.header(10), true, Deployment());
         bases.newShopLive = true;
         bases.setRunValues(QStringLiteral("0123456789abcdef"), 2, Deployment());

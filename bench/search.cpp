@@ -1,8 +1,6 @@
 // The search that runs on every key release, on the embedded catalogue and
 // on a synthetic list of a million rows; and the build of the result list.
-#include "catalogue/Catalogue.h"
-#include "catalogue/ProductListBuilder.h"
-#include "catalogue/ProductTexts.h"
+#include "LoadedCatalogue.h"
 #include "search/ProductMatcher.h"
 #include "search/QueryText.h"
 #include "search/ResultList.h"
@@ -13,23 +11,7 @@
 
 namespace {
 
-struct Fixture
-{
-    Catalogue catalogue{embeddedCatalogue()};
-    ProductTexts texts{catalogue};
-    ResultList list;
-
-    Fixture()
-    {
-        catalogue.loadCreateTables();
-        catalogue.loadProgramStrings();
-        catalogue.loadActivationTables();
-        ProductListOptions options;
-        options.productRange = ProductListOptions::Worldwide;
-        options.discontinued = true;
-        buildProductList(catalogue, texts, options, list);
-    }
-};
+using Fixture = LoadedCatalogue;
 
 Fixture &fixture()
 {
