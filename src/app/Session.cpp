@@ -14,7 +14,7 @@
 
 Session::Session(StartupEnvironment environment)
     : m_environment(std::move(environment))
-    , m_dealer(DealerStrings::embedded())
+    , m_dealer(m_environment.dealer)
     , m_settings(std::make_unique<SettingsStore>(m_environment.settingsFile))
     , m_catalogue(m_environment.catalogue)
 {

@@ -112,6 +112,8 @@ public:
         QStringList documentationList; // its PDF.txt, row-aligned with the catalogue
     };
     const LocalPackages &localPackages() const { return m_packages; }
+    // The shop links go to the public online shop; internal users may choose the sales platform instead.
+    bool publicShop() const { return m_settings->read(Keys::UseOLS) || !m_internalMode; }
     bool onlineBasketAvailable() const { return InterfaceTexts::onlineBasketAvailable(m_languageIndex); }
     bool rightToLeft() const { return InterfaceTexts::isRightToLeft(m_languageIndex); }
 

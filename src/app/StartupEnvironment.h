@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/TableSource.h"
+#include "settings/DealerStrings.h"
 
 #include <QDate>
 #include <QProcessEnvironment>
@@ -27,6 +28,7 @@ struct StartupEnvironment
 
     QString versionText; // major "." two-digit minor, e.g. "2026.12"
     TableSource catalogue;
+    DealerStrings dealer = DealerStrings::embedded(); // a dealer's release carries its own
 
     static StartupEnvironment fromSystem(const QStringList &arguments, TableSource catalogue);
 

@@ -17,7 +17,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelquist"));
     QApplication::setOrganizationName(QStringLiteral("Norix"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zelquist"));
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

@@ -60,6 +60,22 @@ void setControls(ProductDetails &view, std::initializer_list<const char *> names
     }
 }
 
+// The buttons that act on the product shown.
+const std::initializer_list<const char *> kProductButtons = {
+    "BtnDataSheet", "BtnCAD", "BtnCopyAll", "ButtonAdd2Draftix", "BtnAdd2Basket", "BtnReverseAccessories",
+    "BtnSpareParts", "BtnUserManual"};
+
+// The copy, mail and browser entries of the online-search label's menu.
+void composeOnlineSearchEntries(ProductDetails &view, const DetailContext &c, const QString &caption)
+{
+    view.captions.insert(QStringLiteral("CopyOnlineSearchFor"),
+                         caption + QStringLiteral(" -> ") + text(c, TextLine::CopyToClipboard));
+    view.captions.insert(QStringLiteral("OutlookOnlineSearchFor"), caption + QStringLiteral(" -> Outlook"));
+    view.captions.insert(QStringLiteral("FFOnlineSearchFor"), caption + QStringLiteral(" -> Firefox"));
+    view.captions.insert(QStringLiteral("CHOnlineSearchFor"), caption + QStringLiteral(" -> Chrome"));
+    view.captions.insert(QStringLiteral("IEOnlineSearchFor"), caption + QStringLiteral(" -> Internet Explorer"));
+}
+
 void composeSearchCaptions(ProductDetails &view, const DetailContext &c, const QString &hint)
 {
     const QString copyAll = text(c, TextLine::CopyToClipboard);
@@ -87,9 +103,9 @@ void finishCommon(ProductDetails &view, const DetailContext &c, const QString &e
     if (c.internalMode) {
         view.captions.insert(QStringLiteral("CopyID1MatchCode"),
                              copyAll + QStringLiteral(": '") + matchCode(editId1 + editId2) + u'\'');
-        view.captions.insert(QStringLiteral("ID1CopyCode"),
-                             copyAll + QStringLiteral(": '") + editId1 + QStringLiteral("' ") + editId2 + u'\'');
     }
+    view.captions.insert(QStringLiteral("ID1CopyCode"),
+                         copyAll + QStringLiteral(": '") + editId1 + QStringLiteral("' ") + editId2 + u'\'');
 
     const QString shipping = text(c, TextLine::ShippingDate);
     view.deliveryDateCaption = c.customerNumber.isEmpty()
@@ -127,10 +143,11 @@ void fillCleared(ProductDetails &view, const DetailContext &c, const WebLinks &l
     const QString searchCaption = text(c, TextLine::SearchFor) + QStringLiteral(" >") + c.editId1 + QStringLiteral("< Online");
     view.captions.insert(QStringLiteral("LabelSearchSP"), searchCaption);
     view.links.insert(QStringLiteral("LabelSearchSP"), links.onlineSearch(c.editId1));
-    const QString copyAll = text(c, TextLine::CopyToClipboard);
-    view.captions.insert(QStringLiteral("CopyOnlineSearchFor"), searchCaption + QStringLiteral(" -> ") + copyAll);
-    for (const char *name : {"OutlookOnlineSearchFor", "FFOnlineSearchFor", "CHOnlineSearchFor", "IEOnlineSearchFor"})
-        view.captions.insert(QString::fromLatin1(name), searchCaption);
+    composeOnlineSearchEntries(view, c, searchCaption);
+    // No product: nothing may act on the one shown before.
+    setControls(view, kProductButtons, false, true);
+    setControls(view, {"BtnAccessories", "BtnRelDataSheet", "BtnCompareMulti", "BtnCADCompare", "MenuItemCADOnline"},
+                false, true);
 
     composeSearchCaptions(view, c,
                           text(c, TextLine::SearchFieldHint) + QStringLiteral(" (Support Portal):\n")
@@ -307,11 +324,13 @@ ProductDetails buildProductDetails(const ProductRecord *record, const DetailCont
     view.editNo = r.packingUnit;
     view.editNoBackground = r.packingUnit != u"1" ? DetailColours::NoProduct : QColor(Qt::white);
     view.enabled.insert(QStringLiteral("BtnAccessories"), r.hasAccessories);
+    // Its tool bar shows it where it applies; only the cleared view disables it.
+    view.enabled.insert(QStringLiteral("BtnRelDataSheet"), true);
     view.labelTypeCode = r.typeCode;
     view.labelDescription = r.description;
     view.panelColour = DetailColours::Ordinary;
     view.configureButtonTop = 72;
-    view.editId2Visible = listed(c, T::ZweiZeiligerIDCode, r.partNo);
+    view.editId2Visible = listed(c, T::ZweiZeiligerIDCode, r.partNo) || c.secondLineAnswered;
     view.idFieldBackground = Qt::white;
     setControls(view, {"BtnConfigure", "BtnCheckConfiguration", "Panel_XLength", "LabelStar", "LnkLabelFilter9",
                        "PanelOutdatedProducts"},
@@ -353,9 +372,6 @@ ProductDetails buildProductDetails(const ProductRecord *record, const DetailCont
     if (user)
         documentation = !r.documentRef.isEmpty();
     view.enabled.insert(QStringLiteral("BtnDocumentation"), documentation);
-    static const std::initializer_list<const char *> kProductButtons = {
-        "BtnDataSheet", "BtnCAD", "BtnCopyAll", "ButtonAdd2Draftix", "BtnAdd2Basket", "BtnReverseAccessories",
-        "BtnSpareParts", "BtnUserManual"};
     if (user || discontinued) {
         setControls(view, {"BtnDeliveryDate", "BtnFiori", "LabelSearchSP", "ToolBarRelDataSheet", "QuickDatasheet"},
                     false, false);
@@ -370,7 +386,6 @@ ProductDetails buildProductDetails(const ProductRecord *record, const DetailCont
             setControls(view, {"BtnDataSheet", "BtnCAD", "ButtonAdd2Draftix", "BtnSpareParts", "BtnUserManual"}, true,
                         true);
             setControls(view, {"BtnCopyAll", "BtnReverseAccessories"}, false, true);
-            setControls(view, {"MenuItemCADOnline", "BtnCompareMulti", "BtnCADCompare"}, false, true);
         }
     } else {
         view.visible.insert(QStringLiteral("BtnDeliveryDate"), documentation && c.bases->deliveryDateAvailable);
@@ -381,9 +396,10 @@ ProductDetails buildProductDetails(const ProductRecord *record, const DetailCont
         view.visible.insert(QStringLiteral("QuickDatasheet"), documentation);
         view.visible.insert(QStringLiteral("ToolBarRelDataSheet"),
                             configurable ? r.partNo == WebLinks::kConfiguredReliabilityPartNo : relListed);
-        if (!variable && !configurable)
-            setControls(view, {"MenuItemCADOnline", "BtnCompareMulti", "BtnCADCompare"}, true, true);
     }
+    // Variable-length, configurable and user products leave the comparison tools as the product before had them.
+    const bool comparing = discontinued ? false : (user || variable || configurable) ? c.compareToolsEnabled : true;
+    setControls(view, {"MenuItemCADOnline", "BtnCompareMulti", "BtnCADCompare"}, comparing, true);
     const bool configureShown = configurable || (user && listed(c, T::KMAT_KOREA, r.partNo));
     setControls(view, {"BtnConfigure", "BtnCheckConfiguration"}, configureShown, false);
     if (user && configureShown)
@@ -540,10 +556,7 @@ ProductDetails buildProductKeyNotFound(const DetailContext &c, const QString &ty
 {
     ProductDetails view = buildProductDetails(nullptr, c);
     view.idFieldBackground = DetailColours::CoreRange;
-    setControls(view, {"BtnDataSheet", "BtnCAD", "BtnCopyAll", "ButtonAdd2Draftix", "BtnAdd2Basket",
-                       "BtnReverseAccessories", "BtnSpareParts", "BtnUserManual", "BtnAccessories",
-                       "BtnDocumentation", "BtnRelDataSheet"},
-                false, true);
+    view.enabled.insert(QStringLiteral("BtnDocumentation"), false);
     setControls(view, {"BtnConfigure", "BtnCheckConfiguration", "BtnAppvale", "LabelStar", "LabelStarVoll",
                        "LabelStar3", "Panel_XLength", "Label_Add_Message", "PanelOutdatedProducts"},
                 false, false);
@@ -551,13 +564,7 @@ ProductDetails buildProductKeyNotFound(const DetailContext &c, const QString &ty
     view.appButtonCaption.clear();
     applyProductKeySearch(view, c, typed);
 
-    const QString caption = view.captions.value(QStringLiteral("LabelSearchSP"));
-    view.captions.insert(QStringLiteral("CopyOnlineSearchFor"),
-                         caption + QStringLiteral(" -> ") + text(c, TextLine::CopyToClipboard));
-    view.captions.insert(QStringLiteral("OutlookOnlineSearchFor"), caption + QStringLiteral(" -> Outlook"));
-    view.captions.insert(QStringLiteral("FFOnlineSearchFor"), caption + QStringLiteral(" -> Firefox"));
-    view.captions.insert(QStringLiteral("CHOnlineSearchFor"), caption + QStringLiteral(" -> Chrome"));
-    view.captions.insert(QStringLiteral("IEOnlineSearchFor"), caption + QStringLiteral(" -> Internet Explorer"));
+    composeOnlineSearchEntries(view, c, view.captions.value(QStringLiteral("LabelSearchSP")));
     // LF CR here, unlike the other hints.
     view.searchHint = text(c, TextLine::SearchFieldHint) + QStringLiteral(" (Support Portal):\n\r") + typed;
     view.hints.insert(QStringLiteral("RightButton"), view.searchHint);

@@ -58,6 +58,8 @@ struct DetailContext
     QString editX;
     bool fromCustomerList = false;
     bool customerKeyPanelVisible = false;
+    bool secondLineAnswered = false; // an identification-code answer filled the second search line
+    bool compareToolsEnabled = true;  // as the last product shown left the comparison tools
 
     bool internalMode = false;
     bool showSap = false;         // the SAP hand-over is switched on in the settings

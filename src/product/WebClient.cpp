@@ -98,7 +98,7 @@ WebResponse WebClient::post(const QUrl &url, const QByteArray &body, const QByte
     return send({url, "POST", {{"Content-Type", contentType}}, body, timeout});
 }
 
-void WebClient::sendAsync(const WebRequest &request, std::function<void(const WebResponse &)> done)
+QPointer<QNetworkReply> WebClient::sendAsync(const WebRequest &request, std::function<void(const WebResponse &)> done)
 {
     QNetworkReply *reply = start(request);
     auto *timer = new QTimer(reply);
@@ -113,4 +113,5 @@ void WebClient::sendAsync(const WebRequest &request, std::function<void(const We
         reply->deleteLater();
     });
     timer->start(request.timeout.count() > 0 ? request.timeout : m_defaultTimeout);
+    return reply;
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -58,7 +59,9 @@ public:
                      std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
 
     // Returns at once; the callback runs on this object's thread when the answer is in.
-    void sendAsync(const WebRequest &request, std::function<void(const WebResponse &)> done);
+    // Aborting the returned reply ends the request at once: the callback then
+    // runs with an answer without status.
+    QPointer<QNetworkReply> sendAsync(const WebRequest &request, std::function<void(const WebResponse &)> done);
 
     QString userAgent() const { return m_userAgent; }
     std::chrono::milliseconds defaultTimeout() const { return m_defaultTimeout; }

@@ -6,7 +6,9 @@
 #include "product/XmlAnswer.h"
 #include "search/QueryText.h"
 
+#include <QNetworkReply>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace IdentificationCodes {
@@ -68,8 +70,8 @@ QString parseOrderNumber(const QString &answerText)
     const XmlAnswer answer = XmlAnswer::parse(answerText);
     if (!answer.isValid())
         return {};
-    const QString valid = answer.textAt(u'/' + kDocument + QStringLiteral("OrderIdValid/@Value"));
-    if (valid.isEmpty() || valid == u"0")
+    // Only a validity of "0" rejects the number; an answer without one names its part number too.
+    if (answer.textAt(u'/' + kDocument + QStringLiteral("OrderIdValid/@Value")) == u"0")
         return {};
     return answer.textAt(u'/' + kDocument + QStringLiteral("PartNo/@Value"));
 }
@@ -89,8 +91,10 @@ std::pair<QString, QString> split(const QString &text)
     if (const qsizetype tab = trimmed.indexOf(u'\t'); tab >= 0) {
         first = trimmed.left(tab);
         second = trimmed.mid(tab + 1);
-    } else if (trimmed.contains(QStringLiteral("\r\n"))) {
-        const QStringList lines = trimmed.split(QStringLiteral("\r\n"));
+    } else if (trimmed.contains(u'\n') || trimmed.contains(u'\r')) {
+        // Programs put LF, CR LF or CR between the lines they copy.
+        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+        const QStringList lines = trimmed.split(lineBreak);
         first = lines.value(0);
         second = lines.value(1).trimmed().isEmpty() ? lines.value(2) : lines.value(1);
     } else if (const qsizetype bar = trimmed.indexOf(u'|'); bar >= 0) {
@@ -159,6 +163,12 @@ OnlineLookups::OnlineLookups(WebClient &client, const LinkBases &bases, QObject 
 void OnlineLookups::cancel()
 {
     ++m_generation;
+    // Aborting runs each request's callback, which ends it as pending.
+    const QList<QPointer<QNetworkReply>> inFlight = std::exchange(m_inFlight, {});
+    for (const QPointer<QNetworkReply> &reply : inFlight) {
+        if (reply)
+            reply->abort();
+    }
 }
 
 quint64 OnlineLookups::begin()
@@ -201,13 +211,14 @@ void OnlineLookups::send(quint64 generation, const QString &address, const QByte
     }
     ++m_pending;
     QPointer<OnlineLookups> self(this);
-    m_client.sendAsync(request, [self, generation, done = std::move(done)](const WebResponse &response) {
+    m_inFlight.removeIf([](const QPointer<QNetworkReply> &reply) { return reply.isNull(); });
+    m_inFlight.append(m_client.sendAsync(request, [self, generation, done = std::move(done)](const WebResponse &response) {
         if (!self)
             return;
         if (self->current(generation))
             done(response);
         self->end();
-    });
+    }));
 }
 
 void OnlineLookups::productKey(const QString &key, std::function<void(const IC::ProductKeyAnswer &)> done)

@@ -2,13 +2,16 @@
 
 #include "product/LinkBases.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <chrono>
 #include <functional>
 #include <utility>
 
+class QNetworkReply;
 class ResourceTable;
 class WebClient;
 struct WebResponse;
@@ -33,8 +36,8 @@ QString parseOrderNumber(const QString &answerText);
 // Only codes whose first two characters open a known identification code go out.
 bool mayLookUp(const QString &text, const ResourceTable &startCodes, bool onlineAtStart);
 // Part 1 and part 2 of a code typed or pasted in one or two lines: split at
-// the first TAB, else at the line break (an empty second line gives way to
-// the third), else at the first "|", else at the first ";".
+// the first TAB, else at the line break (LF, CR LF or CR; an empty second
+// line gives way to the third), else at the first "|", else at the first ";".
 std::pair<QString, QString> split(const QString &text);
 // The length an identification code carries: field 3 when field 2 is an
 // integer, else field 4; empty when that field is not an integer.
@@ -68,7 +71,8 @@ class OnlineLookups final : public QObject
 public:
     OnlineLookups(WebClient &client, const LinkBases &bases, QObject *parent = nullptr);
 
-    // Forgets every lookup under way: their callbacks are not called.
+    // Forgets every lookup under way: their callbacks are not called, and
+    // their requests are aborted, so that `idle` follows at once.
     void cancel();
     bool busy() const { return m_pending > 0; }
 
@@ -105,5 +109,6 @@ private:
     const LinkBases &m_bases;
     quint64 m_generation = 0;
     int m_pending = 0;
+    QList<QPointer<QNetworkReply>> m_inFlight;
     std::chrono::steady_clock::time_point m_deadline;
 };

@@ -79,7 +79,7 @@ void TestClipboardX11::textAndHtmlReachAnotherProgram()
     QVERIFY(!buffers.html.isEmpty());
 
     ClipboardMarks marks;
-    CopyActions::placeOnClipboard(marks, buffers.text, buffers.html, true);
+    Clipboard::write(marks, buffers.text, buffers.html);
     QVERIFY(marks.ignoreNextChange && !marks.ownCopyInProgress);
 
     const QByteArray targets = readBack(u"TARGETS"_s);

@@ -320,6 +320,7 @@ void TestProductDetails::kind_setsColoursBannerAndControls()
     }
     DetailContext c = context();
     c.internalMode = internal;
+    c.compareToolsEnabled = false; // as a discontinued product before left them
     const ProductDetails view = buildProductDetails(&record, c);
 
     QVERIFY(view.hasProduct);
@@ -340,7 +341,7 @@ void TestProductDetails::kind_setsColoursBannerAndControls()
         QVERIFY2(view.isVisible(it.key()) == it.value(), qPrintable(it.key() + u" visible state"_s));
     }
     for (const QString &name : untouchedEnabled)
-        QVERIFY2(!view.enabled.contains(name), qPrintable(name + u" must stay as it is"_s));
+        QVERIFY2(!view.isEnabled(name), qPrintable(name + u" must stay as the product before left it"_s));
 }
 
 // ---------------------------------------------------------------------------
@@ -770,7 +771,12 @@ void TestProductDetails::cleared_withoutProduct()
     QVERIFY(view.captions.contains(u"Label_Add_Message"_s));
     QVERIFY(view.captions.value(u"Label_Add_Message"_s).isEmpty());
 
-    const States enabled{{u"BtnDocumentation"_s, false}, {u"BtnDataSheet"_s, false}};
+    // Nothing may act on a product no longer shown.
+    States enabled;
+    for (const QString &name : {u"BtnDocumentation"_s, u"BtnDataSheet"_s, u"BtnCAD"_s, u"BtnCopyAll"_s,
+                                u"BtnAdd2Basket"_s, u"BtnReverseAccessories"_s, u"BtnSpareParts"_s,
+                                u"BtnUserManual"_s, u"BtnAccessories"_s, u"BtnCompareMulti"_s, u"BtnRelDataSheet"_s})
+        enabled.insert(name, false);
     for (auto it = enabled.cbegin(); it != enabled.cend(); ++it) {
         QVERIFY2(view.enabled.contains(it.key()), qPrintable(it.key()));
         QCOMPARE(view.isEnabled(it.key()), it.value());
@@ -791,9 +797,11 @@ void TestProductDetails::cleared_withoutProduct()
     QCOMPARE(view.link(u"LabelSearchSP"_s),
              kSite + u"net/de_de/SupportPortal/default.aspx?q=DSNU+25"_s + kParam);
     QCOMPARE(view.captions.value(u"CopyOnlineSearchFor"_s), searchCaption + u" -> T32"_s);
-    for (const QString &name : {u"OutlookOnlineSearchFor"_s, u"FFOnlineSearchFor"_s, u"CHOnlineSearchFor"_s,
-                                u"IEOnlineSearchFor"_s})
-        QCOMPARE(view.captions.value(name), searchCaption);
+    for (const auto &[name, suffix] : {std::pair{u"OutlookOnlineSearchFor"_s, u" -> Outlook"_s},
+                                       {u"FFOnlineSearchFor"_s, u" -> Firefox"_s},
+                                       {u"CHOnlineSearchFor"_s, u" -> Chrome"_s},
+                                       {u"IEOnlineSearchFor"_s, u" -> Internet Explorer"_s}})
+        QCOMPARE(view.captions.value(name), searchCaption + suffix);
 
     const QString hint = u"T122 (Support Portal):\nDSNU 25\nK3"_s;
     QCOMPARE(view.searchHint, hint);
@@ -909,7 +917,8 @@ void TestProductDetails::internalCopyCaptions_data()
         << false << true << false << u"T32: 'DSNU25100PABCK31'"_s << u"T32: '"_s + typed1 + u"' K3-1'"_s;
     QTest::newRow("internal, type code taken from customer list")
         << true << true << true << u"T32: 'DSNU25PPVA'"_s << u"T32: 'DSNU-25-PPV-A' '"_s;
-    QTest::newRow("not internal") << true << false << false << QString() << QString();
+    // The search-text copy is offered to everyone; the match code only inside the company.
+    QTest::newRow("not internal") << true << false << false << QString() << u"T32: '"_s + typed1 + u"' K3-1'"_s;
 }
 
 void TestProductDetails::internalCopyCaptions()

@@ -7,13 +7,17 @@
 #include "product/WebClient.h"
 #include "search/OnlineLookups.h"
 #include "search/QueryText.h"
+#include "search/ui/ProductListModel.h"
 #include "search/ui/SearchController.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -53,6 +57,26 @@ QString part(const QString &body, const QString &name)
     return body.mid(start, body.indexOf(u"</"_s + name, start) - start);
 }
 
+// A product key the service knows and the part number it names, asked of the service itself.
+std::pair<QString, QString> knownProductKey(const StandInService &service)
+{
+    LinkBases bases;
+    bases.siteBase = service.base() + u'/';
+    WebClient client(u"Zelquist test"_s, 4s);
+    for (const QString &ten : {u"B7K2M9QX4T"_s, u"3BK7XH2M9Q"_s, u"0000000001"_s, u"ZZZZZZZZZ1"_s, u"CDFGHJKLMN"_s,
+                               u"1234567890"_s, u"9876543210"_s, u"BBBBBBBBBB"_s}) {
+        const QString candidate = productKey(ten);
+        const WebResponse response = client.get(QUrl(IdentificationCodes::productKeyAddress(bases, candidate)));
+        const auto answer = IdentificationCodes::parseProductKey(response.text());
+        if (answer.known && QueryText::isPlatformInteger(answer.editId1))
+            return {candidate, answer.editId1};
+    }
+    return {};
+}
+
+enum class Lookup { ProductKey, OrderNumber, IdCode };
+enum class NewerAction { ListClick, TypedSearch, LanguageSwitch };
+
 } // namespace
 
 class TestOnlineSearch : public QObject
@@ -78,10 +102,19 @@ private slots:
     void idCode_unknownPrefixSendsNothing();
     void idCode_fromTheSearchFieldSelectsAndFillsTheFields();
     void slowService_leavesTheWindowFreeAndSelectsNothing();
+    void lateAnswer_losesToTheUsersLatestChoice_data();
+    void lateAnswer_losesToTheUsersLatestChoice();
+    void orderNumber_staysWithItsOwnProduct();
+    void idCode_pastedLinesSplitAlike_data();
+    void idCode_pastedLinesSplitAlike();
+    void idCode_typedKeyByKeyGoesOutOnce();
 
 private:
     void start(const StandInService &service, int timeoutMs = 4000);
     void search(const QString &text);
+    // What the user does: type into the search field (replacing its text), click a row.
+    void typeIntoSearchField(const QString &text);
+    void clickRow(const QString &partNo);
     QString label(const char *name) const { return m_form->findChild<QLabel *>(QString::fromLatin1(name))->text(); }
     QLineEdit *edit(const char *name) const { return m_form->findChild<QLineEdit *>(QString::fromLatin1(name)); }
     // Answers a lookup against a service with a client of its own.
@@ -132,8 +165,29 @@ void TestOnlineSearch::search(const QString &text)
 {
     edit("EditID1")->setText(text);
     m_form->search().runSearch();
-    const OnlineLookups *lookups = m_form->search().onlineLookups();
-    QTRY_VERIFY_WITH_TIMEOUT(!lookups || !lookups->busy(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->search().lookupPending(), 10000);
+}
+
+void TestOnlineSearch::typeIntoSearchField(const QString &text)
+{
+    QLineEdit *field = edit("EditID1");
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+void TestOnlineSearch::clickRow(const QString &partNo)
+{
+    const ResultList &list = m_form->session().resultList();
+    int id = 0;
+    while (id < list.count() && list.record(id).partNo != partNo)
+        ++id;
+    QVERIFY2(id < list.count(), qPrintable(partNo));
+    auto *view = m_form->findChild<QTreeView *>(u"ProductList"_s);
+    const QModelIndex index = m_form->search().model()->indexOfRow(id, ResultList::ColumnType);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QCOMPARE(list.focused(), id);
 }
 
 OnlineLookups::IdCodeResult TestOnlineSearch::runIdCode(Direct &direct, const QString &text, const QString &editId2,
@@ -227,7 +281,10 @@ void TestOnlineSearch::cancel_dropsTheAnswer()
     direct.lookups.productKey(productKey(u"B7K2M9QX4T"_s), [&](const auto &) { answered = true; });
     QVERIFY(direct.lookups.busy());
     direct.lookups.cancel();
-    QVERIFY(idle.wait(5000));
+    // The request is aborted: the lookup ends at once, not when the answer or the time-out comes.
+    QCOMPARE(idle.count(), 1);
+    QVERIFY(!direct.lookups.busy());
+    QTest::qWait(500);
     QVERIFY(!answered);
 }
 
@@ -339,12 +396,152 @@ void TestOnlineSearch::slowService_leavesTheWindowFreeAndSelectsNothing()
     edit("EditID1")->setText(u"10P-564212-125-MP"_s);
     m_form->search().runSearch();
     // The search returned before the answer: the window goes on taking input.
-    QVERIFY(m_form->search().onlineLookups()->busy());
+    QVERIFY(m_form->search().lookupPending());
     QTest::keyClicks(edit("Edit_X"), u"12"_s);
     QCOMPARE(edit("Edit_X")->text(), u"12"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_form->search().onlineLookups()->busy(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->search().lookupPending(), 5000);
     QCOMPARE(m_form->session().resultList().focused(), -1);
     QVERIFY(label("LabelPartNo").isEmpty());
+}
+
+void TestOnlineSearch::lateAnswer_losesToTheUsersLatestChoice_data()
+{
+    QTest::addColumn<Lookup>("lookup");
+    QTest::addColumn<NewerAction>("action");
+    const std::pair<const char *, Lookup> lookups[] = {
+        {"product key", Lookup::ProductKey}, {"order number", Lookup::OrderNumber}, {"identification code", Lookup::IdCode}};
+    const std::pair<const char *, NewerAction> actions[] = {{"list click", NewerAction::ListClick},
+                                                            {"typed search", NewerAction::TypedSearch},
+                                                            {"language switch", NewerAction::LanguageSwitch}};
+    for (const auto &[lookupName, lookup] : lookups) {
+        for (const auto &[actionName, action] : actions)
+            QTest::addRow("%s, then %s", lookupName, actionName) << lookup << action;
+    }
+}
+
+void TestOnlineSearch::lateAnswer_losesToTheUsersLatestChoice()
+{
+    QFETCH(Lookup, lookup);
+    QFETCH(NewerAction, action);
+    QString typed = u"10P-564212-125-MP"_s;
+    if (lookup == Lookup::ProductKey) {
+        StandInService quick(serviceProgram());
+        typed = knownProductKey(quick).first;
+        QVERIFY(!typed.isEmpty());
+    } else if (lookup == Lookup::OrderNumber) {
+        typed = u"C4711001-2"_s;
+    }
+    // Every answer takes a second: the user acts before it comes.
+    StandInService service(serviceProgram(), {u"--delay"_s, u"1000"_s});
+    start(service, 6000);
+    const QString before = m_form->details().partNo;
+    edit("EditID1")->setText(typed);
+    m_form->search().runSearch();
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->search().onlineLookups() && m_form->search().onlineLookups()->busy(), 3000);
+    QCOMPARE(m_form->cursor().shape(), Qt::BusyCursor);
+
+    QString shown;
+    QString field;
+    switch (action) {
+    case NewerAction::ListClick:
+        clickRow(u"547965"_s);
+        shown = u"547965"_s;
+        field = m_form->details().typeCode;
+        break;
+    case NewerAction::TypedSearch:
+        typeIntoSearchField(u"536256"_s);
+        shown = field = u"536256"_s;
+        break;
+    case NewerAction::LanguageSwitch:
+        m_form->applyLanguage(4);
+        // The local search of an identification code found nothing before it went out.
+        shown = lookup == Lookup::IdCode ? QString() : before;
+        field = typed;
+        break;
+    }
+    QVERIFY(!m_form->search().lookupPending());
+    QVERIFY(m_form->cursor().shape() != Qt::BusyCursor);
+    QTest::qWait(1500); // the answer would have come by now
+    QCOMPARE(m_form->details().partNo, shown);
+    QCOMPARE(label("LabelPartNo"), shown);
+    QCOMPARE(edit("EditID1")->text(), field);
+    QVERIFY(m_form->cursor().shape() != Qt::BusyCursor);
+}
+
+void TestOnlineSearch::orderNumber_staysWithItsOwnProduct()
+{
+    StandInService service(serviceProgram());
+    start(service);
+    QAction *app = m_form->findChild<QAction *>(u"BtnAppvale"_s);
+    const auto noLinkNamesTheOrder = [this] {
+        for (const QString &link : {u"LnkLabelCAD"_s, u"LnkLabelSpareParts"_s, u"LabelAdd2OnlineBasket"_s})
+            QVERIFY2(!m_form->details().link(link).contains(u"C4711001"_s), qPrintable(m_form->details().link(link)));
+    };
+
+    for (const bool byClick : {false, true}) {
+        search(u"C4711001-2"_s);
+        search(edit("EditID1")->text());
+        QVERIFY(m_form->details().link(u"LnkLabelCAD"_s).contains(u"C4711001-2"_s));
+        QVERIFY(app->isVisible());
+        // Another product, typed or clicked, forgets the order number.
+        if (byClick)
+            clickRow(u"547965"_s);
+        else
+            typeIntoSearchField(u"536256"_s);
+        QVERIFY(!app->isVisible());
+        QCOMPARE(m_form->details().appButtonCaption, QString());
+        noLinkNamesTheOrder();
+    }
+}
+
+void TestOnlineSearch::idCode_pastedLinesSplitAlike_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("secondLine");
+    QTest::newRow("LF") << u"10P-564212-42-MP\n+PRS"_s << u"+PRS"_s;
+    QTest::newRow("CR LF") << u"10P-564212-42-MP\r\n+PRS"_s << u"+PRS"_s;
+    QTest::newRow("CR") << u"10P-564212-42-MP\r+PRS"_s << u"+PRS"_s;
+    QTest::newRow("LF, empty second line") << u"10P-564212-42-MP\n\n+PRS"_s << u"+PRS"_s;
+    QTest::newRow("CR LF, empty second line") << u"10P-564212-42-MP\r\n\r\n+PRS"_s << u"+PRS"_s;
+    QTest::newRow("one line") << u"10P-564212-42-MP"_s << QString();
+}
+
+void TestOnlineSearch::idCode_pastedLinesSplitAlike()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, secondLine);
+    StandInService service(serviceProgram());
+    start(service);
+    QGuiApplication::clipboard()->setText(pasted);
+    QLineEdit *field = edit("EditID1");
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->search().lookupPending(), 5000);
+
+    const QStringList bodies = orderCodeBodies(service);
+    QCOMPARE(bodies.size(), 1);
+    QCOMPARE(part(bodies[0], u"Part1"_s), u"10P-564212-42-MP"_s);
+    QCOMPARE(part(bodies[0], u"Part2"_s), secondLine);
+    QCOMPARE(label("LabelPartNo"), u"564212"_s);
+    // The answer's second line stays in view while it feeds the links.
+    QCOMPARE(edit("EditID2")->text(), secondLine);
+    QVERIFY(edit("EditID2")->isVisible());
+
+    // Another product hides it again.
+    clickRow(u"8100554"_s);
+    QVERIFY(!edit("EditID2")->isVisible());
+}
+
+void TestOnlineSearch::idCode_typedKeyByKeyGoesOutOnce()
+{
+    StandInService service(serviceProgram(), {u"--delay"_s, u"200"_s});
+    start(service);
+    typeIntoSearchField(u"10P-564212-125-MP"_s);
+    QVERIFY(m_form->search().lookupPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->search().lookupPending(), 5000);
+    QCOMPARE(orderCodeBodies(service).size(), 1);
+    QCOMPARE(label("LabelPartNo"), u"564212"_s);
 }
 
 QTEST_MAIN(TestOnlineSearch)

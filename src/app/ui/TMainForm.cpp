@@ -92,16 +92,19 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
     connect(m_search, &SearchController::showProductDetails, this, &TMainForm::showProductDetails);
     connect(m_search, &SearchController::lengthEdited, this, &TMainForm::lengthEdited);
     connect(m_search, &SearchController::productKeyLookedUp, this, &TMainForm::productKeyLookedUp);
-    connect(m_search, &SearchController::orderNumberFound, this, [this](const QString &orderNumber) {
-        // The app button offers the configuration's own pages from now on.
-        m_view.appButtonCaption = orderNumber;
-        m_view.appButtonImage = 1;
-        m_view.linkInput.appCode = orderNumber;
-        if (auto *app = findChild<QAction *>(QStringLiteral("BtnAppvale"))) {
-            app->setText(orderNumber);
-            app->setVisible(true);
-        }
-    });
+    connect(m_search, &SearchController::orderNumberFound, this,
+            [this](const QString &orderNumber, const QString &partNo) {
+                // The app button offers the configuration's own pages while its product is shown.
+                m_orderNumberPartNo = partNo;
+                m_view.appButtonCaption = orderNumber;
+                m_view.appButtonImage = 1;
+                m_view.linkInput.appCode = orderNumber;
+                if (auto *app = findChild<QAction *>(QStringLiteral("BtnAppvale"))) {
+                    app->setText(orderNumber);
+                    app->setVisible(true);
+                }
+            });
+    connect(m_search, &SearchController::searchFieldsAnswered, this, [this] { m_secondLineAnswered = true; });
     connect(m_search, &SearchController::lookupBusy, this, [this](bool busy) {
         if (busy)
             setCursor(Qt::BusyCursor);
@@ -600,6 +603,8 @@ void TMainForm::restoreLayout()
 void TMainForm::applyLanguage(int index)
 {
     Session &s = *m_session;
+    // The user moved on: an answer still on its way must not replace the product shown.
+    m_search->dropPendingLookups();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Link bases, market and sales region follow the row.
     s.setLanguageIndex(index);
@@ -694,7 +699,7 @@ DetailContext TMainForm::detailContext(bool fromCustomerList) const
     context.fromCustomerList = fromCustomerList;
     context.internalMode = s.internalMode();
     context.showSap = s.settings().read(Keys::ShowSAP);
-    context.publicShop = s.settings().read(Keys::UseOLS) || !s.internalMode();
+    context.publicShop = s.publicShop();
     context.captionSuffix = s.captionSuffix();
     if (const auto *customer = findChild<QComboBox *>(QStringLiteral("CBCustNo")); customer && customer->isVisible())
         context.customerNumber = customer->currentText();
@@ -702,6 +707,8 @@ DetailContext TMainForm::detailContext(bool fromCustomerList) const
     context.localPictures = s.localPackages().localPictures;
     context.shownRows = s.resultList().visibleCount();
     context.totalRows = s.resultList().count();
+    context.secondLineAnswered = !m_secondLinePartNo.isEmpty() && m_secondLinePartNo == m_view.partNo;
+    context.compareToolsEnabled = m_compareToolsEnabled;
     context.appButtonCaption = m_view.appButtonCaption;
     context.appButtonImage = m_view.appButtonImage;
     context.appCode = m_view.appButtonImage == 1 ? m_view.appButtonCaption : QString();
@@ -718,7 +725,21 @@ void TMainForm::showProductDetails(bool fromCustomerList)
     const ResultList &list = m_session->resultList();
     const int focused = list.focused();
     const ProductRecord *record = focused >= 0 ? &list.record(focused) : nullptr;
-    const ProductDetails view = buildProductDetails(record, detailContext(fromCustomerList));
+    const QString partNo = record ? record->partNo : QString();
+    // What an online answer brought belongs to the product it named; any other product forgets it.
+    if (m_view.appButtonImage == 1 && partNo != m_orderNumberPartNo) {
+        m_orderNumberPartNo.clear();
+        m_view.appButtonCaption.clear();
+        m_view.appButtonImage = -1;
+        m_view.linkInput.appCode.clear();
+    }
+    if (std::exchange(m_secondLineAnswered, false))
+        m_secondLinePartNo = partNo;
+    else if (m_secondLinePartNo != partNo)
+        m_secondLinePartNo.clear();
+    DetailContext context = detailContext(fromCustomerList);
+    context.secondLineAnswered = !m_secondLinePartNo.isEmpty();
+    const ProductDetails view = buildProductDetails(record, context);
     if (view.partNo != m_view.partNo) {
         // The features belong to the product they were asked for.
         ++m_featureRound;
@@ -727,6 +748,8 @@ void TMainForm::showProductDetails(bool fromCustomerList)
     }
     applyDetails(view);
     m_view = view;
+    if (view.hasProduct)
+        m_compareToolsEnabled = view.isEnabled(QStringLiteral("BtnCompareMulti"));
     loadPictures(view);
     if (record)
         checkLength(*record);
@@ -746,13 +769,14 @@ void TMainForm::productKeyLookedUp(const QString &typed, bool found)
 void TMainForm::applyDetails(const ProductDetails &view)
 {
     m_detail->show(view);
-    if (view.editId1) {
+    // A field is rewritten only when its text changes: rewriting moves the caret of a field being typed in.
+    if (view.editId1 && m_editId1->text() != *view.editId1) {
         const QSignalBlocker blocker(m_editId1);
         m_editId1->setText(*view.editId1);
     }
-    if (view.editId2)
+    if (view.editId2 && m_editId2->text() != *view.editId2)
         m_editId2->setText(*view.editId2);
-    if (view.editX)
+    if (view.editX && m_editX->text() != *view.editX)
         m_editX->setText(*view.editX);
     m_editId2->setVisible(view.editId2Visible);
     const QString idStyle = QStringLiteral("QLineEdit { background-color: %1; }").arg(view.idFieldBackground.name());
@@ -799,10 +823,8 @@ void TMainForm::applyDetails(const ProductDetails &view)
     m_labelSearch->setAddress(view.link(QStringLiteral("LabelSearch")));
     m_editId1->setToolTip(view.searchHint);
     m_counter->setText(view.counter);
-    if (!view.windowCaption.isEmpty()) {
+    if (!view.windowCaption.isEmpty())
         setWindowTitle(view.windowCaption);
-        QGuiApplication::setApplicationDisplayName({});
-    }
 }
 
 void TMainForm::loadPictures(const ProductDetails &view)

@@ -207,6 +207,10 @@ private:
     quint64 m_featureRound = 0; // answers for an earlier product are dropped
     int m_zoomPosition = -1; // the position the columns were last widened for
     ProductDetails m_view;
+    QString m_orderNumberPartNo; // the product the order number on the app button names
+    bool m_secondLineAnswered = false; // an online answer just filled both search lines
+    QString m_secondLinePartNo; // the product whose second search line an answer filled
+    bool m_compareToolsEnabled = true; // as the last product shown left them
     QHash<QString, QPointer<QObject>> m_namedObjects; // the window's named elements, for the detail view's states
     QString m_pictureKey; // the pictures shown belong to this product
     QLabel *m_counter = nullptr;

@@ -3,6 +3,7 @@
 #include "DetailPanel.h"
 #include "ExportFormMulit.h"
 #include "app/Session.h"
+#include "desktop/ClipboardMarks.h"
 #include "desktop/TextLines.h"
 #include "desktop/platform/BrowserChoice.h"
 #include "desktop/platform/Launcher.h"
@@ -136,6 +137,8 @@ CopyActions::CopyActions(Session &session, Launcher &launcher, DetailPanel &pane
     if (auto *search = m_window.findChild<LinkLabel *>(QStringLiteral("LabelSearch")))
         searchMenu("PopupMenuSearch", search, "Search");
 
+    connect(&m_panel, &DetailPanel::labelDoubleClicked, this,
+            [this](const QString &text) { Clipboard::write(m_session.clipboardMarks(), text); });
     connect(&m_panel, &DetailPanel::labelClicked, this, [this](const QString &name, const QPoint &at) {
         if (QMenu *target = labelMenu(name))
             target->popup(at);
@@ -182,30 +185,15 @@ void CopyActions::showFeatureEntries(const QList<std::pair<QString, QString>> &f
     }
 }
 
-void CopyActions::placeOnClipboard(ClipboardMarks &marks, const QString &text, const QByteArray &html, bool markOwn)
-{
-    if (markOwn) {
-        marks.ownCopyInProgress = true;
-        marks.ignoreNextChange = true;
-    }
-    auto *data = new QMimeData;
-    data->setText(text);
-    // The desktop takes the fragment as text/html; on Windows Qt wraps it as "HTML Format".
-    if (!html.isEmpty())
-        data->setHtml(QString::fromUtf8(html));
-    QGuiApplication::clipboard()->setMimeData(data);
-    marks.ownCopyInProgress = false;
-}
-
 void CopyActions::copyPlain(const QString &entry, int tag)
 {
     if (const std::optional<PlainCopy> copy = CopyFormats::plainText(entry, m_hooks.source(), tag))
-        placeOnClipboard(m_session.clipboardMarks(), copy->text, {}, copy->own);
+        Clipboard::write(m_session.clipboardMarks(), copy->text, {}, copy->own);
 }
 
 void CopyActions::deliver(const CopyFormats::Buffers &buffers, Destination destination, const QString &subject)
 {
-    placeOnClipboard(m_session.clipboardMarks(), buffers.text, buffers.html, true);
+    Clipboard::write(m_session.clipboardMarks(), buffers.text, buffers.html, true);
     if (destination == Destination::Clipboard)
         return;
     const OfficeHandOver::Result result = OfficeHandOver::handOver(
@@ -275,7 +263,7 @@ void CopyActions::copyAll()
         return;
     }
     if (const QString selected = m_hooks.selectedSearchText(); !selected.isEmpty())
-        return placeOnClipboard(m_session.clipboardMarks(), selected, {}, true);
+        return Clipboard::write(m_session.clipboardMarks(), selected, {}, true);
     if (const int result = askChoices(false, true))
         deliverFullInformation(destinationOf(result));
 }

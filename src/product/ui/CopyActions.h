@@ -7,7 +7,6 @@
 
 #include <functional>
 
-struct ClipboardMarks;
 class DetailPanel;
 class FlowToolBar;
 class Launcher;
@@ -63,10 +62,6 @@ public:
     // Replaceable for tests: the dialog's result (0 when cancelled) and error messages.
     std::function<int(TExportFormMulit &)> runDialog;
     std::function<void(const QString &title, const QString &text)> showError;
-
-    // Places text and, when there is one, the HTML fragment together; with
-    // `markOwn` marked as the program's own copy.
-    static void placeOnClipboard(ClipboardMarks &marks, const QString &text, const QByteArray &html, bool markOwn);
 
 private:
     QAction *action(const QString &name, const QString &caption);

@@ -3,7 +3,6 @@
 #include "widgets/LinkLabel.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +14,10 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Holders whose addresses the actions set when they open them, not the view.
+const QStringList kActionOwnedLinks = {QStringLiteral("LnkLabelCompareMulti"), QStringLiteral("LabelNewProducts"),
+                                       QStringLiteral("Engineering"), QStringLiteral("LnkLabelLocalFile")};
 
 QLabel *label(const char *name, QWidget *parent)
 {
@@ -180,6 +183,9 @@ DetailPanel::DetailPanel(QWidget *parent)
     m_symbolLabel->setCursor(Qt::PointingHandCursor);
     m_symbolLabel->installEventFilter(this);
     layout->addWidget(m_symbolLabel, 0);
+
+    m_singleClick.setSingleShot(true);
+    connect(&m_singleClick, &QTimer::timeout, this, [this] { emit labelClicked(m_clickedLabel, m_clickedAt); });
 }
 
 LinkLabel *DetailPanel::link(const QString &objectName) const
@@ -232,9 +238,13 @@ void DetailPanel::show(const ProductDetails &view)
         m_addInfoHelper[i]->setText(info.helper);
     }
 
-    for (auto it = view.links.begin(); it != view.links.end(); ++it) {
-        if (LinkLabel *holder = link(it.key()))
-            holder->setAddress(it.value());
+    // Every product link takes the view's address; one the view does not set
+    // (the cleared view sets none) must not keep the previous product's.
+    for (LinkLabel *holder : findChildren<LinkLabel *>()) {
+        if (const auto address = view.links.find(holder->objectName()); address != view.links.end())
+            holder->setAddress(*address);
+        else if (!kActionOwnedLinks.contains(holder->objectName()))
+            holder->setAddress({});
     }
     if (const auto search = view.captions.find(QStringLiteral("LabelSearchSP")); search != view.captions.end())
         link(QStringLiteral("LabelSearchSP"))->setText(*search);
@@ -333,11 +343,23 @@ bool DetailPanel::eventFilter(QObject *watched, QEvent *event)
             emit symbolClicked();
         else if (watched == m_pictureLabel)
             emit pictureClicked();
-        else
+        else if (watched == m_typeCode || watched == m_partNo || watched == m_description) {
+            // These labels copy on a double click: their menu waits to see whether a second click comes.
+            if (std::exchange(m_doubleClicked, false))
+                return false; // the release that ends a double click
+            if (!m_singleClick.isActive()) {
+                m_clickedLabel = name;
+                m_clickedAt = mouse->globalPosition().toPoint();
+                m_singleClick.start(QApplication::doubleClickInterval());
+            }
+        } else {
             emit labelClicked(name, mouse->globalPosition().toPoint());
+        }
     } else if (event->type() == QEvent::MouseButtonDblClick
                && (watched == m_typeCode || watched == m_partNo || watched == m_description)) {
-        QApplication::clipboard()->setText(static_cast<QLabel *>(watched)->text());
+        m_singleClick.stop();
+        m_doubleClicked = true;
+        emit labelDoubleClicked(static_cast<QLabel *>(watched)->text());
         return true;
     }
     return false;

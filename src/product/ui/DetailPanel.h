@@ -3,6 +3,7 @@
 #include "product/ProductDetails.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -43,7 +44,10 @@ public:
 
 signals:
     // A click on an identity or add-info label: its copy menu opens at the position.
+    // It is told once no second click follows, so that a double click is not swallowed by the menu.
     void labelClicked(const QString &objectName, const QPoint &globalPosition);
+    // A double click on the part number, type code or description: its text is copied.
+    void labelDoubleClicked(const QString &text);
     void bannerClicked();
     void symbolClicked();
     void pictureClicked();
@@ -74,4 +78,8 @@ private:
     QImage m_picture;
     QImage m_symbol;
     QColor m_panelColour;
+    QTimer m_singleClick; // a label click waits this long for a second one
+    QString m_clickedLabel;
+    QPoint m_clickedAt;
+    bool m_doubleClicked = false;
 };

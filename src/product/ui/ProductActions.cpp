@@ -2,6 +2,7 @@
 
 #include "DetailPanel.h"
 #include "app/Session.h"
+#include "desktop/ClipboardMarks.h"
 #include "desktop/TextLines.h"
 #include "desktop/platform/BrowserChoice.h"
 #include "desktop/platform/Launcher.h"
@@ -12,7 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -476,9 +476,8 @@ void ProductActions::addToBasket()
         return;
     ProductLinkInput input = currentInput();
     input.quantity = m_panel.quantityEdit()->text();
-    const bool publicShop = m_session.settings().read(Keys::UseOLS) || !m_session.internalMode();
     setAddress(QStringLiteral("LabelAdd2OnlineBasket"),
-               links().basket(input, publicShop, QLocale().decimalPoint().at(0)));
+               links().basket(input, m_session.publicShop(), QLocale().decimalPoint().at(0)));
     openLinkOf(QStringLiteral("LabelAdd2OnlineBasket"));
 }
 
@@ -583,7 +582,7 @@ void ProductActions::linkAction(const QString &linkName, int imageIndex)
             downloadDataSheet();
         break;
     case 8:
-        QApplication::clipboard()->setText(address);
+        Clipboard::write(m_session.clipboardMarks(), address);
         break;
     default:
         break;

@@ -43,12 +43,11 @@ SearchController::SearchController(Session &session, const Widgets &widgets, QOb
     connect(list->header(), &QHeaderView::sectionClicked, this, [this] { focusRow(m_session.resultList().focused()); });
     connect(m_widgets.edit1, &QLineEdit::textEdited, this, &SearchController::uppercaseSearchField);
     // What the user types replaces what an answer still on its way would write.
-    for (QLineEdit *edit : {m_widgets.edit1, m_widgets.edit2}) {
-        connect(edit, &QLineEdit::textEdited, this, [this] {
-            if (m_lookups)
-                m_lookups->cancel();
-        });
-    }
+    for (QLineEdit *edit : {m_widgets.edit1, m_widgets.edit2})
+        connect(edit, &QLineEdit::textEdited, this, &SearchController::dropPendingLookups);
+    m_typingPause.setSingleShot(true);
+    m_typingPause.setInterval(kTypingPause);
+    connect(&m_typingPause, &QTimer::timeout, this, [this] { lookUpIdentificationCode(m_pausedIdCode); });
     for (QObject *watched : {static_cast<QObject *>(m_widgets.edit1), static_cast<QObject *>(m_widgets.edit2),
                              static_cast<QObject *>(list), static_cast<QObject *>(m_widgets.editX)})
         watched->installEventFilter(this);
@@ -170,11 +169,22 @@ void SearchController::searchFieldKeyRelease(int key)
     runSearch();
 }
 
+bool SearchController::lookupPending() const
+{
+    return m_typingPause.isActive() || (m_lookups && m_lookups->busy());
+}
+
+void SearchController::dropPendingLookups()
+{
+    m_typingPause.stop();
+    if (m_lookups)
+        m_lookups->cancel();
+}
+
 void SearchController::runSearch()
 {
     // A new search supersedes the answers still awaited for an earlier one.
-    if (m_lookups)
-        m_lookups->cancel();
+    dropPendingLookups();
     const QString query = m_widgets.edit1->text();
     if (QueryText::isProductKey(query))
         return lookUpProductKey(query);
@@ -185,7 +195,6 @@ void SearchController::runSearch()
 
 void SearchController::searchLocally(const QString &query)
 {
-    hideAppPortalButton();
     bool selected = selectProduct(query, false, false);
     if (!selected && m_session.matchcode())
         selected = selectProduct(QueryText::stripSeparators(query), false, false);
@@ -193,7 +202,12 @@ void SearchController::searchLocally(const QString &query)
         QString code = query;
         if (m_widgets.edit2->isVisible())
             code += u'\t' + m_widgets.edit2->text();
-        lookUpIdentificationCode(code);
+        // Only codes that may go out wait; the others end here as before.
+        const ResourceTable &startCodes = m_session.catalogue().table(Catalogue::Table::LBStartIDCode);
+        if (IdentificationCodes::mayLookUp(code, startCodes, m_session.onlineAtStart())) {
+            m_pausedIdCode = code;
+            m_typingPause.start();
+        }
     }
     emit showProductDetails(false);
 }
@@ -226,6 +240,8 @@ void SearchController::lookUpProductKey(const QString &query)
         }
         m_widgets.edit1->setText(answer.editId1);
         m_widgets.edit2->setText(answer.editId2);
+        if (!answer.editId2.isEmpty())
+            emit searchFieldsAnswered();
         const auto finish = [this, query] {
             emit showProductDetails(false);
             emit productKeyLookedUp(query, true);
@@ -248,7 +264,7 @@ void SearchController::lookUpOrderNumber(const QString &query)
         if (partNo.isEmpty())
             return searchLocally(query);
         // The product is selected by the next search, as the field now names it.
-        emit orderNumberFound(query);
+        emit orderNumberFound(query, partNo);
         m_widgets.edit1->setText(partNo);
     });
 }
@@ -269,6 +285,7 @@ void SearchController::lookUpIdentificationCode(const QString &code, std::functi
                 m_widgets.edit1->setText(result.editId1);
                 m_widgets.edit2->setText(result.editId2);
                 m_widgets.editX->setText(result.editX);
+                emit searchFieldsAnswered();
                 emit showProductDetails(false);
             }
             if (after)
@@ -361,7 +378,8 @@ void SearchController::updateCounter()
 
 void SearchController::productListClick()
 {
-    hideAppPortalButton();
+    // The user's choice wins over an answer still on its way.
+    dropPendingLookups();
     ResultList &list = m_session.resultList();
     const QModelIndex current = m_widgets.list->selectionModel()->currentIndex();
     const QModelIndexList rows = m_widgets.list->selectionModel()->selectedRows();

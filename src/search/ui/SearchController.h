@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 class QLabel;
@@ -35,6 +37,8 @@ public:
     };
 
     static constexpr int kMultiSelectLines = 19;
+    // An identification code typed key by key goes out once typing pauses this long.
+    static constexpr std::chrono::milliseconds kTypingPause{300};
 
     SearchController(Session &session, const Widgets &widgets, QObject *parent = nullptr);
 
@@ -49,6 +53,10 @@ public:
     void runSearch();
     // The online lookups under way, or null before the first.
     const OnlineLookups *onlineLookups() const { return m_lookups; }
+    // An online lookup is waiting for typing to pause or for its answer.
+    bool lookupPending() const;
+    // Drops every lookup waiting or under way: the user chose something else.
+    void dropPendingLookups();
     // Selects the first row the key names; true when a row was selected.
     bool selectProduct(const QString &key, bool fromOutside, bool keepEdit);
     // The selection in the list changed through the user.
@@ -65,7 +73,9 @@ signals:
     // A product-key lookup has ended; the view shows the product or the not-found state.
     void productKeyLookedUp(const QString &typed, bool found);
     // A configuration order number named a product: the app button takes the number.
-    void orderNumberFound(const QString &orderNumber);
+    void orderNumberFound(const QString &orderNumber, const QString &partNo);
+    // An online answer filled the search fields (both lines) for the product it selected.
+    void searchFieldsAnswered();
     // Whether an online lookup is under way.
     void lookupBusy(bool busy);
 
@@ -87,7 +97,6 @@ private:
     void clearSelection();
 
     // Steps that belong to other parts of the program.
-    void hideAppPortalButton() {}
     void releaseFilterButtons() {}
     void switchOffTextFilters() {}
     void synchroniseTree() {}
@@ -99,6 +108,8 @@ private:
     Widgets m_widgets;
     ProductListModel *m_model = nullptr;
     OnlineLookups *m_lookups = nullptr;
+    QTimer m_typingPause;
+    QString m_pausedIdCode; // sent when typing pauses
     bool m_searchOnEnterPending = false;
     bool m_selectingProgrammatically = false;
 };

@@ -1,0 +1,24 @@
+#include "ClipboardMarks.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace Clipboard {
+
+void write(ClipboardMarks &marks, const QString &text, const QByteArray &html, bool markOwn)
+{
+    if (markOwn) {
+        marks.ownCopyInProgress = true;
+        marks.ignoreNextChange = true;
+    }
+    auto *data = new QMimeData;
+    data->setText(text);
+    // The desktop takes the fragment as text/html; on Windows Qt wraps it as "HTML Format".
+    if (!html.isEmpty())
+        data->setHtml(QString::fromUtf8(html));
+    QGuiApplication::clipboard()->setMimeData(data);
+    marks.ownCopyInProgress = false;
+}
+
+} // namespace Clipboard
