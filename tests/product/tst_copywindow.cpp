@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "app/ui/TMainForm.h"
 #include "product/ui/CopyActions.h"
+#include "product/ui/ProductActions.h"
 #include "product/ui/ExportFormMulit.h"
 #include "search/ResultList.h"
 #include "search/ui/SearchController.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -74,6 +76,8 @@ private slots:
     void copyAll_selectedSearchTextIsCopiedAsItStands();
     void copyAll_severalRowsGoToTheDocument();
     void copyAll_choicesAreKept();
+    void labelDoubleClick_copiesAndSingleClickOpensTheMenu();
+    void copyLinkOnly_isMarkedOwn();
 
 private:
     void start(Launcher &launcher, const QByteArray &settings = "LastPartNo=s:8100554\nProductRange=i:2\n");
@@ -276,6 +280,36 @@ void TestCopyWindow::copyAll_choicesAreKept()
     QVERIFY(choices.has(CopyFormats::ExportChoices::Documentation));
     QVERIFY(!choices.has(CopyFormats::ExportChoices::PackingUnit));
     QVERIFY(choices.has(CopyFormats::ExportChoices::Symbol));
+}
+
+void TestCopyWindow::labelDoubleClick_copiesAndSingleClickOpensTheMenu()
+{
+    start(m_launcher);
+    auto *typeCode = m_form->findChild<QLabel *>(u"LabelTypeCode"_s);
+    ClipboardMarks &marks = m_form->session().clipboardMarks();
+    marks = {};
+    QTest::mouseDClick(typeCode, Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), u"KGTZ-GF-10-10-P-A"_s);
+    QVERIFY(marks.ignoreNextChange); // the monitor does not search the program's own copy
+    // No menu opens after a double click, not even once the interval has passed.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QVERIFY(!QApplication::activePopupWidget());
+
+    // A single click opens the copy menu once no second click follows.
+    QTest::mouseClick(typeCode, Qt::LeftButton);
+    QMenu *menu = m_form->copyActions().labelMenu(u"LabelTypeCode"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), QApplication::doubleClickInterval() + 1000);
+    menu->close();
+}
+
+void TestCopyWindow::copyLinkOnly_isMarkedOwn()
+{
+    start(m_launcher);
+    ClipboardMarks &marks = m_form->session().clipboardMarks();
+    marks = {};
+    m_form->productActions().linkAction(u"LnkLabelDatasheet"_s, 8);
+    QCOMPARE(QApplication::clipboard()->text(), m_form->details().link(u"LnkLabelDatasheet"_s));
+    QVERIFY(marks.ignoreNextChange);
 }
 
 QTEST_MAIN(TestCopyWindow)

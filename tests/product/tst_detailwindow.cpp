@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -62,6 +63,7 @@ private slots:
     void documentation_unreachableServiceOpensNothing();
     void searchButton_opensTheSearchForTheFieldOrTheProduct();
     void pictureClick_showsItEnlargedWithTheKeyFeatures();
+    void clearedView_noActionOpensAnAddress();
 
 private:
     void start(const QString &serviceBase, const QByteArray &settings);
@@ -384,6 +386,35 @@ void TestDetailWindow::pictureClick_showsItEnlargedWithTheKeyFeatures()
     QVERIFY(!panel->isVisible());
     QVERIFY(m_form->search().selectProduct(u"536256"_s, true, false));
     QCOMPARE(features->rowCount(), 0);
+}
+
+void TestDetailWindow::clearedView_noActionOpensAnAddress()
+{
+    Service service;
+    start(service.base(), "LastPartNo=s:8100554\n");
+    // A search that finds nothing clears the view (its start is no identification code).
+    m_form->findChild<QLineEdit *>(u"EditID1"_s)->setText(u"QQ-NOTHING-LIKE-IT"_s);
+    m_form->search().runSearch();
+    QVERIFY(!m_form->details().hasProduct);
+
+    const QStringList buttons = {u"BtnDocumentation"_s, u"BtnDataSheet"_s, u"BtnAccessories"_s,
+                                 u"BtnReverseAccessories"_s, u"BtnCAD"_s, u"BtnSpareParts"_s, u"BtnUserManual"_s,
+                                 u"BtnCompareMulti"_s, u"BtnAdd2Basket"_s, u"BtnRelDataSheet"_s, u"BtnCopyAll"_s};
+    for (const QString &name : buttons) {
+        QAction *button = m_form->findChild<QAction *>(name);
+        QVERIFY2(!button->isEnabled(), qPrintable(name));
+        button->trigger();
+    }
+    // Nor do the actions themselves, or the link menus, reach the product shown before.
+    actions().accessories();
+    actions().reverseAccessories();
+    for (const QString &link : {u"LnkLabelAccessories"_s, u"LnkLabelRevAccessories"_s, u"LnkLabelCAD"_s,
+                                u"LnkLabelSpareParts"_s, u"LabelAdd2OnlineBasket"_s, u"LnkLabelDatasheet"_s}) {
+        QVERIFY2(actions().address(link).isEmpty(), qPrintable(link));
+        actions().linkAction(link, 2);
+    }
+    QVERIFY2(m_launcher.opened.isEmpty(), qPrintable(m_launcher.opened.value(0).toString()));
+    QCOMPARE(m_messages, QStringList());
 }
 
 QTEST_MAIN(TestDetailWindow)

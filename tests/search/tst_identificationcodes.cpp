@@ -33,6 +33,8 @@ void TestIdentificationCodes::split_data()
     QTest::newRow("tab first") << u"A|B\tC;D"_s << u"A|B"_s << u"C;D"_s;
     QTest::newRow("two lines") << u"10P-1-2\r\n+PRS"_s << u"10P-1-2"_s << u"+PRS"_s;
     QTest::newRow("empty second line: the third") << u"10P-1-2\r\n\r\n+PRS\r\nrest"_s << u"10P-1-2"_s << u"+PRS"_s;
+    QTest::newRow("LF line ends") << u"10P-1-2\n\n+PRS\nrest"_s << u"10P-1-2"_s << u"+PRS"_s;
+    QTest::newRow("CR line ends") << u"10P-1-2\r+PRS"_s << u"10P-1-2"_s << u"+PRS"_s;
     QTest::newRow("blank second line: the third") << u"10P-1-2\r\n  \r\n+PRS"_s << u"10P-1-2"_s << u"+PRS"_s;
     QTest::newRow("bar before semicolon") << u"A ; B | C"_s << u"A ; B"_s << u"C"_s;
     QTest::newRow("semicolon") << u"A ;B"_s << u"A"_s << u"B"_s;
@@ -132,6 +134,8 @@ void TestIdentificationCodes::parseOrderNumber()
              u"564212"_s);
     QCOMPARE(IdentificationCodes::parseOrderNumber(root + u"<OrderIdValid Value=\"0\"/><PartNo Value=\"564212\"/>"_s + end),
              QString());
+    // Only "0" rejects: an answer without a validity names its part number too.
+    QCOMPARE(IdentificationCodes::parseOrderNumber(root + u"<PartNo Value=\"564212\"/>"_s + end), u"564212"_s);
     QCOMPARE(IdentificationCodes::parseOrderNumber(u"garbage"_s), QString());
 }
 

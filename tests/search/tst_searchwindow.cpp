@@ -39,6 +39,7 @@ private slots:
     void languageChange_refreshesDescriptionsInPlace();
     void typingIntoTheList_startsANewSearch();
     void lengthField_buildsTheTypeCode();
+    void lengthField_keepsTheCaretWhereTheUserTypes();
     void columnPositions_restoredAndSaved();
     void anyText_isSearchedSafely_data();
     void anyText_isSearchedSafely();
@@ -234,6 +235,19 @@ void TestSearchWindow::lengthField_buildsTheTypeCode()
     edit1()->clear();
     QTest::keyClicks(edit1(), u"8100554"_s);
     QVERIFY(!m_form->findChild<QWidget *>(u"Panel_XLength"_s)->isVisible());
+}
+
+void TestSearchWindow::lengthField_keepsTheCaretWhereTheUserTypes()
+{
+    start("ProductRange=i:2\nLastPartNo=s:559311\n");
+    auto *length = m_form->findChild<QLineEdit *>(u"Edit_X"_s);
+    length->setFocus();
+    QTest::keyClicks(length, u"25"_s);
+    length->setCursorPosition(1);
+    QTest::keyClicks(length, u"0"_s);
+    QCOMPARE(length->text(), u"205"_s);
+    QCOMPARE(length->cursorPosition(), 2);
+    QCOMPARE(label("LabelTypeCode"), u"KCNGF-3/4\"-205-"_s);
 }
 
 void TestSearchWindow::columnPositions_restoredAndSaved()

@@ -345,7 +345,7 @@ bool DetailPanel::eventFilter(QObject *watched, QEvent *event)
             emit pictureClicked();
         else if (watched == m_typeCode || watched == m_partNo || watched == m_description) {
             // These labels copy on a double click: their menu waits to see whether a second click comes.
-            if (std::exchange(m_doubleClicked, false))
+            if (m_sinceDoubleClick.isValid() && m_sinceDoubleClick.elapsed() < QApplication::doubleClickInterval())
                 return false; // the release that ends a double click
             if (!m_singleClick.isActive()) {
                 m_clickedLabel = name;
@@ -358,7 +358,7 @@ bool DetailPanel::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::MouseButtonDblClick
                && (watched == m_typeCode || watched == m_partNo || watched == m_description)) {
         m_singleClick.stop();
-        m_doubleClicked = true;
+        m_sinceDoubleClick.start();
         emit labelDoubleClicked(static_cast<QLabel *>(watched)->text());
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "product/ProductDetails.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -81,5 +82,5 @@ private:
     QTimer m_singleClick; // a label click waits this long for a second one
     QString m_clickedLabel;
     QPoint m_clickedAt;
-    bool m_doubleClicked = false;
+    QElapsedTimer m_sinceDoubleClick;
 };
