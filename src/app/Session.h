@@ -115,6 +115,8 @@ public:
     // The shop links go to the public online shop; internal users may choose the sales platform instead.
     bool publicShop() const { return m_settings->read(Keys::UseOLS) || !m_internalMode; }
     bool onlineBasketAvailable() const { return InterfaceTexts::onlineBasketAvailable(m_languageIndex); }
+    // The basket buttons show where the basket is available, and never in a dealer's release.
+    bool basketShown() const { return onlineBasketAvailable() && !dealerMode(); }
     bool rightToLeft() const { return InterfaceTexts::isRightToLeft(m_languageIndex); }
 
     // Line 0 of each of the 65 blocks of the interface texts.

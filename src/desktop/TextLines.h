@@ -39,6 +39,7 @@ constexpr int ColourCodes = 195;
 constexpr int CountryName = 202;
 constexpr int DownloadFailed = 223;
 constexpr int DownloadFailedTitle = 224;
+constexpr int CopyLinkOnly = 234;
 constexpr int FastType = 235;
 constexpr int PleaseNote = 240;
 } // namespace TextLine

@@ -74,6 +74,7 @@ void composeOnlineSearchEntries(ProductDetails &view, const DetailContext &c, co
     view.captions.insert(QStringLiteral("FFOnlineSearchFor"), caption + QStringLiteral(" -> Firefox"));
     view.captions.insert(QStringLiteral("CHOnlineSearchFor"), caption + QStringLiteral(" -> Chrome"));
     view.captions.insert(QStringLiteral("IEOnlineSearchFor"), caption + QStringLiteral(" -> Internet Explorer"));
+    view.captions.insert(QStringLiteral("EDOnlineSearchFor"), caption + QStringLiteral(" -> Edge"));
 }
 
 void composeSearchCaptions(ProductDetails &view, const DetailContext &c, const QString &hint)
@@ -451,8 +452,9 @@ ProductDetails buildProductDetails(const ProductRecord *record, const DetailCont
         view.links.insert(QStringLiteral("LnkLabelDatasheet"), links.dataSheetDiscontinued(r.partNo));
     } else {
         view.links.insert(QStringLiteral("LabelSearchSP"), links.onlineSearch(editId1));
-        view.captions.insert(QStringLiteral("LabelSearchSP"),
-                             text(c, TextLine::SearchFor) + QStringLiteral(" >") + editId1 + QStringLiteral("< Online"));
+        const QString searchCaption = text(c, TextLine::SearchFor) + QStringLiteral(" >") + editId1 + QStringLiteral("< Online");
+        view.captions.insert(QStringLiteral("LabelSearchSP"), searchCaption);
+        composeOnlineSearchEntries(view, c, searchCaption);
     }
     view.visible.insert(QStringLiteral("PanelOutdatedProducts"), view.banner.visible);
 

@@ -3,13 +3,18 @@
 #include "catalogue/TableSource.h"
 #include "widgets/LanguageComboBox.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 using namespace Qt::StringLiterals;
@@ -26,8 +31,15 @@ private slots:
     void switching_relabelsAndMirrors();
     void switching_keepsTheListAndRereadsDescriptions();
     void languageBox_drawsFixedItemsAndWidens();
+    void switching_translatesEveryVisibleCaption();
+    void basketButton_followsRowAndDealerMode_data();
+    void basketButton_followsRowAndDealerMode();
+    void feedbackButton_hintAndImageFollowRowAndUser_data();
+    void feedbackButton_hintAndImageFollowRowAndUser();
 
 private:
+    // Every caption the user can see or open: menu titles and entries, buttons, labels, hints.
+    QMap<QString, QString> captions() const;
     void start(const QByteArray &settings = {});
     void choose(int row);
     QString text(const char *name) const
@@ -136,6 +148,129 @@ void TestLanguageSwitch::languageBox_drawsFixedItemsAndWidens()
     for (int i = 0; i < box->count(); ++i)
         widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
     QCOMPARE(box->popupWidth(), std::max(box->width(), widest + 68));
+}
+
+QMap<QString, QString> TestLanguageSwitch::captions() const
+{
+    QMap<QString, QString> shown;
+    const auto add = [&shown](const QObject *object, const QString &what, const QString &text) {
+        if (!object->objectName().isEmpty() && !text.trimmed().isEmpty())
+            shown.insert(object->objectName() + u'.' + what, text);
+    };
+    for (const QMenu *menu : m_form->findChildren<QMenu *>()) {
+        // The internal tools carry their own names; the interface texts have none for them.
+        if (menu->objectName() == u"PopupMenuNorixTools")
+            continue;
+        add(menu, u"title"_s, menu->title());
+        for (const QAction *entry : menu->actions()) {
+            if (entry->isVisible() && !entry->isSeparator())
+                add(entry, u"text"_s, entry->text());
+        }
+    }
+    for (const QAbstractButton *button : m_form->findChildren<QAbstractButton *>()) {
+        if (button->isVisible()) {
+            add(button, u"text"_s, button->text());
+            add(button, u"hint"_s, button->toolTip());
+        }
+    }
+    for (const QAction *action : m_form->findChildren<QAction *>()) {
+        for (const QObject *object : action->associatedObjects()) {
+            if (const auto *button = qobject_cast<const QToolButton *>(object); button && button->isVisible())
+                add(action, u"hint"_s, action->toolTip());
+        }
+    }
+    for (const QLabel *label : m_form->findChildren<QLabel *>()) {
+        if (label->isVisible())
+            add(label, u"text"_s, label->text());
+    }
+    return shown;
+}
+
+void TestLanguageSwitch::switching_translatesEveryVisibleCaption()
+{
+    start("LastPartNo=s:8100554\n");
+    const QMap<QString, QString> english = captions();
+    choose(4);
+    const QMap<QString, QString> german = captions();
+    // Product data, numbers, names and symbols read the same in every language.
+    static const QRegularExpression neutral(QStringLiteral(
+        "^(LabelPartNo|LabelTypeCode|LabelDESCRIPTION|LabelZoom|NoOfItemsInProductList|LabelX2|LOGO|ButtonZoomPlus|"
+        "ButtonZoomMinus|ButtonCADPreview|LabelSymbol|Label_Add_Info\\d|LabelStar.*|ImageSPIMS|ImageSAP|[A-Za-z]*CAD|BtnFiori|"
+        "BtnAppvale|LabelNorixPartNo|qt_.*)\\."));
+    QStringList untranslated;
+    for (auto it = german.cbegin(); it != german.cend(); ++it) {
+        if (english.value(it.key()) == it.value() && !neutral.match(it.key()).hasMatch())
+            untranslated << it.key() + u" = "_s + it.value();
+    }
+    QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(u'\n')));
+}
+
+void TestLanguageSwitch::basketButton_followsRowAndDealerMode_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("dealer");
+    QTest::addColumn<bool>("shown");
+    for (const bool dealer : {false, true}) {
+        for (const int row : {0, 1, 10, 26, 35, 41}) {
+            const bool available = row == 10;
+            QTest::addRow("row %d%s", row, dealer ? ", dealer" : "") << row << dealer << (available && !dealer);
+        }
+    }
+}
+
+void TestLanguageSwitch::basketButton_followsRowAndDealerMode()
+{
+    QFETCH(int, row);
+    QFETCH(bool, dealer);
+    QFETCH(bool, shown);
+    if (dealer)
+        m_startup->environment.dealer = DealerStrings::fromText(u"[Strings]\n1000=Example Dealer\n"_s);
+    start("LastPartNo=s:8100554\n");
+    choose(row);
+    QAction *basket = m_form->findChild<QAction *>(u"BtnAdd2Basket"_s);
+    QCOMPARE(basket->isVisible(), shown);
+    QToolButton *button = nullptr;
+    for (QObject *object : basket->associatedObjects()) {
+        if (auto *candidate = qobject_cast<QToolButton *>(object))
+            button = candidate;
+    }
+    QVERIFY(button);
+    QCOMPARE(button->isVisible(), shown);
+}
+
+void TestLanguageSwitch::feedbackButton_hintAndImageFollowRowAndUser_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("internal");
+    QTest::addColumn<QString>("hint"); // empty: the Spanish support hint
+    QTest::addColumn<int>("image");
+    QTest::newRow("outside user") << 4 << false << u"contact"_s << 2;
+    QTest::newRow("outside user, Spanish row") << 20 << false << u"contact"_s << 2;
+    QTest::newRow("internal user, Spanish row") << 21 << true << QString() << 2;
+    QTest::newRow("internal user") << 10 << true << u"bound"_s << 0;
+}
+
+void TestLanguageSwitch::feedbackButton_hintAndImageFollowRowAndUser()
+{
+    QFETCH(int, row);
+    QFETCH(bool, internal);
+    QFETCH(QString, hint);
+    QFETCH(int, image);
+    if (internal)
+        m_startup->environment.environment.insert(u"USERDOMAIN"_s, u"NORIX"_s);
+    start();
+    QCOMPARE(m_form->session().internalMode(), internal);
+    choose(row);
+    const Session &s = m_form->session();
+    auto *feedback = m_form->findChild<QToolButton *>(u"ButtonFeedback"_s);
+    if (hint == u"contact")
+        QCOMPARE(feedback->toolTip(), s.text(201) + u' ' + s.text(202));
+    else if (hint.isEmpty())
+        QCOMPARE(feedback->toolTip(), TMainForm::kSpanishSupportHint);
+    else
+        QVERIFY(feedback->toolTip() != s.text(201) + u' ' + s.text(202));
+    QCOMPARE(feedback->property("imageIndex").toInt(), image);
+    QVERIFY(!feedback->icon().isNull());
 }
 
 QTEST_MAIN(TestLanguageSwitch)

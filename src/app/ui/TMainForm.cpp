@@ -281,7 +281,9 @@ QWidget *TMainForm::buildBottomPanel()
     sap->setVisible(false);
     layout->addWidget(sap);
     layout->addWidget(toolButton("ButtonNewProducts", QStringLiteral("New products"), m_panelBottom));
-    layout->addWidget(toolButton("ButtonFeedback", QStringLiteral("Feedback"), m_panelBottom));
+    QToolButton *feedback = toolButton("ButtonFeedback", QStringLiteral("Feedback"), m_panelBottom);
+    feedback->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    layout->addWidget(feedback);
     QToolButton *logo = toolButton("LOGO", QStringLiteral("NORIX"), m_panelBottom);
     logo->setStyleSheet(QStringLiteral("QToolButton { color: #0091DC; font-weight: bold; letter-spacing: 2px; }"));
     layout->addWidget(logo);
@@ -616,7 +618,7 @@ void TMainForm::applyLanguage(int index)
     m_panelMultiSelect->setVisible(false);
     m_panelInput->setVisible(true);
     TextBinder::apply(this, [&s](int line) { return s.text(line); });
-    m_actions->captionsFromHints();
+    m_actions->applyLanguage();
     m_copy->applyLanguage();
     // The parts-list status: until the parts-list window exists, whether it is to be shown.
     constexpr int kShowPartsList = 142;
@@ -624,7 +626,7 @@ void TMainForm::applyLanguage(int index)
     m_textsApplied = m_showPartslist->text() != kPlaceholderCaption;
     setFeedbackHint();
     setLayoutDirection(s.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    showBasketButtons(s.onlineBasketAvailable() && !s.dealerMode());
+    showBasketButtons(s.basketShown());
     const bool activated = !m_firstActivationPending && m_startupError.isEmpty() && s.resultList().count() > 0;
     if (activated) {
         // Only the descriptions change; the list is neither rebuilt nor reordered.
@@ -636,6 +638,39 @@ void TMainForm::applyLanguage(int index)
     setBrowserButtonImage();
     showProductDetails(false);
     QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::setFeedbackHint()
+{
+    const Session &s = *m_session;
+    auto *feedback = findChild<QToolButton *>(QStringLiteral("ButtonFeedback"));
+    constexpr int kContact = 201;
+    constexpr int kCountryName = 202;
+    const int row = s.languageIndex();
+    const bool spanishSupport = row == 20 || row == 21 || row == 22 || row == 24;
+    QString hint = feedback->text();
+    if (spanishSupport)
+        hint = kSpanishSupportHint;
+    if (!s.internalMode())
+        hint = s.text(kContact) + u' ' + s.text(kCountryName);
+    feedback->setToolTip(hint);
+    // Image 2 invites outside users (and the Spanish-speaking rows) to make contact; 0 asks colleagues for feedback.
+    const int image = spanishSupport || !s.internalMode() ? 2 : 0;
+    feedback->setProperty("imageIndex", image);
+    feedback->setIcon(style()->standardIcon(image == 2 ? QStyle::SP_MessageBoxQuestion : QStyle::SP_MessageBoxInformation));
+}
+
+void TMainForm::showBasketButtons(bool shown)
+{
+    // With the sales platform chosen instead of the online shop, the buttons say so.
+    const QString shop = m_session->publicShop() ? QString() : QStringLiteral(" (OSP)");
+    for (const char *name : {"BtnAdd2Basket", "AT_OnlineBasket", "RET_Add2Basket"}) {
+        if (auto *basket = findChild<QAction *>(QString::fromLatin1(name))) {
+            basket->setVisible(shown);
+            basket->setToolTip(basket->toolTip() + shop);
+            basket->setText(basket->text() + shop);
+        }
+    }
 }
 
 void TMainForm::loadLogoAndDetectPackages()
@@ -1029,7 +1064,7 @@ CopySource TMainForm::copySource() const
         source.features.append({item(0), item(1)});
     }
     source.relDataSheetShown = m_view.isVisible(QStringLiteral("ToolBarRelDataSheet"));
-    source.basketShown = s.onlineBasketAvailable() && !s.dealerMode();
+    source.basketShown = s.basketShown();
     return source;
 }
 

@@ -46,6 +46,9 @@ public:
               QWidget *parent = nullptr);
     ~TMainForm() override;
 
+    // The feedback button's hint on the rows served by the Spanish-speaking support.
+    static inline const QString kSpanishSupportHint = QStringLiteral("Soporte técnico: envíenos su consulta");
+
     Session &session() { return *m_session; }
     const Session &session() const { return *m_session; }
 
@@ -126,8 +129,8 @@ private:
     void fillCustomerFields() {}
     // Language-change steps whose elements other parts of the program bring.
     void showDeliveryDateButton(bool) {}
-    void setFeedbackHint() {}
-    void showBasketButtons(bool) {}
+    void setFeedbackHint();
+    void showBasketButtons(bool shown);
     void recaptionCatalogueTree() {}
     void refreshPartsListTexts() {}
     void setBrowserButtonImage() {}

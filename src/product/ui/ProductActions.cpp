@@ -165,12 +165,26 @@ ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel
     }
 }
 
-void ProductActions::captionsFromHints()
+void ProductActions::applyLanguage()
 {
     // These buttons have a hint but no caption of their own in the interface texts.
     for (const char *name : {"BtnCompareMulti", "BtnAdd2Basket", "BtnCopyAll"}) {
         if (auto *action = m_window.findChild<QAction *>(QString::fromLatin1(name)); action && !action->toolTip().isEmpty())
             action->setText(action->toolTip());
+    }
+    // Each entry names the link (its button's hint) and where it goes.
+    const QString copy = QStringLiteral(" -> ") + hintOf(QStringLiteral("BtnCopyAll"));
+    const QString copyLinkOnly = QStringLiteral(" -> ") + m_session.text(TextLine::CopyLinkOnly);
+    for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it) {
+        const QString name = hintOf(m_menuTitles.value(it.key()));
+        for (QAction *entry : it.value()->actions()) {
+            static const QHash<int, QString> kDestinations = {
+                {1, QStringLiteral(" -> Outlook")},           {2, QStringLiteral(" -> Firefox")},
+                {3, QStringLiteral(" -> Chrome")},            {4, QStringLiteral(" -> Internet Explorer")},
+                {5, QStringLiteral(" -> Download")},          {7, QStringLiteral(" -> Edge")}};
+            const int imageIndex = entry->data().toInt();
+            entry->setText(name + (imageIndex == 0 ? copy : imageIndex == 8 ? copyLinkOnly : kDestinations.value(imageIndex)));
+        }
     }
 }
 
@@ -472,7 +486,7 @@ void ProductActions::compareAlternatives()
 
 void ProductActions::addToBasket()
 {
-    if (!m_view.hasProduct)
+    if (!m_view.hasProduct || !m_session.basketShown())
         return;
     ProductLinkInput input = currentInput();
     input.quantity = m_panel.quantityEdit()->text();

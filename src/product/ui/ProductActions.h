@@ -46,8 +46,9 @@ public:
                    const ProductDetails &view, Hooks hooks);
 
 
-    // After the interface texts are applied: captions for buttons that only have a hint.
-    void captionsFromHints();
+    // After the interface texts are applied: captions for buttons that only have
+    // a hint, and the link menus' entries, composed from the link's name.
+    void applyLanguage();
 
     // Opens an address in the chosen browser; tells the user when it cannot.
     void openLink(const QString &address);
