@@ -49,6 +49,7 @@ private slots:
     void damagedSettings_startWithDefaults();
     void localPackages_foundAtFirstActivation();
     void localPictures_profileCopyOfTheReleaseIsKept();
+    void layout_defaultsSurviveTheFirstSave();
 
 private:
     static void activate(TMainForm &form);
@@ -414,6 +415,26 @@ void TestMainForm::localPictures_profileCopyOfTheReleaseIsKept()
     PackageReader reader(copy, startup.environment.programFolder);
     QCOMPARE(*reader.read(*reader.find(u"SI1/A.png"_s)), QByteArray("release"));
     QVERIFY(form.session().localPackages().localPictures);
+}
+
+void TestMainForm::layout_defaultsSurviveTheFirstSave()
+{
+    TemporaryStartup startup;
+    RecordingLauncher launcher;
+    {
+        TMainForm form(startup.environment, launcher);
+        activate(form);
+        QCoreApplication::processEvents();
+        form.close();
+    }
+    SettingsStore stored(startup.environment.settingsFile);
+    QVERIFY(stored.open());
+    QCOMPARE(stored.readInteger(u"WindowWidth", 0), 720);
+    QCOMPARE(stored.readInteger(u"WindowHeight", 0), 640);
+    QCOMPARE(stored.readInteger(u"TreeWidth", 0), 250);
+    const int columns[] = {6, 175, 80, 180, 30};
+    for (int column = 0; column < 5; ++column)
+        QCOMPARE(stored.readInteger(u"ColWidth"_s + QString::number(column), 0), columns[column]);
 }
 
 QTEST_MAIN(TestMainForm)

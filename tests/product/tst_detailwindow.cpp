@@ -9,6 +9,7 @@
 #include "product/ui/DetailPanel.h"
 #include "product/ui/ProductActions.h"
 #include "search/ui/SearchController.h"
+#include "settings/SettingsStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,6 +65,7 @@ private slots:
     void searchButton_opensTheSearchForTheFieldOrTheProduct();
     void pictureClick_showsItEnlargedWithTheKeyFeatures();
     void clearedView_noActionOpensAnAddress();
+    void pictures_leaveTreeWidthAndWindowSizeAlone();
 
 private:
     void start(const QString &serviceBase, const QByteArray &settings);
@@ -415,6 +417,22 @@ void TestDetailWindow::clearedView_noActionOpensAnAddress()
     }
     QVERIFY2(m_launcher.opened.isEmpty(), qPrintable(m_launcher.opened.value(0).toString()));
     QCOMPARE(m_messages, QStringList());
+}
+
+void TestDetailWindow::pictures_leaveTreeWidthAndWindowSizeAlone()
+{
+    Service service;
+    start(service.base(), "LastPartNo=s:8100554\n");
+    const DetailPanel &panel = m_form->detailPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.productPicture().isNull() && !panel.symbolPicture().isNull(), 5000);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_form->size(), QSize(720, 640));
+    QCOMPARE(m_form->findChild<QWidget *>(u"PanelTree"_s)->width(), 250);
+    m_form->close();
+    SettingsStore stored(m_startup->environment.settingsFile);
+    QVERIFY(stored.open());
+    QCOMPARE(stored.readInteger(u"TreeWidth", 0), 250);
+    QCOMPARE(stored.readInteger(u"WindowWidth", 0), 720);
 }
 
 QTEST_MAIN(TestDetailWindow)

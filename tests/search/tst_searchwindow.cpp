@@ -30,6 +30,7 @@ private slots:
     void cleanup();
     void startup_showsLastProduct();
     void startup_unknownLastProductFallsBack();
+    void startup_scrollsTheProductIntoTheMiddle();
     void typing_searchesOnEveryKeyRelease_data();
     void typing_searchesOnEveryKeyRelease();
     void orderNumberPrefix_waitsForEnter();
@@ -92,6 +93,16 @@ void TestSearchWindow::startup_unknownLastProductFallsBack()
     start("LastPartNo=s:999999\n");
     QCOMPARE(label("LabelPartNo"), u"8100554"_s);
     QCOMPARE(edit1()->text(), u"KGTZ-GF-10-10-P-A"_s);
+}
+
+void TestSearchWindow::startup_scrollsTheProductIntoTheMiddle()
+{
+    // A stored zoom changes the row height after the product is selected.
+    start("LastPartNo=s:536256\nProductRange=i:2\nZoomFactor=i:18\n");
+    const QRect row = list()->visualRect(list()->currentIndex());
+    const int middle = list()->viewport()->height() / 2;
+    QVERIFY2(qAbs(row.center().y() - middle) <= row.height(),
+             qPrintable(QStringLiteral("row at %1, viewport %2").arg(row.center().y()).arg(list()->viewport()->height())));
 }
 
 void TestSearchWindow::typing_searchesOnEveryKeyRelease_data()

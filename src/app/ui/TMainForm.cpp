@@ -587,6 +587,8 @@ void TMainForm::restoreLayout()
 {
     const SettingsStore &settings = m_session->settings();
     QHeaderView *header = m_productList->header();
+    // The first column is a narrow marker; the style's minimum would widen it on every save.
+    header->setMinimumSectionSize(Keys::kColumnWidthDefaults[0]);
     for (int column = 0; column < 5; ++column)
         header->resizeSection(column, settings.readInteger(Keys::numbered(Keys::ColWidthPrefix, column),
                                                            Keys::kColumnWidthDefaults[column]));
@@ -897,6 +899,10 @@ void TMainForm::fitTopSplitterToPicture()
     if (sizes.size() == 2 && sizes[0] < wanted) {
         const int total = sizes[0] + sizes[1];
         m_splitterTop->setSizes({wanted, qMax(1, total - wanted)});
+        // The list lost height: keep the product shown in it in view.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (const QModelIndex current = m_productList->currentIndex(); current.isValid())
+            m_productList->scrollTo(current, QAbstractItemView::PositionAtCenter);
     }
 }
 
@@ -1266,6 +1272,11 @@ void TMainForm::formActivate()
         fillCustomerFields();
     s.finishStartup();
     showProductDetails(false);
+    // The zoom and the layout changed the rows' height and the list's size since the
+    // product was selected: centre it again once both are final.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (const QModelIndex current = m_productList->currentIndex(); current.isValid())
+        m_productList->scrollTo(current, QAbstractItemView::PositionAtCenter);
 
     QApplication::restoreOverrideCursor();
     emit firstActivationCompleted();

@@ -58,12 +58,15 @@ DetailPanel::DetailPanel(QWidget *parent)
 {
     setObjectName(QStringLiteral("PanelSingleSelect"));
     setAutoFillBackground(true);
+    // What the panel shows adapts to its width; it never widens the window or squeezes the tree.
+    setMinimumWidth(kMinimumWidth);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 2, 2);
     layout->setSpacing(5);
 
     auto *identity = new QWidget(this);
     identity->setObjectName(QStringLiteral("PanelIdentity"));
+    m_identity = identity;
     auto *column = new QVBoxLayout(identity);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -171,7 +174,7 @@ DetailPanel::DetailPanel(QWidget *parent)
     m_features->verticalHeader()->setVisible(false);
     m_features->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_features->setWordWrap(true);
-    m_features->setMinimumWidth(120);
+    m_features->setMinimumWidth(100);
     connect(m_features, &QTableWidget::cellDoubleClicked, this, &DetailPanel::featureListDoubleClicked);
     // Rows follow their wrapped text: measure again whenever the columns change width.
     connect(m_features->horizontalHeader(), &QHeaderView::sectionResized, m_features,
@@ -256,6 +259,8 @@ void DetailPanel::show(const ProductDetails &view)
         showNoConnection();
         m_symbolLabel->clear();
         setFeatures({});
+    } else {
+        layoutPictures(); // the texts beside the pictures changed
     }
 }
 
@@ -280,21 +285,29 @@ void DetailPanel::showNoConnection()
 void DetailPanel::layoutPictures()
 {
     // The picture panel takes the picture's aspect ratio at the panel's height
-    // plus the preview button; the feature list gets what is left.
+    // plus the preview button, the symbol its own; both share what the texts
+    // and the feature list leave (two thirds to the picture), so that they
+    // never push the window wider or crowd out the texts.
     const int height = qMax(40, this->height() - 6);
+    const QMargins margins = layout()->contentsMargins();
+    const int texts = qMin(m_identity->sizeHint().width(), width() / 2);
+    const int room = qMax(0, width() - margins.left() - margins.right() - 3 * layout()->spacing() - texts
+                                 - (m_features->isVisibleTo(this) ? m_features->minimumWidth() : 0)
+                                 - m_cadPreview->width() - 2);
+    int pictureWidth = 0;
     if (m_picture.isNull()) {
         m_pictureLabel->clear();
-        m_picturePanel->setFixedWidth(m_cadPreview->width() + 2);
     } else {
-        const QSize size = m_picture.size().scaled(QSize(height * 3, height), Qt::KeepAspectRatio);
+        const QSize size = m_picture.size().scaled(QSize(qMin(height * 3, room * 2 / 3), height), Qt::KeepAspectRatio);
+        pictureWidth = size.width();
         m_pictureLabel->setPixmap(QPixmap::fromImage(m_picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        m_picturePanel->setFixedWidth(size.width() + m_cadPreview->width() + 2);
     }
+    m_picturePanel->setFixedWidth(pictureWidth + m_cadPreview->width() + 2);
     if (m_symbol.isNull()) {
         m_symbolLabel->clear();
         m_symbolLabel->setFixedWidth(0);
     } else {
-        const QSize size = m_symbol.size().scaled(QSize(height, height), Qt::KeepAspectRatio);
+        const QSize size = m_symbol.size().scaled(QSize(qMin(height, room - pictureWidth), height), Qt::KeepAspectRatio);
         m_symbolLabel->setPixmap(QPixmap::fromImage(m_symbol.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         m_symbolLabel->setFixedWidth(size.width());
     }

@@ -23,6 +23,8 @@ class DetailPanel final : public QWidget
     Q_DISABLE_COPY_MOVE(DetailPanel)
 
 public:
+    static constexpr int kMinimumWidth = 200;
+
     explicit DetailPanel(QWidget *parent = nullptr);
 
     void show(const ProductDetails &view);
@@ -62,6 +64,7 @@ protected:
 private:
     void layoutPictures();
 
+    QWidget *m_identity = nullptr;
     QLabel *m_banner = nullptr;
     QLabel *m_partNo = nullptr;
     QLabel *m_typeCode = nullptr;
