@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   libpugixml-dev libssl-dev zlib1g-dev libcpp-httplib-dev
-  xvfb xauth xclip fonts-dejavu-core fonts-ipafont-gothic
+  xvfb xauth xclip x11-utils fonts-dejavu-core fonts-ipafont-gothic
 )
 
 missing=()

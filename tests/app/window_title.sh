@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Starts the program on a real X server (run under xvfb-run) and reads the
+# title the window system got for the main window: exactly the product
+# caption, with nothing appended.
+set -euo pipefail
+exe=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb
+# No web service is reached: every host points at a closed loopback port.
+printf '[Hosts]\nWeb=http://127.0.0.1:9\nWebChina=http://127.0.0.1:9\nFiles=http://127.0.0.1:9\n' > "$work/deployment.ini"
+export ZELQUIST_DEPLOYMENT="$work/deployment.ini"
+
+"$exe" > "$work/program.log" 2>&1 &
+program=$!
+trap 'kill "$program" 2>/dev/null || true' EXIT
+
+title=""
+for _ in $(seq 1 100); do
+    title=$(xwininfo -root -tree | grep -o '"8100554 - [^"]*"' | head -n 1 || true)
+    [ -n "$title" ] && break
+    sleep 0.2
+done
+if [ -z "$title" ]; then
+    echo "No main window showing the start product appeared" >&2
+    xwininfo -root -tree >&2 || true
+    exit 1
+fi
+expected='"8100554 - KGTZ-GF-10-10-P-A  compact cylinder, double-acting        "'
+if [ "$title" != "$expected" ]; then
+    echo "Window title: $title" >&2
+    echo "expected:     $expected" >&2
+    exit 1
+fi
+echo "Window title: $title"
