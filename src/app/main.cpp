@@ -3,6 +3,7 @@
 #include "app/ui/TSplashScreen.h"
 #include "catalogue/TableSource.h"
 #include "desktop/platform/Launcher.h"
+#include "widgets/ToolTipTiming.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,12 +18,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelquist"));
     QApplication::setOrganizationName(QStringLiteral("Norix"));
+    ToolTipTiming::install(app);
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     StartupEnvironment environment = StartupEnvironment::fromSystem(arguments, embeddedCatalogue());
 
-    auto *splash = new TSplashScreen(environment.versionText);
+    auto *splash = new TSplashScreen(environment.versionText, environment.dealer.text(DealerStrings::DisplayName));
     splash->showNow();
 
     DesktopLauncher launcher;

@@ -62,6 +62,8 @@ inline constexpr BoolKey OverwriteLanguage{u"OverwriteLanguage2018_03", false};
 inline constexpr IntKey OverwriteLanguageIndex{u"OverwriteLanguageIndex", 6};
 inline constexpr TextKey Guid{u"GUID", u"X"};
 inline constexpr DateKey LastUpdateChecked{u"LastUpdateChecked"};
+inline constexpr BoolKey StayOnTop{u"StayOnTopNew", false};
+inline constexpr BoolKey ButtonsWithText{u"ButtonsWithText", false};
 
 // Links and hand-overs
 inline constexpr IntKey Browser{u"Browser", 0};

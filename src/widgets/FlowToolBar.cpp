@@ -92,9 +92,12 @@ QToolButton *FlowToolBar::insertAction(QAction *before, QAction *action)
     auto *button = new QToolButton(this);
     button->setDefaultAction(action);
     button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    applyStyle(button);
     button->setVisible(action->isVisible());
-    connect(action, &QAction::changed, button, [button, action] { button->setVisible(action->isVisible()); });
+    connect(action, &QAction::changed, button, [this, button, action] {
+        button->setVisible(action->isVisible());
+        applyStyle(button);
+    });
     auto *flow = static_cast<FlowLayout *>(layout());
     int index = flow->count();
     if (QToolButton *anchor = before ? buttonFor(before) : nullptr)
@@ -116,6 +119,21 @@ QList<QAction *> FlowToolBar::buttonActions() const
             actions << button->defaultAction();
     }
     return actions;
+}
+
+void FlowToolBar::setCaptionsShown(bool shown)
+{
+    m_captionsShown = shown;
+    for (QToolButton *button : findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        applyStyle(button);
+}
+
+void FlowToolBar::applyStyle(QToolButton *button) const
+{
+    if (button->icon().isNull())
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    else
+        button->setToolButtonStyle(m_captionsShown ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
 }
 
 QToolButton *FlowToolBar::buttonFor(QAction *action) const

@@ -21,4 +21,12 @@ public:
     void addWidget(QWidget *widget);
     QList<QAction *> buttonActions() const;
     QToolButton *buttonFor(QAction *action) const;
+    // With captions the buttons show them under their pictures; without, the
+    // picture alone, and a button that has no picture keeps its caption.
+    void setCaptionsShown(bool shown);
+
+private:
+    void applyStyle(QToolButton *button) const;
+
+    bool m_captionsShown = true;
 };

@@ -184,9 +184,10 @@ void TMainForm::buildWindow()
     m_copyMenu = menuBar()->addMenu(QStringLiteral("&Copy"));
     m_copyMenu->setObjectName(QStringLiteral("MenuCopy"));
     QMenu *copyMenu = m_copyMenu;
+    // The search-text copy is everyone's; its caption comes with the product shown.
+    copyMenu->addAction(QStringLiteral("ID1CopyCode"))->setObjectName(QStringLiteral("ID1CopyCode"));
     const std::pair<const char *, const char *> internalEntries[] = {
         {"CopyTypeCodeShortToClipboard", "Type code, short"},
-        {"ID1CopyCode", "Search text"},
         {"CopyID1MatchCode", "Search text as match code"},
         {"CrossReferenceTool", "Cross-reference tool"},
         {"CopyIDforSAP", "Identification for SAP"},
@@ -677,6 +678,15 @@ void TMainForm::showBasketButtons(bool shown)
 
 void TMainForm::loadLogoAndDetectPackages()
 {
+    // An administrator's own logo beside the program takes the logo button's place.
+    const QImage logo(m_session->folders().programFolder + QStringLiteral("Logo.jpg"));
+    if (!logo.isNull()) {
+        auto *button = findChild<QToolButton *>(QStringLiteral("LOGO"));
+        const int height = button->sizeHint().height();
+        button->setIcon(QPixmap::fromImage(logo.scaledToHeight(height, Qt::SmoothTransformation)));
+        button->setIconSize(QSize(logo.width() * height / qMax(1, logo.height()), height));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     m_session->detectPackages();
     const bool local = m_session->localPackages().localPictures;
     m_pictures->setWebClient(&m_session->webClient());
@@ -1265,6 +1275,7 @@ void TMainForm::formActivate()
     centralWidget()->setVisible(true);
     delete m_splash;
     m_splash = nullptr;
+    applyStayOnTopAndButtonCaptions();
 
     checkForNewVersion();
     buildCatalogueTree();
@@ -1285,6 +1296,21 @@ void TMainForm::formActivate()
         QTimer::singleShot(0, this, &TMainForm::saveScreenshotAndClose);
 }
 
+void TMainForm::applyStayOnTopAndButtonCaptions()
+{
+    const SettingsStore &settings = m_session->settings();
+    if (settings.read(Keys::StayOnTop) != bool(windowFlags() & Qt::WindowStaysOnTopHint)) {
+        // Changing a flag of a shown window hides it: show it again.
+        const bool shown = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, settings.read(Keys::StayOnTop));
+        if (shown)
+            show();
+    }
+    const bool captions = settings.read(Keys::ButtonsWithText);
+    for (FlowToolBar *bar : findChildren<FlowToolBar *>())
+        bar->setCaptionsShown(captions);
+}
+
 void TMainForm::restoreWindowPosition()
 {
     const SettingsStore &settings = m_session->settings();
@@ -1302,10 +1328,9 @@ void TMainForm::checkForNewVersion()
 {
     SettingsStore &settings = m_session->settings();
     const QDate today = m_session->environment().today;
-    if (!WindowPlacement::versionCheckDue(settings.read(Keys::LastUpdateChecked), today))
-        return;
-    settings.writeDate(Keys::LastUpdateChecked.name.toString(), SettingsStore::toDayNumber(today));
-    startVersionCheck();
+    // The date records a check that ran, not one that was merely due.
+    if (WindowPlacement::versionCheckDue(settings.read(Keys::LastUpdateChecked), today) && startVersionCheck())
+        settings.writeDate(Keys::LastUpdateChecked.name.toString(), SettingsStore::toDayNumber(today));
 }
 
 void TMainForm::saveScreenshotAndClose()

@@ -124,7 +124,8 @@ private:
     void selectLastProduct();
     void restoreClipboardOptionsAndPartsList() {}
     void restoreColumnPositions();
-    void startVersionCheck() {}
+    // False while there is no version service to ask: the check is due again at the next start.
+    bool startVersionCheck() { return false; }
     void buildCatalogueTree() {}
     void fillCustomerFields() {}
     // Language-change steps whose elements other parts of the program bring.
@@ -156,6 +157,8 @@ private:
     void runQuickStart(int number);
     void restoreLayout();
     void restoreWindowPosition();
+    // Stay on top and buttons with text, as the settings dialog leaves them.
+    void applyStayOnTopAndButtonCaptions();
     void sizeTopPanel();
     int topSplitterMinimum() const;
     QWidget *buildDetailPanel();

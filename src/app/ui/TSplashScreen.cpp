@@ -5,12 +5,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TSplashScreen::TSplashScreen(const QString &versionText, QWidget *parent)
+TSplashScreen::TSplashScreen(const QString &versionText, const QString &dealerName, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("SplashScreen"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setFixedSize(420, 220);
+    setFixedSize(kSize);
     setStyleSheet(QStringLiteral("TSplashScreen { background: #0b4f8a; } QLabel { color: white; }"));
 
     auto *title = new QLabel(QStringLiteral("Zelquist"), this);
@@ -21,14 +21,19 @@ TSplashScreen::TSplashScreen(const QString &versionText, QWidget *parent)
     title->setFont(titleFont);
 
     auto *subtitle = new QLabel(QStringLiteral("Norix product lookup"), this);
+    subtitle->setWordWrap(true);
+    auto *dealer = new QLabel(dealerName, this);
+    dealer->setObjectName(QStringLiteral("LabelDealer"));
+    dealer->setWordWrap(true);
     m_version = new QLabel(QStringLiteral("Version ") + versionText, this);
     m_version->setObjectName(QStringLiteral("LabelVersion"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(28, 28, 28, 20);
+    layout->setContentsMargins(20, 24, 20, 16);
     layout->addWidget(title);
     layout->addWidget(subtitle);
     layout->addStretch();
+    layout->addWidget(dealer);
     layout->addWidget(m_version);
 }
 

@@ -12,7 +12,10 @@ class TSplashScreen final : public QWidget
     Q_DISABLE_COPY_MOVE(TSplashScreen)
 
 public:
-    explicit TSplashScreen(const QString &versionText, QWidget *parent = nullptr);
+    static constexpr QSize kSize{256, 255};
+
+    // `dealerName` is the dealer's display name of a dealer's release, empty otherwise.
+    TSplashScreen(const QString &versionText, const QString &dealerName, QWidget *parent = nullptr);
 
     // Shows the window and paints it before the event loop runs.
     void showNow();
