@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QStringDecoder>
 #include <QTextStream>
 
 #include <cstdio>
@@ -31,7 +32,7 @@ int usage(const QString &problem)
     err << "usage: zelquist-find [--range eu|us|ww] [--matchcode] [--discontinued] [--lang ROW] CODE...\n"
            "       zelquist-find --links [--row ROW] [--internal] [options] CODE...\n"
            "       zelquist-find --copy LAYOUT [--html] [--row ROW] [options] CODE...\n"
-           "       zelquist-find [options] -    (codes from standard input, one a line)\n"
+           "       zelquist-find [options] -    (codes from standard input: UTF-8, one a line)\n"
            "Prints a line per code: code, part number, type code, description and kind,\n"
            "tab-separated, or the code and \"not found\" (\"product key\" for product keys).\n"
            "With --links, prints for each product found one line per link kind: the kind, a tab\n"
@@ -41,7 +42,8 @@ int usage(const QString &problem)
            "name, e.g. CopyPartNoandTypeToClipboard, CopyIDforSAP, or BtnCopyAll for the full\n"
            "product information) puts on the clipboard right after the search; --html prints\n"
            "the HTML fragment instead of the text.\n"
-           "Exit status: 0 all codes found, 1 some not, 2 usage error.\n";
+           "A line of standard input that is not UTF-8 prints the line and \"not UTF-8\"; blank lines are\n"
+           "skipped. Exit status: 0 all codes found, 1 some not (or not UTF-8), 2 usage error or no code.\n";
     return kUsage;
 }
 
@@ -49,6 +51,24 @@ QString clean(QString text)
 {
     // Keep one result a line whatever the catalogue holds.
     return text.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+}
+
+// The next line of a byte stream; LF, CR LF and CR all end a line. False at the end.
+bool readLine(std::FILE *in, QByteArray &line)
+{
+    line.clear();
+    int c = 0;
+    while ((c = std::getc(in)) != EOF) {
+        if (c == '\n')
+            return true;
+        if (c == '\r') {
+            if (const int next = std::getc(in); next != '\n' && next != EOF)
+                std::ungetc(next, in);
+            return true;
+        }
+        line.append(char(c));
+    }
+    return !line.isEmpty();
 }
 
 } // namespace
@@ -190,8 +210,8 @@ int main(int argc, char *argv[])
         }
     };
 
-    QTextStream in(stdin);
     QTextStream out(stdout);
+    out.setEncoding(QStringConverter::Utf8);
     const bool fromInput = codes.size() == 1 && codes.first() == u"-";
     bool allFound = true;
     const auto search = [&](const QString &code) {
@@ -218,13 +238,28 @@ int main(int argc, char *argv[])
             << clean(record.description) << '\t' << record.kind << '\n';
     };
     if (fromInput) {
-        QString line;
-        while (in.readLineInto(&line)) {
-            if (line.endsWith(u'\r'))
-                line.chop(1);
-            search(line);
+        // Standard input is UTF-8 whatever the locale says; a byte-order mark is skipped.
+        QByteArray bytes;
+        bool first = true;
+        int given = 0;
+        while (readLine(stdin, bytes)) {
+            if (std::exchange(first, false) && bytes.startsWith("\xEF\xBB\xBF"))
+                bytes.remove(0, 3);
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString line = utf8(bytes);
+            if (utf8.hasError()) {
+                out << clean(line) << "\tnot UTF-8\n";
+                allFound = false;
+            } else if (line.trimmed().isEmpty()) {
+                continue;
+            } else {
+                search(line);
+            }
+            ++given;
             out.flush();
         }
+        if (given == 0)
+            return usage(QStringLiteral("no code given on standard input"));
     } else {
         for (const QString &code : std::as_const(codes))
             search(code);

@@ -23,6 +23,20 @@ set(INPUT ${WORK}/codes.txt)
 file(WRITE ${INPUT} "536256\r\nnothing\n")
 run(1 "^536256\t536256\t[^\n]*\nnothing\tnot found\n$" -)
 
+# Standard input is UTF-8 with any line ends; what is not UTF-8 says so, and no code at all is a usage error.
+set(INPUT ${DATA}/utf8-mark.txt)
+run(0 "^536256\t536256\t[^\n]*\n8100554\t8100554\t[^\n]*\n$" -)
+set(INPUT ${DATA}/cr-line-ends.txt)
+run(0 "^536256\t536256\t[^\n]*\n8100554\t8100554\t[^\n]*\n$" -)
+set(INPUT ${DATA}/utf16-mark.txt)
+run(1 "^[^\t\n]*536256\tnot UTF-8\n8100554\t8100554\t[^\n]*\n$" -)
+set(INPUT ${DATA}/lone-utf16-mark.txt)
+run(1 "^[^\t\n]+\tnot UTF-8\n$" -)
+set(INPUT ${DATA}/blank-lines.txt)
+run(2 "^$" -)
+set(INPUT ${WORK}/empty.txt)
+run(2 "^$" -)
+
 # Links: one line per kind, in a fixed order, with the addresses of the window.
 set(INPUT ${WORK}/empty.txt)
 set(kinds documentation datasheet reliability-datasheet manual accessories reverse-accessories spare-parts cad

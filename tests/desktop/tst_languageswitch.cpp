@@ -34,6 +34,7 @@ private slots:
     void switching_translatesEveryVisibleCaption();
     void basketButton_followsRowAndDealerMode_data();
     void basketButton_followsRowAndDealerMode();
+    void basketButton_namesTheSalesPlatformWhenChosen();
     void feedbackButton_hintAndImageFollowRowAndUser_data();
     void feedbackButton_hintAndImageFollowRowAndUser();
 
@@ -236,6 +237,19 @@ void TestLanguageSwitch::basketButton_followsRowAndDealerMode()
     }
     QVERIFY(button);
     QCOMPARE(button->isVisible(), shown);
+}
+
+void TestLanguageSwitch::basketButton_namesTheSalesPlatformWhenChosen()
+{
+    // Inside the company the shop link can go to the sales platform instead of the online shop.
+    m_startup->environment.environment.insert(u"USERDOMAIN"_s, u"NORIX"_s);
+    start("UseOLS=i:0\n");
+    QAction *basket = m_form->findChild<QAction *>(u"BtnAdd2Basket"_s);
+    const QString caption = m_form->session().text(89);
+    QCOMPARE(basket->toolTip(), caption + u" (OSP)"_s);
+    QCOMPARE(basket->text(), caption + u" (OSP)"_s);
+    choose(4); // a new language: the suffix is added once, to the new texts
+    QCOMPARE(basket->text(), m_form->session().text(89) + u" (OSP)"_s);
 }
 
 void TestLanguageSwitch::feedbackButton_hintAndImageFollowRowAndUser_data()
