@@ -909,11 +909,16 @@ void TMainForm::fitTopSplitterToPicture()
     if (sizes.size() == 2 && sizes[0] < wanted) {
         const int total = sizes[0] + sizes[1];
         m_splitterTop->setSizes({wanted, qMax(1, total - wanted)});
-        // The list lost height: keep the product shown in it in view.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (const QModelIndex current = m_productList->currentIndex(); current.isValid())
-            m_productList->scrollTo(current, QAbstractItemView::PositionAtCenter);
+        centreFocusedRow(); // the list lost height
     }
+}
+
+void TMainForm::centreFocusedRow()
+{
+    // Only once the layout is final do the list's height and rows stay where they are.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (const QModelIndex current = m_productList->currentIndex(); current.isValid())
+        m_productList->scrollTo(current, QAbstractItemView::PositionAtCenter);
 }
 
 void TMainForm::showSymbolPanel()
@@ -1283,11 +1288,8 @@ void TMainForm::formActivate()
         fillCustomerFields();
     s.finishStartup();
     showProductDetails(false);
-    // The zoom and the layout changed the rows' height and the list's size since the
-    // product was selected: centre it again once both are final.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    if (const QModelIndex current = m_productList->currentIndex(); current.isValid())
-        m_productList->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    // The zoom and the layout changed the rows' height and the list's size since the product was selected.
+    centreFocusedRow();
 
     QApplication::restoreOverrideCursor();
     emit firstActivationCompleted();

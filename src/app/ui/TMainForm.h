@@ -141,6 +141,8 @@ private:
     void productKeyLookedUp(const QString &typed, bool found);
     void loadPictures(const ProductDetails &view);
     void fitTopSplitterToPicture();
+    // Scrolls the focused row of the result list into the middle of the list.
+    void centreFocusedRow();
     void showSymbolPanel();
     void togglePhotoPanel();
     void hoverPhoto(const QPoint &viewportPosition);
