@@ -156,6 +156,10 @@ int main(int argc, char *argv[])
     const InterfaceTexts interfaceTexts(catalogue);
     const Deployment deployment = Deployment::load(QCoreApplication::applicationDirPath() + u'/',
                                                    environment.value(QStringLiteral("ZELQUIST_DEPLOYMENT")));
+    if (!deployment.error().isEmpty()) {
+        std::fprintf(stderr, "zelquist-find: %s\n", qPrintable(deployment.error()));
+        return kUsage;
+    }
     LinkBases bases = LinkBases::forRow(languageRow, interfaceTexts.header(languageRow), true, deployment);
     bases.newShopLive = LanguageChoice::newShopLive(languageRow, QDate::currentDate());
     bases.setRunValues(deployment.campaignCode(languageRow), options.productRange, deployment);

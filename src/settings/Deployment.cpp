@@ -1,5 +1,35 @@
 #include "Deployment.h"
 
+#include <QDir>
+
+#include <algorithm>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcDeployment, "zelquist.deployment")
+
+namespace {
+
+constexpr std::chrono::milliseconds kDefaultRequestTimeout{20000};
+constexpr std::chrono::milliseconds kDefaultWaitTimeout{15000};
+
+// Why a deployment file cannot serve; empty when it can.
+QString unusable(const QString &path, const IniFile &ini, const QByteArray &bytes, const QString &readError)
+{
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("it is a folder");
+    if (!readError.isEmpty())
+        return readError;
+    if (bytes.trimmed().isEmpty())
+        return QStringLiteral("it is empty");
+    if (bytes.contains('\0') || ini.sections().isEmpty())
+        return QStringLiteral("it is not a deployment file (no [Section] lines)");
+    return {};
+}
+
+} // namespace
+
 Deployment::Deployment(IniFile ini)
     : m_ini(std::move(ini))
 {
@@ -7,9 +37,28 @@ Deployment::Deployment(IniFile ini)
 
 Deployment Deployment::load(const QString &programFolder, const QString &overridePath)
 {
-    return Deployment(IniFile::load(overridePath.isEmpty()
-                                        ? programFolder + QStringLiteral("deployment.ini")
-                                        : overridePath));
+    const QString path = overridePath.isEmpty() ? programFolder + QStringLiteral("deployment.ini") : overridePath;
+    if (overridePath.isEmpty() && !QFileInfo::exists(path))
+        return {}; // no deployment file: the built-in values
+    QFile file(path);
+    QByteArray bytes;
+    QString readError;
+    if (!QFileInfo(path).isDir()) {
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            readError = file.errorString();
+    }
+    Deployment deployment(IniFile::fromText(IniFile::decodeFileText(bytes)));
+    if (const QString reason = unusable(path, deployment.m_ini, bytes, readError); !reason.isEmpty()) {
+        deployment.m_ini = {};
+        deployment.m_error = QStringLiteral("The deployment file %1 cannot be used: %2.")
+                                 .arg(QDir::toNativeSeparators(path), reason);
+        return deployment;
+    }
+    for (const QString &warning : deployment.warnings())
+        qCWarning(lcDeployment).noquote() << QDir::toNativeSeparators(path) + QStringLiteral(": ") + warning;
+    return deployment;
 }
 
 QString Deployment::value(QStringView section, QStringView key, const QString &defaultValue) const
@@ -70,14 +119,52 @@ QString Deployment::supportMail() const
     return m_ini.value(u"Mail", u"Support", QStringLiteral("support@norix.example"));
 }
 
+std::chrono::milliseconds Deployment::timeout(QStringView key, std::chrono::milliseconds defaultValue,
+                                              QString *warning) const
+{
+    const QString text = m_ini.value(u"Web", key);
+    if (text.isEmpty())
+        return defaultValue;
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok) {
+        if (warning)
+            *warning = QStringLiteral("[Web] %1=%2 is no number of milliseconds; %3 ms are used")
+                           .arg(key, text).arg(defaultValue.count());
+        return defaultValue;
+    }
+    // Below a second every request fails at once; without a bound a dead server holds a request for ever.
+    const auto bounded = std::clamp(std::chrono::milliseconds(value), kShortestTimeout, kLongestTimeout);
+    if (warning && bounded.count() != value)
+        *warning = QStringLiteral("[Web] %1=%2 lies outside %3 ... %4 ms; %5 ms are used")
+                       .arg(key, text)
+                       .arg(kShortestTimeout.count())
+                       .arg(kLongestTimeout.count())
+                       .arg(bounded.count());
+    return bounded;
+}
+
 std::chrono::milliseconds Deployment::requestTimeout() const
 {
-    return std::chrono::milliseconds(m_ini.intValue(u"Web", u"Timeout", 20000));
+    return timeout(u"Timeout", kDefaultRequestTimeout);
 }
 
 std::chrono::milliseconds Deployment::waitTimeout() const
 {
-    return std::chrono::milliseconds(m_ini.intValue(u"Web", u"WaitTimeout", 15000));
+    return timeout(u"WaitTimeout", kDefaultWaitTimeout);
+}
+
+QStringList Deployment::warnings() const
+{
+    QStringList warnings;
+    for (const auto &[key, defaultValue] : {std::pair{u"Timeout", kDefaultRequestTimeout},
+                                            std::pair{u"WaitTimeout", kDefaultWaitTimeout}}) {
+        QString warning;
+        timeout(key, defaultValue, &warning);
+        if (!warning.isEmpty())
+            warnings << warning;
+    }
+    return warnings;
 }
 
 QString Deployment::campaignCode(int row) const

@@ -12,7 +12,12 @@ public:
     Deployment() = default;
     explicit Deployment(IniFile ini);
 
+    // A missing deployment.ini beside the program leaves the built-in values. A file
+    // that is named but missing, or one that is empty, a folder, unreadable or not
+    // a deployment file at all, is an error: error() says which and why, and the
+    // caller must not go on with built-in hosts the administrator meant to replace.
     static Deployment load(const QString &programFolder, const QString &overridePath = {});
+    QString error() const { return m_error; }
 
     // Used when the user or domain name gives no id of its own.
     int fallbackUserId() const;
@@ -32,9 +37,14 @@ public:
     // The maker's three-letter manufacturer code on the EPLAN Data Portal.
     QString eplanManufacturerCode() const;
 
-    // Time limits of web requests: the general one and the two bounded waits.
+    // Time limits of web requests: the general one and the two bounded waits,
+    // each within 1 s ... 120 s; a value that is no number gives the default.
+    static constexpr std::chrono::milliseconds kShortestTimeout{1000};
+    static constexpr std::chrono::milliseconds kLongestTimeout{120000};
     std::chrono::milliseconds requestTimeout() const;
     std::chrono::milliseconds waitTimeout() const;
+    // What load() had to correct (time limits out of range or not numbers), one line each.
+    QStringList warnings() const;
 
     // The 16-hex-digit campaign code of a language row; rows that share a market share a code.
     QString campaignCode(int row) const;
@@ -49,5 +59,9 @@ public:
     QString value(QStringView section, QStringView key, const QString &defaultValue = {}) const;
 
 private:
+    std::chrono::milliseconds timeout(QStringView key, std::chrono::milliseconds defaultValue,
+                                      QString *warning = nullptr) const;
+
     IniFile m_ini;
+    QString m_error;
 };

@@ -6,9 +6,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-namespace {
-
-QString decodeFileText(const QByteArray &bytes)
+QString IniFile::decodeFileText(const QByteArray &bytes)
 {
     if (ResourceTable::detectEncoding(bytes) != ResourceTable::Encoding::Ansi)
         return ResourceTable::decode(bytes);
@@ -16,8 +14,6 @@ QString decodeFileText(const QByteArray &bytes)
     QString text = utf8(bytes);
     return utf8.hasError() ? ResourceTable::decode(bytes) : text;
 }
-
-} // namespace
 
 IniFile IniFile::load(const QString &path)
 {

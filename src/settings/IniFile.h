@@ -15,6 +15,8 @@ public:
     IniFile() = default;
 
     static IniFile fromText(const QString &text);
+    // The text of an INI file's bytes, in the encodings described above.
+    static QString decodeFileText(const QByteArray &bytes);
     // An absent or unreadable file reads as empty; exists() tells the two apart.
     static IniFile load(const QString &path);
 

@@ -63,3 +63,8 @@ run(0 "^KGTZGF1010PA\n$" --copy CopyTypeCodeShortToClipboard kgtz-gf-10-10-p-a)
 run(0 "\nPart no\\. : 8100554" --copy BtnCopyAll 8100554)
 run(0 "^<body><br><table border=\"0\"><tr>.*</table></Font></body>\n$" --copy BtnCopyAll --html 8100554)
 run(2 "^$" --copy NoSuchLayout 8100554)
+
+# A deployment file named but not there is an error, not a silent return to the built-in hosts.
+set(ENV{ZELQUIST_DEPLOYMENT} ${WORK}/no-such-deployment.ini)
+run(2 "^$" --links 8100554)
+unset(ENV{ZELQUIST_DEPLOYMENT})

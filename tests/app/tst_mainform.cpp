@@ -43,6 +43,8 @@ private slots:
     void close_savesWhatTheNextStartRestores();
     void failedStartup_writesNoSettings();
     void failedActivation_writesNoSettings();
+    void damagedDeployment_stopsTheStart_data();
+    void damagedDeployment_stopsTheStart();
     void outsideSwitch_hidesInternalEntries_data();
     void outsideSwitch_hidesInternalEntries();
     void locale_choosesLanguageAndProductRange_data();
@@ -225,6 +227,40 @@ void TestMainForm::failedActivation_writesNoSettings()
     SettingsStore stored(startup.environment.settingsFile);
     QVERIFY(stored.open());
     QCOMPARE(stored.names(), QStringList{u"GUID"_s}); // only what creation writes at once
+}
+
+void TestMainForm::damagedDeployment_stopsTheStart_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: the file named is missing
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("empty") << QByteArray("\n");
+    QTest::newRow("binary") << QByteArray("\0\x01\x02\xff", 4);
+}
+
+void TestMainForm::damagedDeployment_stopsTheStart()
+{
+    QFETCH(QByteArray, content);
+    TemporaryStartup startup;
+    startup.environment.deploymentFile = startup.root() + u"/test-deployment.ini"_s;
+    if (!content.isEmpty()) {
+        QFile file(startup.environment.deploymentFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    RecordingLauncher launcher;
+    {
+        TMainForm form(startup.environment, launcher);
+        // The window says why and does nothing else: no request reaches the built-in hosts.
+        QVERIFY2(form.startupError().contains(u"test-deployment.ini"_s), qPrintable(form.startupError()));
+        auto *shown = qobject_cast<QLabel *>(form.centralWidget());
+        QVERIFY(shown);
+        QCOMPARE(shown->text(), form.startupError());
+        form.show();
+        QCoreApplication::processEvents();
+        QVERIFY(!form.session().catalogue().isLoaded(Catalogue::Table::TYPE_));
+        form.close();
+    }
+    QVERIFY(!QFile::exists(startup.environment.settingsFile));
 }
 
 void TestMainForm::outsideSwitch_hidesInternalEntries_data()

@@ -392,7 +392,7 @@ void TestOnlineSearch::idCode_fromTheSearchFieldSelectsAndFillsTheFields()
 void TestOnlineSearch::slowService_leavesTheWindowFreeAndSelectsNothing()
 {
     StandInService service(serviceProgram(), {u"--delay"_s, u"3000"_s});
-    start(service, 800);
+    start(service, 1000);
     edit("EditID1")->setText(u"10P-564212-125-MP"_s);
     m_form->search().runSearch();
     // The search returned before the answer: the window goes on taking input.

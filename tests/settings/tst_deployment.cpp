@@ -1,11 +1,16 @@
 #include "desktop/InterfaceTexts.h"
 #include "product/LinkBases.h"
+#include "product/WebClient.h"
 #include "settings/Deployment.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -18,7 +23,25 @@ private slots:
     void defaults_haveNoSecrets();
     void fileBesideTheProgram_orNamedByEnvironment();
     void campaignCodes_sharedByMarkets();
+    void unusableFile_isAnError_data();
+    void unusableFile_isAnError();
+    void timeouts_areBounded_data();
+    void timeouts_areBounded();
+    void timeouts_endRequestsToASilentServer();
 };
+
+namespace {
+
+QString writeDeployment(const QTemporaryDir &dir, const QByteArray &content)
+{
+    const QString path = dir.filePath(u"deployment.ini"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return {};
+    return path;
+}
+
+} // namespace
 
 void TestDeployment::defaults_haveNoSecrets()
 {
@@ -37,18 +60,18 @@ void TestDeployment::fileBesideTheProgram_orNamedByEnvironment()
     const QString program = dir.path() + u'/';
     QFile file(program + u"deployment.ini"_s);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Hosts]\nWeb=http://127.0.0.1:8480\n[Web]\nTimeout=500\n[Secrets]\nOLSPW==Vx4_\xc3\x9cm8\xc3\xa9!\xc3\xa4\n");
+    file.write("[Hosts]\nWeb=http://127.0.0.1:8480\n[Web]\nTimeout=1500\n[Secrets]\nOLSPW==Vx4_\xc3\x9cm8\xc3\xa9!\xc3\xa4\n");
     file.close();
 
     const Deployment beside = Deployment::load(program);
-    QCOMPARE(beside.requestTimeout(), std::chrono::milliseconds(500));
+    QCOMPARE(beside.requestTimeout(), std::chrono::milliseconds(1500));
     QCOMPARE(beside.secret(u"OLSPW"), u"=Vx4_Üm8é!ä"_s); // the "=" of the value stays
     // A host with its own scheme is taken as it is, whatever the https setting says.
     LinkBases bases = LinkBases::forRow(10, {}, true, beside);
     QCOMPARE(bases.siteBase, u"http://127.0.0.1:8480/"_s);
 
     const Deployment named = Deployment::load(u"/no/such/folder/"_s, program + u"deployment.ini"_s);
-    QCOMPARE(named.requestTimeout(), std::chrono::milliseconds(500));
+    QCOMPARE(named.requestTimeout(), std::chrono::milliseconds(1500));
     QCOMPARE(Deployment::load(u"/no/such/folder/"_s).requestTimeout(), std::chrono::milliseconds(20000));
 }
 
@@ -73,6 +96,104 @@ void TestDeployment::campaignCodes_sharedByMarkets()
 
     const Deployment configured(IniFile::fromText(u"[Campaign]\nRow42=00000000000000aa\n"_s));
     QCOMPARE(configured.campaignCode(56), u"00000000000000aa"_s);
+}
+
+void TestDeployment::unusableFile_isAnError_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("named but missing") << u"missing"_s << u"No such file"_s;
+    QTest::newRow("empty") << u"empty"_s << u"it is empty"_s;
+    QTest::newRow("folder") << u"folder"_s << u"it is a folder"_s;
+    QTest::newRow("binary") << u"binary"_s << u"not a deployment file"_s;
+    QTest::newRow("text without sections") << u"text"_s << u"not a deployment file"_s;
+}
+
+void TestDeployment::unusableFile_isAnError()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QString path = dir.filePath(u"nothing.ini"_s);
+    if (kind == u"empty")
+        path = writeDeployment(dir, "");
+    else if (kind == u"folder")
+        path = dir.path();
+    else if (kind == u"binary")
+        path = writeDeployment(dir, QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0[Hosts]\0", 16));
+    else if (kind == u"text")
+        path = writeDeployment(dir, "Web=http://127.0.0.1:8480\n");
+    const Deployment deployment = Deployment::load(dir.path() + u'/', path);
+    QVERIFY2(deployment.error().contains(reason), qPrintable(deployment.error()));
+    QVERIFY(deployment.error().contains(QDir::toNativeSeparators(path)));
+    // Nothing of it is used.
+    QCOMPARE(deployment.requestTimeout(), std::chrono::milliseconds(20000));
+
+    // Beside the program, a damaged file is an error too; a missing one is not.
+    if (kind != u"missing" && kind != u"folder")
+        QVERIFY(!Deployment::load(dir.path() + u'/').error().isEmpty());
+    QVERIFY(Deployment::load(dir.filePath(u"elsewhere/"_s)).error().isEmpty());
+}
+
+void TestDeployment::timeouts_areBounded_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("milliseconds");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("-1") << u"-1"_s << 1000 << true;
+    QTest::newRow("0") << u"0"_s << 1000 << true;
+    QTest::newRow("abc") << u"abc"_s << 20000 << true;
+    QTest::newRow("1") << u"1"_s << 1000 << true;
+    QTest::newRow("2000") << u"2000"_s << 2000 << false;
+    QTest::newRow("a day") << u"86400000"_s << 120000 << true;
+}
+
+void TestDeployment::timeouts_areBounded()
+{
+    QFETCH(QString, value);
+    QFETCH(int, milliseconds);
+    QFETCH(bool, warned);
+    const Deployment deployment(IniFile::fromText(u"[Web]\nTimeout="_s + value + u"\nWaitTimeout="_s + value));
+    QCOMPARE(deployment.requestTimeout(), std::chrono::milliseconds(milliseconds));
+    QCOMPARE(deployment.waitTimeout().count() == milliseconds, value != u"abc");
+    QCOMPARE(deployment.warnings().size(), warned ? 2 : 0);
+    if (warned)
+        QVERIFY(deployment.warnings().first().contains(u"Timeout="_s + value));
+}
+
+void TestDeployment::timeouts_endRequestsToASilentServer()
+{
+    // A server that takes every connection and never answers.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> held;
+    connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+        while (QTcpSocket *socket = silent.nextPendingConnection())
+            held << socket;
+    });
+    const QUrl url(u"http://127.0.0.1:%1/never"_s.arg(silent.serverPort()));
+
+    // All at once: the longest, the default for a value that is no number, bounds the test.
+    const std::pair<QString, int> cases[] = {{u"-1"_s, 1000}, {u"0"_s, 1000}, {u"abc"_s, 20000}, {u"1"_s, 1000},
+                                             {u"2000"_s, 2000}};
+    std::vector<std::unique_ptr<WebClient>> clients;
+    std::vector<qint64> ended(std::size(cases), -1);
+    QElapsedTimer clock;
+    clock.start();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Deployment deployment(IniFile::fromText(u"[Web]\nTimeout="_s + cases[i].first));
+        clients.push_back(std::make_unique<WebClient>(u"Zelquist test"_s, deployment.requestTimeout()));
+        clients.back()->sendAsync({url, "GET", {}, {}, {}}, [&ended, &clock, i](const WebResponse &response) {
+            if (response.timedOut)
+                ended[i] = clock.elapsed();
+        });
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(ended.begin(), ended.end(), [](qint64 at) { return at >= 0; }), 25000);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        // Coarse timers may fire up to 5 % early.
+        QVERIFY2(ended[i] >= cases[i].second * 94 / 100 && ended[i] <= cases[i].second + 1500,
+                 qPrintable(cases[i].first + u": ended after "_s + QString::number(ended[i]) + u" ms"_s));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDeployment)

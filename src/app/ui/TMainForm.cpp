@@ -479,6 +479,10 @@ QWidget *TMainForm::buildMultiSelectPanel()
 void TMainForm::formCreate()
 {
     Session &s = *m_session;
+    // A deployment file that was meant to replace the built-in hosts but cannot be
+    // read must not send anything to the hosts it was meant to replace.
+    if (!s.deployment().error().isEmpty())
+        return failStartup(s.deployment().error());
     registerDropTarget();
     installSettingChangeFilter();
     installFunctionKeyHook();
@@ -524,8 +528,8 @@ void TMainForm::createDialogs()
 
 void TMainForm::failStartup(const QString &message)
 {
-    // Only a catalogue folder given for testing can lack a table: the build
-    // embeds every one. Nothing else runs, and nothing is saved.
+    // A damaged deployment file, or a catalogue folder given for testing that
+    // lacks a table (the build embeds every one). Nothing else runs, and nothing is saved.
     m_startupError = message;
     m_firstActivationPending = false;
     qCCritical(lcStartup).noquote() << message;
