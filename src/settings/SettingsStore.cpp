@@ -225,6 +225,7 @@ void SettingsStore::save()
         m_writeError = tr("The settings could not be saved to %1: %2")
                            .arg(QDir::toNativeSeparators(m_filePath), file.errorString());
         qCWarning(lcSettings).noquote() << m_writeError;
+        emit writeFailed(m_writeError);
         return;
     }
     m_writeError.clear();

@@ -75,6 +75,8 @@ public:
 
 signals:
     void valueChanged(const QString &name);
+    // A write failed: the message names the file and the reason.
+    void writeFailed(const QString &message);
 
 private:
     struct Value

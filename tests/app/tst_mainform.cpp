@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
@@ -54,6 +55,7 @@ private slots:
     void versionCheckDate();
     void additionalSettings_captionAndQuickStart();
     void damagedSettings_startWithDefaults();
+    void unwritableSettings_toldOnce();
     void localPackages_foundAtFirstActivation();
     void localPictures_profileCopyOfTheReleaseIsKept();
     void layout_defaultsSurviveTheFirstSave();
@@ -411,6 +413,29 @@ void TestMainForm::damagedSettings_startWithDefaults()
     const QStringList aside = QDir(QFileInfo(startup.environment.settingsFile).absolutePath())
                                   .entryList({u"Zelquor.ini.damaged-*"_s});
     QCOMPARE(aside.size(), 1);
+}
+
+void TestMainForm::unwritableSettings_toldOnce()
+{
+    TemporaryStartup startup;
+    // The settings folder cannot be made: a file stands where it would be.
+    QFile blocker(startup.root() + u"/blocked"_s);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    startup.environment.settingsFile = startup.root() + u"/blocked/Zelquor.ini"_s;
+    RecordingLauncher launcher;
+    TMainForm form(startup.environment, launcher);
+    activate(form);
+    form.applyLanguage(4); // more changes, more failed writes
+    form.close();
+    QCoreApplication::processEvents();
+    int notices = 0;
+    for (const QMessageBox *box : form.findChildren<QMessageBox *>()) {
+        if (box->text().contains(QDir::toNativeSeparators(startup.environment.settingsFile)))
+            ++notices;
+        QVERIFY(!box->isModal());
+    }
+    QCOMPARE(notices, 1);
 }
 
 void TestMainForm::localPackages_foundAtFirstActivation()

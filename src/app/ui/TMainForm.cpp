@@ -112,6 +112,11 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
             unsetCursor();
     });
     connect(m_languageCb, &QComboBox::activated, this, &TMainForm::applyLanguage);
+    // Once is enough: every later change is lost for the same reason.
+    connect(&m_session->settings(), &SettingsStore::writeFailed, this, [this](const QString &message) {
+        if (!std::exchange(m_settingsFailureShown, true))
+            showNotice(message + QStringLiteral("\n\nChanges made in this session will not be kept."));
+    });
     m_pictures = new PictureLoader(this);
     ProductActions::Hooks hooks;
     hooks.editId1 = [this] { return m_editId1->text(); };
@@ -541,7 +546,8 @@ void TMainForm::showNotice(const QString &text)
     // Not modal: start-up goes on, and nothing waits for the user.
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void TMainForm::sizeTopPanel()

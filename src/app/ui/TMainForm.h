@@ -175,6 +175,7 @@ private:
     bool m_firstActivationPending = false;
     bool m_textsApplied = false;
     bool m_closed = false;
+    bool m_settingsFailureShown = false;
     int m_activationCount = 0;
     QString m_startupError;
 
