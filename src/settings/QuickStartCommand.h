@@ -23,12 +23,12 @@ struct QuickStartCommand
     QStringList arguments; // StartProgram
     QString target;        // OpenAddress and OpenLink
 
-    // Environment references (%NAME%) are expanded first, then the product
-    // placeholders. A program's command line is split into arguments before
-    // the product values go in, so that no product text can add an argument.
+    // The product placeholders (%partno%, %type%, %typeshort%, %edit1%,
+    // %edit2%, %exedir%) and environment references (%NAME%) are expanded in
+    // one pass, and a program's command line is split into arguments before
+    // anything goes in, so that no value can add an argument or a placeholder.
     static QuickStartCommand resolve(const QString &commandTemplate, const Values &values,
                                      const QProcessEnvironment &environment);
 
-    static QString expandEnvironment(const QString &text, const QProcessEnvironment &environment);
-    static QString expandPlaceholders(QString text, const Values &values);
+    static QString expand(const QString &text, const Values &values, const QProcessEnvironment &environment);
 };

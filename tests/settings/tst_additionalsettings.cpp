@@ -22,6 +22,8 @@ private slots:
     void quickStartCommand_resolves_data();
     void quickStartCommand_resolves();
     void quickStartCommand_productTextCannotAddArguments();
+    void quickStartCommand_typedTextIsOneArgumentAsTyped_data();
+    void quickStartCommand_typedTextIsOneArgumentAsTyped();
 
 private:
     static void writeFile(const QString &path, const QByteArray &content);
@@ -158,6 +160,29 @@ void TestAdditionalSettings::quickStartCommand_resolves()
     QCOMPARE(command.program, program);
     QCOMPARE(command.arguments, arguments);
     QCOMPARE(command.target, target);
+}
+
+void TestAdditionalSettings::quickStartCommand_typedTextIsOneArgumentAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    for (const QString &typed : {u"%exedir%"_s, u"-rf"_s, u"a b"_s, u"\""_s, u";rm"_s, u"%TOOLS%"_s})
+        QTest::newRow(qPrintable(typed)) << typed;
+}
+
+void TestAdditionalSettings::quickStartCommand_typedTextIsOneArgumentAsTyped()
+{
+    QFETCH(QString, typed);
+    QProcessEnvironment environment;
+    environment.insert(u"TOOLS"_s, u"/opt/Norix Tools"_s); // blanks in a value do not split it
+    const QuickStartCommand::Values values{u"8100554"_s, u"KGTZ-GF"_s, typed, {}, u"/p/"_s};
+    const QuickStartCommand command =
+        QuickStartCommand::resolve(u"%TOOLS%/IdentCodeTool %edit1%"_s, values, environment);
+    QCOMPARE(command.kind, QuickStartCommand::Kind::StartProgram);
+    QCOMPARE(command.program, u"/opt/Norix Tools/IdentCodeTool"_s);
+    QCOMPARE(command.arguments, QStringList{typed});
+    // In an address too, a typed placeholder is not expanded again.
+    QCOMPARE(QuickStartCommand::resolve(u"http://intranet/?q=%edit1%"_s, values, environment).target,
+             u"http://intranet/?q="_s + typed);
 }
 
 void TestAdditionalSettings::quickStartCommand_productTextCannotAddArguments()
