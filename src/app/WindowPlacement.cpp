@@ -2,19 +2,22 @@
 
 #include "settings/SettingsStore.h"
 
+#include <algorithm>
+
 namespace WindowPlacement {
 
-QRect fitOntoWorkArea(QRect window, const QRect &workArea)
+QRect fitOntoWorkArea(QPoint topLeft, QSize size, const QRect &workArea)
 {
-    if (window.right() > workArea.right())
-        window.moveRight(workArea.right());
-    if (window.bottom() > workArea.bottom())
-        window.moveBottom(workArea.bottom());
-    if (window.left() < workArea.left())
-        window.moveLeft(workArea.left());
-    if (window.top() < workArea.top())
-        window.moveTop(workArea.top());
-    return window;
+    // In 64 bits: a stored corner near the end of the int range must not wrap when the size is added.
+    qint64 left = topLeft.x();
+    qint64 top = topLeft.y();
+    if (left + size.width() > qint64(workArea.right()) + 1)
+        left = qint64(workArea.right()) + 1 - size.width();
+    if (top + size.height() > qint64(workArea.bottom()) + 1)
+        top = qint64(workArea.bottom()) + 1 - size.height();
+    left = std::max<qint64>(left, workArea.left());
+    top = std::max<qint64>(top, workArea.top());
+    return QRect(QPoint(int(left), int(top)), size);
 }
 
 bool versionCheckDue(double lastCheckedDayNumber, QDate today)

@@ -56,6 +56,7 @@ private slots:
     void additionalSettings_captionAndQuickStart();
     void damagedSettings_startWithDefaults();
     void unwritableSettings_toldOnce();
+    void storedPositionFarOff_isPulledOntoTheScreen();
     void localPackages_foundAtFirstActivation();
     void localPictures_profileCopyOfTheReleaseIsKept();
     void layout_defaultsSurviveTheFirstSave();
@@ -101,7 +102,7 @@ void TestMainForm::firstStart_usesDefaultsAndStoresInstallationId()
     activate(form);
     // At (100, 100) unless the screen is too small to show all of it there.
     const QRect area = form.screen()->availableGeometry();
-    QCOMPARE(form.pos(), WindowPlacement::fitOntoWorkArea(QRect(100, 100, 720, 640), area).topLeft());
+    QCOMPARE(form.pos(), WindowPlacement::fitOntoWorkArea(QPoint(100, 100), QSize(720, 640), area).topLeft());
     if (area.width() >= 820 && area.height() >= 740)
         QCOMPARE(form.pos(), QPoint(100, 100));
 
@@ -436,6 +437,24 @@ void TestMainForm::unwritableSettings_toldOnce()
         QVERIFY(!box->isModal());
     }
     QCOMPARE(notices, 1);
+}
+
+void TestMainForm::storedPositionFarOff_isPulledOntoTheScreen()
+{
+    TemporaryStartup startup;
+    startup.writeSettings("WindowPositionLeft=i:2147483647\nWindowPositionTop=i:2147483647\n");
+    RecordingLauncher launcher;
+    {
+        TMainForm form(startup.environment, launcher);
+        activate(form);
+        QVERIFY2(form.screen()->availableGeometry().contains(form.frameGeometry().topLeft()),
+                 qPrintable(QStringLiteral("at %1, %2").arg(form.x()).arg(form.y())));
+        form.close();
+    }
+    SettingsStore stored(startup.environment.settingsFile);
+    QVERIFY(stored.open());
+    QVERIFY(stored.readInteger(u"WindowPositionLeft", -1) >= 0);
+    QVERIFY(stored.readInteger(u"WindowPositionTop", -1) >= 0);
 }
 
 void TestMainForm::localPackages_foundAtFirstActivation()

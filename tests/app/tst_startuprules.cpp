@@ -153,21 +153,25 @@ void TestStartupRules::salesRegion_matchesLanguageRows()
 
 void TestStartupRules::workArea_pullsWindowOnto_data()
 {
-    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QPoint>("stored");
+    QTest::addColumn<QSize>("size");
     QTest::addColumn<QPoint>("topLeft");
-    QTest::newRow("inside stays") << QRect(100, 100, 720, 640) << QPoint(100, 100);
-    QTest::newRow("past right and bottom") << QRect(1500, 900, 720, 640) << QPoint(1200, 400);
-    QTest::newRow("left of the area") << QRect(-300, 50, 720, 640) << QPoint(0, 50);
-    QTest::newRow("larger than the area keeps top left") << QRect(500, 500, 2500, 1500) << QPoint(0, 0);
+    QTest::newRow("inside stays") << QPoint(100, 100) << QSize(720, 640) << QPoint(100, 100);
+    QTest::newRow("past right and bottom") << QPoint(1500, 900) << QSize(720, 640) << QPoint(1200, 400);
+    QTest::newRow("left of the area") << QPoint(-300, 50) << QSize(720, 640) << QPoint(0, 50);
+    QTest::newRow("larger than the area keeps top left") << QPoint(500, 500) << QSize(2500, 1500) << QPoint(0, 0);
+    QTest::newRow("largest int") << QPoint(INT_MAX, INT_MAX) << QSize(720, 640) << QPoint(1200, 400);
+    QTest::newRow("smallest int") << QPoint(INT_MIN, INT_MIN) << QSize(720, 640) << QPoint(0, 0);
 }
 
 void TestStartupRules::workArea_pullsWindowOnto()
 {
-    QFETCH(QRect, window);
+    QFETCH(QPoint, stored);
+    QFETCH(QSize, size);
     QFETCH(QPoint, topLeft);
-    const QRect fitted = WindowPlacement::fitOntoWorkArea(window, QRect(0, 0, 1920, 1040));
+    const QRect fitted = WindowPlacement::fitOntoWorkArea(stored, size, QRect(0, 0, 1920, 1040));
     QCOMPARE(fitted.topLeft(), topLeft);
-    QCOMPARE(fitted.size(), window.size());
+    QCOMPARE(fitted.size(), size);
 }
 
 void TestStartupRules::versionCheck_afterMoreThanTwoDays()

@@ -1326,14 +1326,11 @@ void TMainForm::applyStayOnTopAndButtonCaptions()
 void TMainForm::restoreWindowPosition()
 {
     const SettingsStore &settings = m_session->settings();
-    QRect frame(settings.read(Keys::WindowPositionLeft), settings.read(Keys::WindowPositionTop), width(),
-                height());
-    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    const QPoint stored(settings.read(Keys::WindowPositionLeft), settings.read(Keys::WindowPositionTop));
+    const QScreen *screen = QGuiApplication::screenAt(stored);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen)
-        frame = WindowPlacement::fitOntoWorkArea(frame, screen->availableGeometry());
-    move(frame.topLeft());
+    move(screen ? WindowPlacement::fitOntoWorkArea(stored, size(), screen->availableGeometry()).topLeft() : stored);
 }
 
 void TMainForm::checkForNewVersion()
