@@ -77,6 +77,12 @@ bool Catalogue::loadStage(Stage stage)
     return true;
 }
 
+void Catalogue::prepareLookups() const
+{
+    for (const ResourceTable &table : m_tables)
+        table.prepareLookups();
+}
+
 bool Catalogue::loadCreateTables()
 {
     return loadStage(Stage::Create);

@@ -52,6 +52,9 @@ public:
 
     // The table, or an empty one when it is not (or no longer) loaded.
     const ResourceTable &table(Table table) const { return m_tables[index(table)]; }
+    // Builds the lookup index of every loaded table, so that the catalogue can
+    // be read from several threads at once (lookups build them lazily otherwise).
+    void prepareLookups() const;
     // A table outside the fixed list, such as PRODUCTFILTER1; nullopt when absent.
     std::optional<ResourceTable> optionalTable(QStringView name) const;
 

@@ -41,7 +41,7 @@ QString ProductTexts::descriptionOf(QStringView number, int language) const
     return index < 0 ? QStringLiteral("XXX") : descriptionAt(index, language);
 }
 
-int ProductTexts::englishIndex(const QString &english) const
+void ProductTexts::prepareLookups() const
 {
     if (m_englishIndex.isEmpty()) {
         const ResourceTable &strings = m_catalogue.table(Table::ProductStrings);
@@ -49,6 +49,11 @@ int ProductTexts::englishIndex(const QString &english) const
         for (int d = 0; d < block; ++d)
             m_englishIndex.insert(strings.line(kEnglishBlock * block + d), d); // later lines win
     }
+}
+
+int ProductTexts::englishIndex(const QString &english) const
+{
+    prepareLookups();
     return m_englishIndex.value(english, -1);
 }
 

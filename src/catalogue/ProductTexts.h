@@ -26,6 +26,9 @@ public:
     QString descriptionAt(int index, int language) const;
     // The last line of the English (GB) block equal to the text, or -1.
     int englishIndex(const QString &english) const;
+    // Builds the index englishIndex() otherwise builds on first use, so that
+    // the texts can be read from several threads at once.
+    void prepareLookups() const;
 
     // Caption of a tree node row in a column.
     QString nodeCaption(int nodeRow, int column) const;

@@ -159,6 +159,12 @@ bool ResourceTable::equalFolded(QStringView a, QStringView b)
     return true;
 }
 
+void ResourceTable::prepareLookups() const
+{
+    if (!m_indexed && !m_lines.empty())
+        buildIndex();
+}
+
 void ResourceTable::buildIndex() const
 {
     const size_t capacity = std::bit_ceil(std::max<size_t>(16, m_lines.size() * 2));

@@ -38,7 +38,10 @@ public:
     QString lineOrEmpty(int index) const;
 
     // First line equal to text, ignoring letter case; -1 when there is none.
+    // The first lookup builds the index: a table read from several threads
+    // must have it built before it is shared (prepareLookups()).
     int indexOf(QStringView text) const;
+    void prepareLookups() const;
     bool contains(QStringView text) const { return indexOf(text) >= 0; }
 
     void append(QStringView text);

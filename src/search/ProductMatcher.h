@@ -40,6 +40,10 @@ public:
     // than the search field (no prefix matches, the third pass runs).
     // matchcode: the first pass compares type codes without separators.
     Match select(QStringView key, bool fromOutside, bool matchcode) const;
+    // The index follows the list's rows and order and is rebuilt on the first
+    // selection after they change: a matcher used from several threads must
+    // have it built before it is shared.
+    void prepareLookups() const { refresh(); }
 
 private:
     struct Index;

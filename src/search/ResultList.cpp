@@ -116,20 +116,25 @@ void ResultList::clearSelection()
     m_focused = -1;
 }
 
+void ResultList::prepareLookups() const
+{
+    if (m_byPartNoRevision == m_contentRevision)
+        return;
+    m_byPartNo.clear();
+    for (int id = 0; id < count(); ++id) {
+        m_byPartNo[record(id).partNo].push_back({id, -1});
+        const std::vector<ProductRecord> &children = row(id).children;
+        for (size_t child = 0; child < children.size(); ++child) {
+            if (!children[child].partNo.isEmpty())
+                m_byPartNo[children[child].partNo].push_back({id, int(child)});
+        }
+    }
+    m_byPartNoRevision = m_contentRevision;
+}
+
 const ProductRecord *ResultList::findProductRecord(QStringView partNo) const
 {
-    if (m_byPartNoRevision != m_contentRevision) {
-        m_byPartNo.clear();
-        for (int id = 0; id < count(); ++id) {
-            m_byPartNo[record(id).partNo].push_back({id, -1});
-            const std::vector<ProductRecord> &children = row(id).children;
-            for (size_t child = 0; child < children.size(); ++child) {
-                if (!children[child].partNo.isEmpty())
-                    m_byPartNo[children[child].partNo].push_back({id, int(child)});
-            }
-        }
-        m_byPartNoRevision = m_contentRevision;
-    }
+    prepareLookups();
     const auto it = m_byPartNo.constFind(partNo.toString());
     if (it == m_byPartNo.cend())
         return nullptr;

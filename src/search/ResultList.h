@@ -65,6 +65,9 @@ public:
 
     // The first record in list order, child rows included, with exactly this part number.
     const ProductRecord *findProductRecord(QStringView partNo) const;
+    // The part-number index is built on first use and after every change of the
+    // rows: a list read from several threads must have it built before it is shared.
+    void prepareLookups() const;
 
     bool isValidPartNo(QStringView partNo) const { return findProductRecord(partNo) != nullptr; }
     // Description, photo, picture, symbol and kind of the record

@@ -57,6 +57,7 @@ public:
 
     // "http://127.0.0.1:PORT", empty when the service did not start.
     QString base() const { return m_base; }
+    bool running() const { return m_process.state() == QProcess::Running; }
     // Every request answered so far, one a line: method, target and a TAB and the body.
     QStringList requests() const;
     // A deployment file's text that sends every host to this service.

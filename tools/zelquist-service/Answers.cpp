@@ -10,6 +10,7 @@
 #include "search/ResultList.h"
 
 #include <QBuffer>
+#include <cstdio>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -31,9 +32,34 @@ std::string lower(std::string text)
     return text;
 }
 
+// For XML text and attribute values.
 std::string escape(const QString &text)
 {
     return text.toHtmlEscaped().toStdString();
+}
+
+std::string escape(const std::string &text)
+{
+    return escape(QString::fromStdString(text));
+}
+
+// For a JSON string's content.
+std::string jsonEscape(const std::string &text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned char>(c));
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 quint64 mix(quint64 z)
@@ -107,6 +133,11 @@ struct Answers::Data
             else if (list.record(row).kind.isEmpty())
                 ordinary.push_back(row);
         }
+        // Requests are answered on several threads at once: every index the
+        // lookups would build lazily is built now, before the data is shared.
+        catalogue.prepareLookups();
+        texts.prepareLookups();
+        list.prepareLookups();
     }
 
     const ProductRecord *product(const std::string &partNo) const
@@ -300,9 +331,9 @@ Answer Answers::Data::cadParameters(const std::map<std::string, std::string> &qu
         configured = "X";
     }
     if (!configured.empty())
-        parameters = "M_GROUP=01&amp;M_PARTNO=" + owner + "&amp;IDCODE1=" + escape(QString::fromStdString(code1))
+        parameters = "M_GROUP=01&amp;M_PARTNO=" + escape(owner) + "&amp;IDCODE1=" + escape(QString::fromStdString(code1))
                      + "&amp;IDCODE2=" + escape(QString::fromStdString(id2)) + "&amp;LOD=HI&amp;LOCKERP=0&amp;MATES=1";
-    return xml(kDocumentStart + "      <PartNo Value=\"" + owner + "\"/>\n      <IDCODE1>" + escape(QString::fromStdString(code1))
+    return xml(kDocumentStart + "      <PartNo Value=\"" + escape(owner) + "\"/>\n      <IDCODE1>" + escape(QString::fromStdString(code1))
                + "</IDCODE1>\n      <IDCODE2>" + escape(QString::fromStdString(id2)) + "</IDCODE2>\n      <CADIsConfigured>"
                + configured + "</CADIsConfigured>\n      <CADParameters>" + parameters + "</CADParameters>\n" + kDocumentEnd);
 }
@@ -325,7 +356,7 @@ Answer Answers::Data::deliveryDate(const std::map<std::string, std::string> &que
         return {404, {}, "application/json; charset=utf-8", "{\"outputparam\":{\"error\":\"unknown part\"}}"};
     return {200, "OK", "application/json; charset=utf-8",
             "{\"outputparam\":{\"deliv_DATE\":\"" + std::to_string(shippingSeconds(partNo)) + "000\",\"PartNo\":\"" + partNo
-                + "\",\"Quantity\":\"" + value(query, "QuantityList") + "\"}}"};
+                + "\",\"Quantity\":\"" + jsonEscape(value(query, "QuantityList")) + "\"}}"};
 }
 
 Answer Answers::Data::sapDeliveryDate(const std::string &body) const
@@ -378,7 +409,7 @@ Answer Answers::Data::topFeatures(const std::string &parts) const
         for (const auto &[name, text] : pairs)
             features += "      <f no=\"" + std::to_string(number++) + "\"><n>" + name + "</n><v>" + escape(text) + "</v></f>\n";
     }
-    return xml("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<topFeatures>\n  <p no=\"" + parts + "\">\n    <n>\n" + features
+    return xml("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<topFeatures>\n  <p no=\"" + escape(parts) + "\">\n    <n>\n" + features
                + "    </n>\n  </p>\n</topFeatures>\n");
 }
 

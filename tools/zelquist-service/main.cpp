@@ -8,21 +8,35 @@
 // Prints "listening on http://127.0.0.1:PORT/" once it accepts requests.
 // Faults, for every request (--fault) or one request (query key zq_fault):
 // status500, malformed, truncate, drop; a delay with --delay or zq_delay=MS.
-// GET /zq/requests lists every request answered so far, one a line (method,
-// target, and a TAB and the body when there is one).
+// GET /zq/requests lists the requests answered so far, one a line (method,
+// target, and a TAB and the body when there is one): the last 10 000, each
+// body cut after 2 KiB. Bodies over 1 MiB are refused with status 413.
 #include "Answers.h"
 
 #include <httplib.h>
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
+
+constexpr size_t kLargestBody = 1 << 20;
+constexpr size_t kLoggedBody = 2048;
+constexpr size_t kLoggedRequests = 10000;
+constexpr int kLongestDelayMs = 60000;
+// Delayed requests each hold a worker while they wait: enough workers that a
+// few of them do not stall every other client.
+constexpr size_t kWorkers = 64;
+const char *const kFaults[] = {"status500", "malformed", "truncate", "drop"};
 
 struct Options
 {
@@ -33,10 +47,28 @@ struct Options
     int delayMs = 0;
 };
 
-int usage(const char *problem)
+int usage(const std::string &problem)
 {
-    std::fprintf(stderr, "zelquist-service: %s\nusage: zelquist-service [--port N] [--fault status500|malformed|truncate|drop] [--delay MS]\n", problem);
+    std::fprintf(stderr,
+                 "zelquist-service: %s\nusage: zelquist-service [--port 0...65535] [--fault status500|malformed|truncate|drop]"
+                 " [--delay 0...%d]\n       zelquist-service --sample-packages FOLDER [--sample-count N]\n",
+                 problem.c_str(), kLongestDelayMs);
     return 2;
+}
+
+// A whole decimal number within the bounds; nothing else.
+std::optional<int> number(const std::string &text, int lowest, int highest)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
+bool knownFault(const std::string &fault)
+{
+    return std::find(std::begin(kFaults), std::end(kFaults), fault) != std::end(kFaults);
 }
 
 // Keys and values split at the first "=" of each "&" piece: some values
@@ -99,20 +131,29 @@ int main(int argc, char *argv[])
         if ((argument == "--port" || argument == "--fault" || argument == "--delay" || argument == "--sample-packages"
              || argument == "--sample-count")
             && i + 1 >= argc)
-            return usage("an option lacks its value");
-        if (argument == "--sample-packages")
+            return usage(argument + " lacks its value");
+        if (argument == "--sample-packages") {
             options.samplePackages = argv[++i];
-        else if (argument == "--sample-count")
-            options.sampleCount = std::atoi(argv[++i]);
-        else
-        if (argument == "--port")
-            options.port = std::atoi(argv[++i]);
-        else if (argument == "--fault")
+            continue;
+        }
+        if (argument == "--fault") {
             options.fault = argv[++i];
+            if (!knownFault(options.fault))
+                return usage("unknown fault " + options.fault);
+            continue;
+        }
+        std::optional<int> value;
+        if (argument == "--sample-count")
+            value = number(argv[++i], 1, 1000000);
+        else if (argument == "--port")
+            value = number(argv[++i], 0, 65535);
         else if (argument == "--delay")
-            options.delayMs = std::atoi(argv[++i]);
+            value = number(argv[++i], 0, kLongestDelayMs);
         else
-            return usage("unknown argument");
+            return usage("unknown argument " + argument);
+        if (!value)
+            return usage(argument + " takes a whole number in its range, not " + argv[i]);
+        (argument == "--sample-count" ? options.sampleCount : argument == "--port" ? options.port : options.delayMs) = *value;
     }
 
     Answers answers;
@@ -125,27 +166,36 @@ int main(int argc, char *argv[])
         return 0;
     }
     httplib::Server server;
-    // Every request answered, for tests that check what was (or was not) sent.
+    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server.set_payload_max_length(kLargestBody);
+    // The requests answered, for tests that check what was (or was not) sent;
+    // bounded, as the service may run for a long demonstration.
     std::mutex logMutex;
-    std::string requestLog;
+    std::deque<std::string> requestLog;
     const auto handle = [&](const httplib::Request &req, httplib::Response &res) {
         {
-            const std::lock_guard lock(logMutex);
-            requestLog += req.method + " " + req.target;
+            std::string line = req.method + " " + req.target;
             if (!req.body.empty()) {
-                std::string body = req.body;
+                std::string body = req.body.substr(0, kLoggedBody);
                 for (char &c : body)
                     c = c == '\n' || c == '\r' ? ' ' : c; // one request a line
-                requestLog += "\t" + body;
+                line += "\t" + body + (req.body.size() > kLoggedBody ? "..." : "");
             }
-            requestLog += "\n";
+            const std::lock_guard lock(logMutex);
+            requestLog.push_back(std::move(line));
+            if (requestLog.size() > kLoggedRequests)
+                requestLog.pop_front();
         }
-        const int delay = req.has_param("zq_delay") ? std::atoi(req.get_param_value("zq_delay").c_str()) : options.delayMs;
+        int delay = options.delayMs;
+        if (req.has_param("zq_delay"))
+            delay = number(req.get_param_value("zq_delay"), 0, kLongestDelayMs).value_or(0);
         if (delay > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         const std::map<std::string, std::string> query = parseQuery(req.target);
         const Answer answer = answers.answer(req.method, req.path, query, req.body);
-        const std::string fault = req.has_param("zq_fault") ? req.get_param_value("zq_fault") : options.fault;
+        std::string fault = req.has_param("zq_fault") ? req.get_param_value("zq_fault") : options.fault;
+        if (!knownFault(fault))
+            fault.clear();
         if (!fault.empty()) {
             answerWithFault(fault, answer, res);
             return;
@@ -160,8 +210,13 @@ int main(int argc, char *argv[])
         res.set_content("User-Agent: " + req.get_header_value("User-Agent") + "\n", "text/plain; charset=utf-8");
     });
     server.Get("/zq/requests", [&](const httplib::Request &, httplib::Response &res) {
-        const std::lock_guard lock(logMutex);
-        res.set_content(requestLog, "text/plain; charset=utf-8");
+        std::string text;
+        {
+            const std::lock_guard lock(logMutex);
+            for (const std::string &line : requestLog)
+                text += line + "\n";
+        }
+        res.set_content(text, "text/plain; charset=utf-8");
     });
     server.Get(R"(.*)", handle);
     server.Post(R"(.*)", handle);
