@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Zelquist and runs every test: the debug build with all tests, the
-# AddressSanitizer/UBSan build with every test as well, and the package reader
-# under libFuzzer for 60 seconds. Missing Debian packages are installed
+# AddressSanitizer/UBSan build with every test as well, the core tests and the
+# stand-in service under ThreadSanitizer, and the package reader under
+# libFuzzer for 60 seconds. Missing Debian packages are installed
 # first. In CI (CI set) warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +19,23 @@ ctest --preset debug
 cmake --preset asan -DZELQUIST_WERROR=$werror >/dev/null
 cmake --build --preset asan
 ctest --preset asan
+
+# The core and its tests under ThreadSanitizer, with the stand-in service's
+# load test: the service answers on many threads at once. Reports of every
+# process (the service runs as a child of its tests) go to files; any fails the run.
+cmake --preset tsan -DZELQUIST_WERROR=$werror >/dev/null
+cmake --build --preset tsan --target core_tests
+reports="$PWD/build/tsan/reports"
+rm -rf "$reports" && mkdir -p "$reports"
+# Left out: the command-line checks (their programs are checked above) and the
+# long single-threaded comparison of the search against its reference.
+TSAN_OPTIONS="die_after_fork=0 log_path=$reports/tsan suppressions=$PWD/tests/support/tsan.supp" \
+    ctest --preset tsan -L core -E "find_command|pack_tool|catalogue_generator_is_deterministic|test_selection_differential"
+if compgen -G "$reports/tsan*" > /dev/null; then
+    cat "$reports"/tsan*
+    echo "ThreadSanitizer reported the races above" >&2
+    exit 1
+fi
 
 # The package reader under libFuzzer for a bounded time; any crash fails the run.
 cmake --preset fuzz >/dev/null
