@@ -54,6 +54,8 @@ private slots:
     void versionCheckDate_data();
     void versionCheckDate();
     void additionalSettings_captionAndQuickStart();
+    void quickStart_typedTextIsOneArgument_data();
+    void quickStart_typedTextIsOneArgument();
     void damagedSettings_startWithDefaults();
     void unwritableSettings_toldOnce();
     void storedPositionFarOff_isPulledOntoTheScreen();
@@ -238,6 +240,7 @@ void TestMainForm::damagedDeployment_stopsTheStart_data()
     QTest::newRow("missing") << QByteArray();
     QTest::newRow("empty") << QByteArray("\n");
     QTest::newRow("binary") << QByteArray("\0\x01\x02\xff", 4);
+    QTest::newRow("folder") << QByteArray("folder");
 }
 
 void TestMainForm::damagedDeployment_stopsTheStart()
@@ -245,7 +248,9 @@ void TestMainForm::damagedDeployment_stopsTheStart()
     QFETCH(QByteArray, content);
     TemporaryStartup startup;
     startup.environment.deploymentFile = startup.root() + u"/test-deployment.ini"_s;
-    if (!content.isEmpty()) {
+    if (content == "folder") {
+        QVERIFY(QDir().mkpath(startup.environment.deploymentFile));
+    } else if (!content.isEmpty()) {
         QFile file(startup.environment.deploymentFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
@@ -401,6 +406,29 @@ void TestMainForm::additionalSettings_captionAndQuickStart()
     const QString program = startup.environment.programFolder.chopped(1);
     QCOMPARE(launcher.started, QStringList{program + u"/IdentCodeTool|8100554"_s});
     QVERIFY(!form.isVisible()); // its close flag ends the program
+}
+
+void TestMainForm::quickStart_typedTextIsOneArgument_data()
+{
+    QTest::addColumn<QString>("typed");
+    for (const QString &typed : {u"%exedir%"_s, u"-rf"_s, u"a b"_s, u"\""_s, u";rm"_s})
+        QTest::newRow(qPrintable(typed)) << typed;
+}
+
+void TestMainForm::quickStart_typedTextIsOneArgument()
+{
+    QFETCH(QString, typed);
+    TemporaryStartup startup;
+    startup.writeProgramFile(u"AdditionalSettings.txt"_s,
+                             "[Settings]\nQuickStart3=%exedir%/IdentCodeTool %edit1%\nCloseOnStart3=0\n");
+    startup.writeProgramFile(u"QuickStart3.bmp"_s, "BM");
+    RecordingLauncher launcher;
+    TMainForm form(startup.environment, launcher);
+    activate(form);
+    form.findChild<QLineEdit *>(u"EditID1"_s)->setText(typed);
+    form.findChild<QToolButton *>(u"SpeedButtonAdd3"_s)->click();
+    const QString program = startup.environment.programFolder.chopped(1) + u"/IdentCodeTool"_s;
+    QCOMPARE(launcher.started, QStringList{program + u'|' + typed});
 }
 
 void TestMainForm::damagedSettings_startWithDefaults()
