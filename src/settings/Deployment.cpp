@@ -1,11 +1,11 @@
 #include "Deployment.h"
 
 #include <QDir>
-
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcDeployment, "zelquist.deployment")
 

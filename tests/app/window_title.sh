@@ -17,7 +17,7 @@ program=$!
 trap 'kill "$program" 2>/dev/null || true' EXIT
 
 title=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 200); do
     title=$(xwininfo -root -tree | grep -o '"8100554 - [^"]*"' | head -n 1 || true)
     [ -n "$title" ] && break
     sleep 0.2

@@ -10,12 +10,13 @@
 #include "search/ResultList.h"
 
 #include <QBuffer>
-#include <cstdio>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QString>
+
+#include <cstdio>
 
 namespace {
 

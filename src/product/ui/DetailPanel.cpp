@@ -307,7 +307,7 @@ void DetailPanel::layoutPictures()
         m_symbolLabel->clear();
         m_symbolLabel->setFixedWidth(0);
     } else {
-        const QSize size = m_symbol.size().scaled(QSize(qMin(height, room - pictureWidth), height), Qt::KeepAspectRatio);
+        const QSize size = m_symbol.size().scaled(QSize(qMin(height, qMax(0, room - pictureWidth)), height), Qt::KeepAspectRatio);
         m_symbolLabel->setPixmap(QPixmap::fromImage(m_symbol.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         m_symbolLabel->setFixedWidth(size.width());
     }
