@@ -64,6 +64,7 @@ private slots:
     void layout_defaultsSurviveTheFirstSave();
     void logo_besideTheProgramTakesTheLogoButton();
     void stayOnTopAndButtonCaptions_appliedAtStart();
+    void dealerRelease_showsTheDealerAndOpensItsShop();
     // Changes the application's style: keep it last.
     void toolTips_appearAtOnceForFiveSeconds();
 
@@ -590,6 +591,27 @@ void TestMainForm::stayOnTopAndButtonCaptions_appliedAtStart()
         withPicture->defaultAction()->setIcon(form.style()->standardIcon(QStyle::SP_FileIcon));
         QCOMPARE(withPicture->toolButtonStyle(), on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
         QCOMPARE(bar->buttonFor(form.findChild<QAction *>(u"BtnCAD"_s))->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    }
+}
+
+void TestMainForm::dealerRelease_showsTheDealerAndOpensItsShop()
+{
+    for (const bool dealerRelease : {false, true}) {
+        TemporaryStartup startup;
+        if (dealerRelease)
+            startup.environment.dealer = DealerStrings::fromText(
+                u"[Strings]\n1000=Example Dealer\n1001=https://shop.dealer.example/p/%1\n1003=https://dealer.example\n"_s);
+        RecordingLauncher launcher;
+        TMainForm form(startup.environment, launcher);
+        activate(form);
+        auto *dealer = form.findChild<QLabel *>(u"ImageDealer"_s);
+        QCOMPARE(dealer->isVisible(), dealerRelease);
+        if (!dealerRelease)
+            continue;
+        QCOMPARE(dealer->text(), u"Example Dealer"_s);
+        QCOMPARE(dealer->toolTip(), u"https://dealer.example"_s);
+        QTest::mouseClick(dealer, Qt::LeftButton);
+        QCOMPARE(launcher.opened, QList<QUrl>{QUrl(u"https://shop.dealer.example/p/8100554"_s)});
     }
 }
 

@@ -290,6 +290,12 @@ QWidget *TMainForm::buildBottomPanel()
     QToolButton *feedback = toolButton("ButtonFeedback", QStringLiteral("Feedback"), m_panelBottom);
     feedback->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(feedback);
+    auto *dealer = new QLabel(m_panelBottom);
+    dealer->setObjectName(QStringLiteral("ImageDealer"));
+    dealer->setCursor(Qt::PointingHandCursor);
+    dealer->setVisible(false);
+    dealer->installEventFilter(this);
+    layout->addWidget(dealer);
     QToolButton *logo = toolButton("LOGO", QStringLiteral("NORIX"), m_panelBottom);
     logo->setStyleSheet(QStringLiteral("QToolButton { color: #0091DC; font-weight: bold; letter-spacing: 2px; }"));
     layout->addWidget(logo);
@@ -1134,15 +1140,30 @@ void TMainForm::buttonSearchClick()
     if (list.focused() < 0) {
         m_actions->openLinkOf(QStringLiteral("LabelSearchSP"));
     } else if (m_session->dealerMode()) {
-        QString address = m_session->dealerStrings().text(DealerStrings::ShopAddress);
-        address.replace(QStringLiteral("%1"), m_view.partNo);
-        if (m_panelXLength->isVisible())
-            address.replace(QStringLiteral("%2"), m_editX->text());
-        m_actions->openLink(address);
+        m_actions->openLink(dealerShopAddress());
     } else {
         m_actions->openLink(m_view.link(QStringLiteral("LabelSearch")));
     }
     QApplication::restoreOverrideCursor();
+}
+
+QString TMainForm::dealerShopAddress() const
+{
+    QString address = m_session->dealerStrings().text(DealerStrings::ShopAddress);
+    address.replace(QStringLiteral("%1"), m_view.partNo);
+    if (m_panelXLength->isVisible())
+        address.replace(QStringLiteral("%2"), m_editX->text());
+    return address;
+}
+
+void TMainForm::applyDealerBranding()
+{
+    // A dealer's release shows the dealer beside the maker; a click opens the dealer's shop for the product.
+    auto *dealer = findChild<QLabel *>(QStringLiteral("ImageDealer"));
+    const DealerStrings &strings = m_session->dealerStrings();
+    dealer->setVisible(m_session->dealerMode());
+    dealer->setText(strings.text(DealerStrings::DisplayName));
+    dealer->setToolTip(strings.text(DealerStrings::WebAddress));
 }
 
 void TMainForm::setZoom(int position)
@@ -1199,6 +1220,11 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
                 setZoom(m_zoom->value() + (steps > 0 ? 1 : -1));
             return true;
         }
+    } else if (watched->objectName() == u"ImageDealer" && event->type() == QEvent::MouseButtonRelease) {
+        // The right button with Ctrl belongs to the file encryption, which brings its own menu.
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_actions)
+            m_actions->openLink(dealerShopAddress());
+        return true;
     } else if (watched->objectName() == u"ImageSPIMS" && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         // The right button belongs to the file encryption, which brings its own menu.

@@ -118,7 +118,9 @@ private:
     // First-activation steps that belong to other parts of the program.
     void restorePreviewWindowGeometry() {}
     void loadLogoAndDetectPackages();
-    void applyDealerBranding() {}
+    void applyDealerBranding();
+    // The dealer's shop page of the shown product (and its length while the length field shows).
+    QString dealerShopAddress() const;
     void loadUserDataFiles() {}
     void buildResultList();
     void selectLastProduct();
