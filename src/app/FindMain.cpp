@@ -180,7 +180,7 @@ int main(int argc, char *argv[])
         source.editId1 = view.editId1.value_or(typed);
         source.editId2Visible = view.editId2Visible;
         source.editX = view.editX.value_or(QString());
-        source.quantity = view.editNo;
+        source.packingUnit = view.editNo;
         source.text = [&interfaceTexts, languageRow](int line) { return interfaceTexts.text(languageRow, line); };
         source.bases = &bases;
         source.relDataSheetShown = view.isVisible(QStringLiteral("ToolBarRelDataSheet"));

@@ -124,7 +124,7 @@ std::optional<PlainCopy> plainText(const QString &entry, const CopySource &s, in
     if (entry == u"CopyPartNoandTypeAndRestToClipboard")
         return PlainCopy{two ? joined({pn, id1, id2, description}) : joined({pn, code, description}), !two};
     if (entry == u"CopyPartNoAndTypeAndRestAndPUToClipboard")
-        return PlainCopy{two ? joined({pn, id1, id2, description, s.quantity}) : joined({pn, code, description, s.quantity}),
+        return PlainCopy{two ? joined({pn, id1, id2, description, s.packingUnit}) : joined({pn, code, description, s.packingUnit}),
                          !two};
     if (entry == u"CopyTypeCodeToClipboard")
         return PlainCopy{two ? joined({id1, id2}) : code, true};
@@ -375,7 +375,7 @@ Buffers fullProductInformation(const CopySource &s, const ExportChoices &choices
     if (choices.has(E::PartNo))
         b.prepareTableLine(s.t(TextLine::PartNoColumn), view.labelPartNo);
     if (choices.has(E::PackingUnit))
-        b.prepareTableLine(s.t(TextLine::PackingUnitColumn), s.quantity);
+        b.prepareTableLine(s.t(TextLine::PackingUnitColumn), s.packingUnit);
     for (int column = 0; column < 9; ++column) {
         const AddInfoColumn &info = s.columns[size_t(column)];
         const QString &value = view.addInfo[size_t(column)].helper;

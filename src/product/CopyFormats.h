@@ -23,7 +23,7 @@ struct CopySource
     QString editId2;
     bool editId2Visible = false;
     QString editX;
-    QString quantity;   // the packing-unit field
+    QString packingUnit; // the product's, not the quantity the user typed
     std::function<QString(int line)> text;
     const LinkBases *bases = nullptr;
     bool otrs = false;  // ticket-friendly copies: links as text

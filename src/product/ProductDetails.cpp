@@ -75,6 +75,8 @@ void composeOnlineSearchEntries(ProductDetails &view, const DetailContext &c, co
     view.captions.insert(QStringLiteral("CHOnlineSearchFor"), caption + QStringLiteral(" -> Chrome"));
     view.captions.insert(QStringLiteral("IEOnlineSearchFor"), caption + QStringLiteral(" -> Internet Explorer"));
     view.captions.insert(QStringLiteral("EDOnlineSearchFor"), caption + QStringLiteral(" -> Edge"));
+    view.captions.insert(QStringLiteral("CopyLinkOnlineSearchFor"),
+                         caption + QStringLiteral(" -> ") + text(c, TextLine::CopyLinkOnly));
 }
 
 void composeSearchCaptions(ProductDetails &view, const DetailContext &c, const QString &hint)
@@ -84,6 +86,7 @@ void composeSearchCaptions(ProductDetails &view, const DetailContext &c, const Q
     view.hints.insert(QStringLiteral("RightButton"), hint);
     view.captions.insert(QStringLiteral("CopySearch"), hint + QStringLiteral(" -> ") + copyAll);
     view.captions.insert(QStringLiteral("OutlookSearch"), hint + QStringLiteral(" -> Outlook"));
+    view.captions.insert(QStringLiteral("CopyLinkSearch"), hint + QStringLiteral(" -> ") + text(c, TextLine::CopyLinkOnly));
     if (c.browserEntriesVisible) {
         view.captions.insert(QStringLiteral("IESearch"), hint + QStringLiteral(" -> Internet Explorer"));
         view.captions.insert(QStringLiteral("FFSearch"), hint + QStringLiteral(" -> Firefox"));

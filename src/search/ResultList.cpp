@@ -41,6 +41,12 @@ void ResultList::appendChild(int row, ProductRecord child)
     ++m_contentRevision;
 }
 
+void ResultList::clearChildren(int row)
+{
+    m_rows[static_cast<size_t>(row)].children.clear();
+    ++m_contentRevision;
+}
+
 bool ResultList::lessInColumn(const ProductRecord &a, const ProductRecord &b, int column)
 {
     switch (column) {

@@ -38,6 +38,8 @@ public:
     // Adds a top-level row; returns its row id (its place in build order).
     int append(ProductRecord record);
     void appendChild(int row, ProductRecord child);
+    // Before a row's accessories are put under it, in place of what was there.
+    void clearChildren(int row);
 
     int count() const { return static_cast<int>(m_rows.size()); }
     const Row &row(int id) const { return m_rows[static_cast<size_t>(id)]; }

@@ -72,7 +72,7 @@ void TestClipboardX11::textAndHtmlReachAnotherProgram()
     CopySource source;
     source.view = &view;
     source.editId1 = record.typeCode;
-    source.quantity = u"1"_s;
+    source.packingUnit = u"1"_s;
     source.text = context.text;
     source.bases = &bases;
     const CopyFormats::Buffers buffers = CopyFormats::fullProductInformation(source, {});

@@ -196,7 +196,7 @@ void TestLanguageSwitch::switching_translatesEveryVisibleCaption()
     // Product data, numbers, names and symbols read the same in every language.
     static const QRegularExpression neutral(QStringLiteral(
         "^(LabelPartNo|LabelTypeCode|LabelDESCRIPTION|LabelZoom|NoOfItemsInProductList|LabelX2|LOGO|ButtonZoomPlus|"
-        "ButtonZoomMinus|ButtonCADPreview|LabelSymbol|Label_Add_Info\\d|LabelStar.*|ImageSPIMS|ImageSAP|[A-Za-z]*CAD|BtnFiori|"
+        "ButtonZoomMinus|ButtonCADPreview|[A-Za-z]*Symbol|[A-Za-z]*EPLAN|Label_Add_Info\\d|LabelStar.*|ImageSPIMS|ImageSAP|[A-Za-z]*CAD|BtnFiori|"
         "BtnAppvale|LabelNorixPartNo|qt_.*)\\."));
     QStringList untranslated;
     for (auto it = german.cbegin(); it != german.cend(); ++it) {

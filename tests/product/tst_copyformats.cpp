@@ -292,7 +292,7 @@ CopySource TestCopyFormats::source(const ProductDetails &view) const
     s.editId1 = u"DSNU-25"_s;
     s.text = interfaceText;
     s.bases = &m_bases;
-    s.quantity = u"10"_s;
+    s.packingUnit = u"10"_s;
     return s;
 }
 

@@ -7,7 +7,10 @@
 #include "product/ui/ProductActions.h"
 #include "product/ui/ExportFormMulit.h"
 #include "search/ResultList.h"
+#include "desktop/TextLines.h"
+#include "search/ui/ProductListModel.h"
 #include "search/ui/SearchController.h"
+#include "widgets/LinkLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -78,9 +82,15 @@ private slots:
     void copyAll_choicesAreKept();
     void labelDoubleClick_copiesAndSingleClickOpensTheMenu();
     void copyLinkOnly_isMarkedOwn();
+    void plainCopies_takeThePackingUnitNotTheQuantity_data();
+    void plainCopies_takeThePackingUnitNotTheQuantity();
+    void tableCopy_fillsKeyFeaturesAndTakesChildRows();
+    void linkMenus_everyLinkCopiesItsAddress_data();
+    void linkMenus_everyLinkCopiesItsAddress();
 
 private:
     void start(Launcher &launcher, const QByteArray &settings = "LastPartNo=s:8100554\nProductRange=i:2\n");
+    void search(const QString &code);
     QAction *action(const QString &name) const { return m_form->findChild<QAction *>(name); }
 
     std::unique_ptr<TemporaryStartup> m_startup;
@@ -242,12 +252,11 @@ void TestCopyWindow::copyAll_severalRowsGoToTheDocument()
 {
     start(m_launcher);
     ResultList &list = m_form->session().resultList();
-    std::vector<int> ids;
-    for (int id = 0; id < list.count() && ids.size() < 3; ++id) {
-        if (!list.record(id).isChildRow())
-            ids.push_back(id);
-    }
-    list.setSelection(ids, ids.front());
+    auto *view = m_form->findChild<QTreeView *>(u"ProductList"_s);
+    view->selectionModel()->select(QItemSelection(view->model()->index(0, 0), view->model()->index(2, 14)),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const std::vector<int> ids = list.selection();
+    QCOMPARE(ids.size(), size_t(3));
     m_dialogResult = TExportFormMulit::Document;
     action(u"BtnCopyAll"_s)->trigger();
     QCOMPARE(m_dialogs, 1);
@@ -310,6 +319,135 @@ void TestCopyWindow::copyLinkOnly_isMarkedOwn()
     m_form->productActions().linkAction(u"LnkLabelDatasheet"_s, 8);
     QCOMPARE(QApplication::clipboard()->text(), m_form->details().link(u"LnkLabelDatasheet"_s));
     QVERIFY(marks.ignoreNextChange);
+}
+
+void TestCopyWindow::search(const QString &code)
+{
+    auto *edit = m_form->findChild<QLineEdit *>(u"EditID1"_s);
+    edit->clear();
+    QTest::keyClicks(edit, code);
+    QCOMPARE(m_form->shownPartNo(), code);
+}
+
+void TestCopyWindow::plainCopies_takeThePackingUnitNotTheQuantity_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("layout"); // P part number, C code, D description, U packing unit
+    QTest::newRow("part no., type, description, PU") << u"CopyPartNoAndTypeAndRestAndPUToClipboard"_s << u"PCDU"_s;
+    QTest::newRow("part no., type, description") << u"CopyPartNoandTypeAndRestToClipboard"_s << u"PCD"_s;
+    QTest::newRow("type, part no., description") << u"CopyTypeAndPartNoAndRestToClipboard"_s << u"CPD"_s;
+    QTest::newRow("description, part no., type") << u"CopyDescrAndPartNoAndTypeToClipboard"_s << u"DPC"_s;
+    QTest::newRow("part no.") << u"CopyPartNoToClipboard"_s << u"P"_s;
+    QTest::newRow("full information") << u"BtnCopyAll"_s << QString();
+}
+
+void TestCopyWindow::plainCopies_takeThePackingUnitNotTheQuantity()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, layout);
+    start(m_launcher);
+    search(u"1234"_s); // packing unit 10
+    auto *quantity = m_form->findChild<QLineEdit *>(u"EditNo"_s);
+    QCOMPARE(quantity->text(), u"10"_s);
+    quantity->clear();
+    QTest::keyClicks(quantity, u"3"_s);
+    const auto label = [this](const char *name) { return m_form->findChild<QLabel *>(QString::fromLatin1(name))->text(); };
+
+    if (layout.isEmpty()) {
+        action(entry)->trigger();
+        const QString text = QApplication::clipboard()->text();
+        QVERIFY2(text.contains(m_form->session().text(TextLine::PackingUnitColumn) + u" : 10\r\n"_s), qPrintable(text));
+        QVERIFY(!text.contains(u" : 3\r\n"_s));
+        return;
+    }
+    QStringList fields;
+    for (const QChar field : layout) {
+        switch (field.unicode()) {
+        case u'P': fields << label("LabelPartNo"); break;
+        case u'C': fields << label("LabelTypeCode"); break;
+        case u'D': fields << label("LabelDESCRIPTION"); break;
+        default: fields << u"10"_s; break;
+        }
+    }
+    m_form->copyActions().copyPlain(entry);
+    QCOMPARE(QApplication::clipboard()->text(), fields.join(u'\t'));
+}
+
+void TestCopyWindow::tableCopy_fillsKeyFeaturesAndTakesChildRows()
+{
+    StandInService service(QString::fromUtf8(ZELQUIST_SERVICE));
+    QVERIFY(service.running());
+    m_startup->writeProgramFile(u"deployment.ini"_s, service.deployment());
+    start(m_launcher, "LastPartNo=s:8100554\nProductRange=i:2\n");
+    // An accessory under the focused row, as the accessory service will put them there.
+    ResultList &rows = m_form->session().resultList();
+    const int parent = rows.focused();
+    ProductRecord accessory = rows.record(parent);
+    accessory.isAccessoryRow = true;
+    accessory.partNo = u"536256"_s;
+    accessory.typeCode = u"KRNU-10-25-P-A"_s;
+    rows.clearChildren(parent);
+    rows.appendChild(parent, accessory);
+    m_form->search().listRebuilt(u"8100554"_s);
+    auto *list = m_form->findChild<QTreeView *>(u"ProductList"_s);
+    const QModelIndex row = list->currentIndex().siblingAtColumn(0);
+    list->expand(row);
+    QModelIndex other;
+    for (int n = 0; n < list->model()->rowCount() && !other.isValid(); ++n) {
+        if (list->model()->index(n, 2).data().toString() == u"547965")
+            other = list->model()->index(n, 0);
+    }
+    QItemSelection selection(row, row.siblingAtColumn(14));
+    selection.select(list->model()->index(0, 0, row), list->model()->index(0, 14, row));
+    selection.select(other, other.siblingAtColumn(14));
+    list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    m_inDialog = [](TExportFormMulit &dialog) { dialog.findChild<QCheckBox *>(u"CB_QuickData"_s)->setChecked(true); };
+    action(u"BtnCopyAllMulti"_s)->trigger();
+    QCOMPARE(m_dialogs, 1);
+    const QStringList lines = QApplication::clipboard()->text().split(u"\r\n"_s, Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4); // the titles, then a line a product
+    QString accessoryLine;
+    for (const QString &line : lines.mid(1)) {
+        QVERIFY2(line.contains(u"Series: "_s), qPrintable(line));
+        if (line.contains(u"\t536256\t"_s))
+            accessoryLine = line;
+    }
+    QVERIFY2(!accessoryLine.isEmpty(), qPrintable(lines.join(u'\n')));
+    QVERIFY(service.requests().join(u'\n').contains(u"parts=536256"_s));
+}
+
+void TestCopyWindow::linkMenus_everyLinkCopiesItsAddress_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("link"); // the label whose address is copied
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("photo") << u"PopupMenuPhoto"_s << u"LabelPhoto"_s << u"CopyLinkPhoto"_s;
+    QTest::newRow("drawing") << u"PopupMenuDrawing"_s << u"LabelDrawing"_s << u"CopyLinkDrawing"_s;
+    QTest::newRow("symbol") << u"PopupMenuSymbol"_s << u"LabelSymbol"_s << u"CopyLinkSymbol"_s;
+    QTest::newRow("EPLAN") << u"PopupMenuEPLAN"_s << u"LnkLabelEPLAN"_s << u"CopyLinkEPLAN"_s;
+    QTest::newRow("product search") << u"PopupMenuSearch"_s << u"LabelSearch"_s << u"CopyLinkSearch"_s;
+    QTest::newRow("online search") << u"PopupMenuOnlineSearch"_s << u"LabelSearchSP"_s << u"CopyLinkOnlineSearchFor"_s;
+}
+
+void TestCopyWindow::linkMenus_everyLinkCopiesItsAddress()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, link);
+    QFETCH(QString, entry);
+    start(m_launcher);
+    auto *popup = m_form->findChild<QMenu *>(menu);
+    QVERIFY(popup);
+    QAction *copyLink = action(entry);
+    QVERIFY(copyLink && popup->actions().contains(copyLink));
+    QVERIFY2(!copyLink->text().isEmpty() && copyLink->text() != entry, qPrintable(copyLink->text()));
+    const QString address = m_form->findChild<LinkLabel *>(link)->address();
+    QVERIFY(address.startsWith(u"http"_s));
+    copyLink->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), address);
+    // The first entry copies the address with its title.
+    popup->actions().constFirst()->trigger();
+    QVERIFY2(QApplication::clipboard()->text().contains(u" --> "_s + address), qPrintable(QApplication::clipboard()->text()));
 }
 
 QTEST_MAIN(TestCopyWindow)

@@ -2,6 +2,7 @@
 #include "app/ui/TMainForm.h"
 #include "catalogue/TableSource.h"
 #include "search/ui/SearchController.h"
+#include "search/ui/ProductListModel.h"
 #include "settings/SettingsStore.h"
 
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <QAction>
 
 using namespace Qt::StringLiterals;
 using TestSupport::RecordingLauncher;
@@ -44,12 +46,26 @@ private slots:
     void columnPositions_restoredAndSaved();
     void anyText_isSearchedSafely_data();
     void anyText_isSearchedSafely();
+    void selection_followsTheUsersLastAction_data();
+    void selection_followsTheUsersLastAction();
+    void multiSelectionBar_enablesButtonsBelowTheirLimits();
+    void selectAll_showsFewerThanTenThousandRows();
+    void languageSwitch_takesTheNewRegionsCoreRange();
+    void searchFields_keysAndMouse();
+    void accessoryRow_showsNoEmptyChild();
+    void topPanelExpanded_keepsTheStoredChoice_data();
+    void topPanelExpanded_keepsTheStoredChoice();
 
 private:
     void start(const QByteArray &settings = {});
     QLineEdit *edit1() const { return m_form->findChild<QLineEdit *>(u"EditID1"_s); }
     QString label(const char *name) const { return m_form->findChild<QLabel *>(QString::fromLatin1(name))->text(); }
     QTreeView *list() const { return m_form->findChild<QTreeView *>(u"ProductList"_s); }
+    QWidget *widget(const char *name) const { return m_form->findChild<QWidget *>(QString::fromLatin1(name)); }
+    // Clicks a row of the list as the user does, with Shift or Ctrl when given.
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = {});
+    QStringList selectedPartNos() const;
+    QString focusedPartNo() const { return list()->currentIndex().siblingAtColumn(2).data().toString(); }
 
     std::unique_ptr<TemporaryStartup> m_startup;
     RecordingLauncher m_launcher;
@@ -301,6 +317,273 @@ void TestSearchWindow::anyText_isSearchedSafely()
     edit1()->clear();
     QTest::keyClicks(edit1(), u"KRNU"_s); // still searching afterwards
     QCOMPARE(label("LabelPartNo"), u"536256"_s);
+}
+
+void TestSearchWindow::clickRow(int row, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex index = list()->model()->index(row, 3);
+    list()->scrollTo(index);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, modifiers, list()->visualRect(index).center());
+}
+
+QStringList TestSearchWindow::selectedPartNos() const
+{
+    QStringList partNos;
+    for (const QModelIndex &row : list()->selectionModel()->selectedRows(2))
+        partNos << row.data().toString();
+    partNos.sort();
+    return partNos;
+}
+
+void TestSearchWindow::selection_followsTheUsersLastAction_data()
+{
+    QTest::addColumn<int>("selected"); // rows selected first; 0 for all of them
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("panelShown");
+    QTest::addColumn<int>("selectedAfter"); // -1: as many as before
+    for (const int selected : {1, 5, 0}) {
+        const QByteArray name = selected == 0 ? "select all" : "select " + QByteArray::number(selected);
+        QTest::newRow(name + ", search") << selected << u"search"_s << false << 1;
+        QTest::newRow(name + ", header click") << selected << u"header"_s << (selected != 1) << -1;
+        QTest::newRow(name + ", list click") << selected << u"click"_s << false << 1;
+    }
+}
+
+void TestSearchWindow::selection_followsTheUsersLastAction()
+{
+    QFETCH(int, selected);
+    QFETCH(QString, then);
+    QFETCH(bool, panelShown);
+    QFETCH(int, selectedAfter);
+    start("ProductRange=i:2\nLastPartNo=s:8100554\n");
+    m_form->resize(1600, m_form->height()); // each tool bar in one row
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int listHeight = list()->viewport()->height();
+    if (selected == 0) {
+        list()->setFocus();
+        QTest::keyClick(list(), Qt::Key_A, Qt::ControlModifier);
+    } else {
+        clickRow(1);
+        if (selected > 1)
+            clickRow(selected, Qt::ShiftModifier);
+    }
+    const QStringList before = selectedPartNos();
+    QCOMPARE(before.size(), selected == 0 ? 10 : selected);
+    const QString count = QString::number(before.size()) + u' ';
+    if (selected != 1) {
+        QVERIFY(widget("PanelMultiSelect")->isVisible());
+        QVERIFY(label("LabelMultiSelect").startsWith(count));
+    }
+
+    QString shown; // the product the detail view must show afterwards
+    if (then == u"search") {
+        edit1()->clear();
+        QTest::keyClicks(edit1(), u"KRNU"_s);
+        shown = u"536256"_s;
+    } else if (then == u"header") {
+        shown = focusedPartNo();
+        QHeaderView *header = list()->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+        QCOMPARE(header->sortIndicatorSection(), 2);
+        QCOMPARE(selectedPartNos(), before); // sorting keeps the selection
+        QCOMPARE(focusedPartNo(), shown);
+    } else {
+        clickRow(7);
+        shown = list()->model()->index(7, 2).data().toString();
+    }
+
+    QCOMPARE(list()->selectionModel()->selectedRows().size(), selectedAfter < 0 ? before.size() : selectedAfter);
+    QCOMPARE(focusedPartNo(), shown);
+    if (panelShown)
+        QVERIFY(label("LabelMultiSelect").startsWith(count));
+    else
+        QCOMPARE(m_form->shownPartNo(), shown);
+    // The multi-selection panel and its tool bar take the places of the detail view, the
+    // search fields and the main tool bar; the list keeps its height.
+    QCOMPARE(widget("PanelMultiSelect")->isVisible(), panelShown);
+    QCOMPARE(widget("ToolBarMulitSelect")->isVisible(), panelShown);
+    QCOMPARE(widget("PanelSingleSelect")->isVisible(), !panelShown);
+    QCOMPARE(widget("PanelInput")->isVisible(), !panelShown);
+    QCOMPARE(widget("ToolBarMain")->isVisible(), !panelShown);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QVERIFY2(list()->viewport()->height() >= listHeight,
+             qPrintable(QStringLiteral("%1 < %2").arg(list()->viewport()->height()).arg(listHeight)));
+}
+
+void TestSearchWindow::multiSelectionBar_enablesButtonsBelowTheirLimits()
+{
+    m_startup->environment.catalogue = embeddedCatalogue();
+    start("ProductRange=i:2\nLastPartNo=s:8100554\n");
+    const auto selectRows = [this](int count) {
+        const QItemSelection range(list()->model()->index(0, 0), list()->model()->index(count - 1, 14));
+        list()->selectionModel()->select(range, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    const auto enabled = [this](const char *name) {
+        QAction *action = m_form->findChild<QAction *>(QString::fromLatin1(name));
+        return action && action->isEnabled();
+    };
+    auto *bar = widget("ToolBarMulitSelect");
+    selectRows(2);
+    QVERIFY(bar->isVisible());
+    QVERIFY(enabled("BtnCopyAllMulti"));
+    QVERIFY(enabled("BtnCompareMulti"));
+    selectRows(19);
+    QVERIFY(enabled("BtnCompareMulti"));
+    selectRows(20);
+    QVERIFY(!enabled("BtnCompareMulti"));
+    QVERIFY(enabled("BtnCopyAllMulti"));
+    // Features still to come show, disabled, and say why.
+    for (const char *name : {"BtnAdd2BasketMulti", "BtnAddToPartsListMulti"}) {
+        QAction *action = m_form->findChild<QAction *>(QString::fromLatin1(name));
+        QVERIFY(action->isVisible());
+        QVERIFY(!action->isEnabled());
+        QVERIFY2(action->toolTip().contains(u"later version"_s), qPrintable(action->toolTip()));
+    }
+    // Programs this computer lacks have no button.
+    for (const char *name : {"ButtonAdd2DraftixMulti", "BtnCADCompare", "BtnCADMulti"})
+        QVERIFY(!m_form->findChild<QAction *>(QString::fromLatin1(name))->isVisible());
+    // The bar's comparison opens the selected rows' comparison page.
+    selectRows(3);
+    m_form->findChild<QAction *>(u"BtnCompareMulti"_s)->trigger();
+    QCOMPARE(m_launcher.opened.size(), 1);
+    QVERIFY2(m_launcher.opened[0].toString().contains(list()->model()->index(2, 2).data().toString()),
+             qPrintable(m_launcher.opened[0].toString()));
+}
+
+void TestSearchWindow::selectAll_showsFewerThanTenThousandRows()
+{
+    m_startup->environment.catalogue = embeddedCatalogue();
+    start("ProductRange=i:2\nLastPartNo=s:8100554\n");
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_A, Qt::ControlModifier);
+    // Everything is selected, and nothing of it is listed.
+    QCOMPARE(m_form->session().resultList().selection().size(), size_t(m_form->session().resultList().count()));
+    QVERIFY(!widget("PanelMultiSelect")->isVisible());
+    QCOMPARE(m_form->shownPartNo(), u"8100554"_s);
+    // A search afterwards selects one row again.
+    edit1()->clear();
+    QTest::keyClicks(edit1(), u"536256"_s);
+    QCOMPARE(list()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
+}
+
+void TestSearchWindow::languageSwitch_takesTheNewRegionsCoreRange()
+{
+    m_startup->environment.catalogue = embeddedCatalogue();
+    const QByteArray common = "ProductRange=i:2\nLastPartNo=s:536256\nOverwriteLanguage2018_03=i:1\nOverwriteLanguageIndex=i:";
+    const auto stars = [this] {
+        QSet<QString> starred;
+        const QAbstractItemModel *model = list()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 1).data(ProductListModel::CoreRangeRole).toBool())
+                starred << model->index(row, 2).data().toString();
+        }
+        return starred;
+    };
+    const auto freshStart = [&](int language) {
+        cleanup();
+        init();
+        m_startup->environment.catalogue = embeddedCatalogue();
+        start(common + QByteArray::number(language) + '\n');
+    };
+    freshStart(17); // English, United States
+    const QSet<QString> american = stars();
+    freshStart(10); // English, Great Britain
+    const QSet<QString> british = stars();
+    QVERIFY(american != british);
+    QVERIFY(british.contains(u"10153"_s) && !american.contains(u"10153"_s));
+    QVERIFY(american.contains(u"8156954"_s) && !british.contains(u"8156954"_s));
+
+    auto *languages = m_form->findChild<QComboBox *>(u"LanguageCB"_s);
+    languages->setCurrentIndex(17);
+    emit languages->activated(17);
+    QCOMPARE(stars(), american);
+    QCOMPARE(focusedPartNo(), u"536256"_s); // the product stays
+    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
+    QCOMPARE(list()->header()->sortIndicatorSection(), 1);
+}
+
+void TestSearchWindow::searchFields_keysAndMouse()
+{
+    start("ProductRange=i:2\nLastPartNo=s:8100554\n");
+    auto *quantity = m_form->findChild<QLineEdit *>(u"EditNo"_s);
+    // Tab goes to the quantity while the main tool bar shows.
+    edit1()->setFocus();
+    QTest::keyClick(edit1(), Qt::Key_Tab);
+    QTRY_VERIFY(quantity->hasFocus());
+    // A double click takes the whole code, dashes and all.
+    edit1()->setText(u"KGTZ-GF-10-10-P-A"_s);
+    QTest::mouseDClick(edit1(), Qt::LeftButton, {}, QPoint(8, edit1()->height() / 2));
+    QCOMPARE(edit1()->selectedText(), u"KGTZ-GF-10-10-P-A"_s);
+    // The second line takes upper case only, as the first.
+    auto *edit2 = m_form->findChild<QLineEdit *>(u"EditID2"_s);
+    edit2->show();
+    edit2->setFocus();
+    QTest::keyClicks(edit2, u"ab-c"_s);
+    QCOMPARE(edit2->text(), u"AB-C"_s);
+    QCOMPARE(edit2->cursorPosition(), 4);
+    // With several rows selected the main tool bar is gone: Tab goes to the list.
+    const QItemSelection range(list()->model()->index(0, 0), list()->model()->index(2, 14));
+    list()->selectionModel()->select(range, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QVERIFY(!widget("ToolBarMain")->isVisible());
+    edit1()->setFocus();
+    QTest::keyClick(edit1(), Qt::Key_Tab);
+    QTRY_VERIFY(list()->hasFocus());
+}
+
+void TestSearchWindow::accessoryRow_showsNoEmptyChild()
+{
+    start("ProductRange=i:2\nLastPartNo=s:152600\n");
+    const QModelIndex row = list()->currentIndex().siblingAtColumn(0);
+    QCOMPARE(row.siblingAtColumn(2).data().toString(), u"152600"_s);
+    QVERIFY(!m_form->session().resultList().row(m_form->search().model()->rowId(row)).children.empty());
+    // The placeholder for accessories still to be asked for is no row of its own.
+    QCOMPARE(list()->model()->rowCount(row), 0);
+    QVERIFY(!list()->model()->hasChildren(row));
+
+    // A real child row, once there, takes clicks without losing the search.
+    ResultList &rows = m_form->session().resultList();
+    const int id = m_form->search().model()->rowId(row);
+    ProductRecord accessory = rows.record(id);
+    accessory.isAccessoryRow = true;
+    accessory.partNo = u"536256"_s;
+    rows.clearChildren(id);
+    rows.appendChild(id, accessory);
+    m_form->search().listRebuilt(u"152600"_s);
+    const QModelIndex parent = list()->currentIndex().siblingAtColumn(0);
+    QCOMPARE(list()->model()->rowCount(parent), 1);
+    list()->expand(parent);
+    const QString typed = edit1()->text();
+    const QString title = m_form->windowTitle();
+    list()->selectionModel()->setCurrentIndex(list()->model()->index(0, 1, parent),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QCOMPARE(edit1()->text(), typed);
+    QCOMPARE(m_form->shownPartNo(), u"152600"_s);
+    QCOMPARE(m_form->windowTitle(), title);
+}
+
+void TestSearchWindow::topPanelExpanded_keepsTheStoredChoice_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("lastProduct"); // 547965 has a second search line, 8100554 none
+    QTest::newRow("off, two-line product last") << 0 << u"547965"_s;
+    QTest::newRow("on, one-line product last") << 1 << u"8100554"_s;
+}
+
+void TestSearchWindow::topPanelExpanded_keepsTheStoredChoice()
+{
+    QFETCH(int, stored);
+    QFETCH(QString, lastProduct);
+    start("ProductRange=i:2\nTopPanelExpanded=i:" + QByteArray::number(stored) + '\n');
+    edit1()->clear();
+    QTest::keyClicks(edit1(), lastProduct);
+    QCOMPARE(m_form->shownPartNo(), lastProduct);
+    QCOMPARE(m_form->findChild<QLineEdit *>(u"EditID2"_s)->isVisible(), lastProduct == u"547965");
+    m_form->close();
+    SettingsStore settings(m_startup->environment.settingsFile);
+    QVERIFY(settings.open());
+    QCOMPARE(settings.readBool(u"TopPanelExpanded", stored == 0), stored == 1);
 }
 
 QTEST_MAIN(TestSearchWindow)

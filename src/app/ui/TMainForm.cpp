@@ -13,6 +13,7 @@
 #include "widgets/FlowToolBar.h"
 #include "widgets/LinkLabel.h"
 #include "search/QueryText.h"
+#include "search/ui/MultiSelectionPanel.h"
 #include "search/ui/ProductListDelegate.h"
 #include "search/ui/ProductListModel.h"
 #include "search/ui/SearchController.h"
@@ -86,9 +87,10 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
     setObjectName(QStringLiteral("MainForm"));
     buildWindow();
     m_search = new SearchController(*m_session,
-                                    {m_editId1, m_editId2, m_editX, m_productList, m_counter, m_panelMultiSelect,
-                                     m_multiSelectList, m_multiSelectLabel},
+                                    {m_editId1, m_editId2, m_editX, m_productList, m_counter, m_multiSelection,
+                                     m_detail->quantityEdit(), m_toolBarMain},
                                     this);
+    connect(m_search, &SearchController::multiSelectionShown, this, &TMainForm::showMultiSelection);
     connect(m_search, &SearchController::showProductDetails, this, &TMainForm::showProductDetails);
     connect(m_search, &SearchController::lengthEdited, this, &TMainForm::lengthEdited);
     connect(m_search, &SearchController::productKeyLookedUp, this, &TMainForm::productKeyLookedUp);
@@ -123,10 +125,9 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
     hooks.editId2 = [this] { return m_editId2->text(); };
     hooks.selectedPartNos = [this] {
         QStringList partNos;
-        const ResultList &list = m_session->resultList();
-        for (const int id : list.selection()) {
-            if (!list.record(id).isAccessoryRow)
-                partNos << list.record(id).partNo;
+        for (const ProductRecord *record : m_search->selectedRecords()) {
+            if (!record->isGroupRow)
+                partNos << record->partNo;
         }
         return partNos;
     };
@@ -148,6 +149,12 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
         return m_editId1->selectedText() + (m_editId2->isVisible() ? m_editId2->selectedText() : QString());
     };
     copyHooks.refreshFeatures = [this] { refreshTopFeatures(true); };
+    copyHooks.keyFeatures = [this](const QString &partNo) {
+        WebRequest request;
+        request.url = QUrl(TopFeatures::requestAddress(m_session->linkBases(), partNo));
+        const WebResponse response = m_session->webClient().send(request);
+        return response.ok() ? TopFeatures::shown(TopFeatures::parse(response.text())) : QList<TopFeatures::Pair>();
+    };
     m_copy = new CopyActions(*m_session, m_launcher, *m_detail, *m_toolBarMain, *m_copyMenu, *this, std::move(copyHooks));
     for (const auto &[name, slot] : std::initializer_list<std::pair<const char *, void (ProductActions::*)()>>{
              {"LOGO", &ProductActions::logo},
@@ -160,6 +167,7 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
     connect(m_detail, &DetailPanel::pictureClicked, this, &TMainForm::togglePhotoPanel);
     connect(m_detail->link(QStringLiteral("LabelSymbol")), &LinkLabel::activated, this, &TMainForm::showSymbolPanel);
     connect(m_labelSearch, &LinkLabel::activated, this, [this] { m_actions->openLinkOf(QStringLiteral("LabelSearch")); });
+    buildMultiSelectionBar();
     formCreate();
 }
 
@@ -377,7 +385,8 @@ QWidget *TMainForm::buildClientPanel()
     inputLayout->addWidget(m_editId2, 1, 1);
     subTopLayout->addWidget(m_panelInput);
     subTopLayout->addWidget(buildDetailPanel(), 1);
-    subTopLayout->addWidget(buildMultiSelectPanel(), 1);
+    m_multiSelection = new MultiSelectionPanel(m_panelSubTop);
+    subTopLayout->addWidget(m_multiSelection, 1);
 
     QWidget *listArea = panel("PanelListArea");
     auto *listAreaLayout = new QVBoxLayout(listArea);
@@ -395,6 +404,7 @@ QWidget *TMainForm::buildClientPanel()
     m_counter->setObjectName(QStringLiteral("NoOfItemsInProductList"));
     auto *toolRow = new QHBoxLayout;
     toolRow->addWidget(m_toolBarMain, 1);
+    toolRow->addWidget(m_multiSelection->toolBar(), 1);
     toolRow->addWidget(m_counter);
     productListLayout->addLayout(toolRow);
     m_productList = new QTreeView(productListPanel);
@@ -467,22 +477,40 @@ QWidget *TMainForm::buildDetailPanel()
     return m_detail;
 }
 
-QWidget *TMainForm::buildMultiSelectPanel()
+void TMainForm::buildMultiSelectionBar()
 {
-    m_panelMultiSelect = panel("PanelMultiSelect");
-    auto *layout = new QVBoxLayout(m_panelMultiSelect);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *toolBar = new QToolBar(m_panelMultiSelect);
-    toolBar->setObjectName(QStringLiteral("ToolBarMulitSelect"));
-    m_multiSelectLabel = new QLabel(m_panelMultiSelect);
-    m_multiSelectLabel->setObjectName(QStringLiteral("LabelMultiSelect"));
-    m_multiSelectList = new QListWidget(m_panelMultiSelect);
-    m_multiSelectList->setObjectName(QStringLiteral("ListBoxMultiSelect"));
-    layout->addWidget(toolBar);
-    layout->addWidget(m_multiSelectLabel);
-    layout->addWidget(m_multiSelectList, 1);
-    m_panelMultiSelect->setVisible(false);
-    return m_panelMultiSelect;
+    MultiSelectionPanel &panel = *m_multiSelection;
+    auto *copyAll = new QAction(QStringLiteral("CopyAllMulti"), this);
+    copyAll->setObjectName(QStringLiteral("BtnCopyAllMulti"));
+    connect(copyAll, &QAction::triggered, m_copy, &CopyActions::copyAll);
+    panel.addButton(copyAll);
+    panel.addButton(m_actions->compareSelectedAction(), &MultiSelectionLimits::productComparison,
+                    [this] { return m_compareToolsEnabled; });
+    const auto button = [this](const char *name) {
+        auto *action = new QAction(QString::fromLatin1(name), this);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    panel.addUnavailableButton(button("BtnAdd2BasketMulti"),
+                               QStringLiteral("Several products go to the basket in a later version."));
+    panel.addUnavailableButton(button("BtnAddToPartsListMulti"),
+                               QStringLiteral("The parts lists come in a later version."));
+    // Programs this computer does not have: their buttons stay hidden.
+    for (const auto &[name, limit] : {std::pair{"ButtonAdd2DraftixMulti", &MultiSelectionLimits::drawingProgram},
+                                      std::pair{"BtnCADCompare", &MultiSelectionLimits::cadComparison},
+                                      std::pair{"BtnCADMulti", static_cast<bool MultiSelectionLimits::*>(nullptr)}}) {
+        QAction *action = button(name);
+        action->setVisible(false);
+        panel.addButton(action, limit);
+    }
+}
+
+void TMainForm::showMultiSelection(bool shown)
+{
+    // The panel takes the detail view's place, its tool bar the main one's.
+    m_detail->setVisible(!shown);
+    m_panelInput->setVisible(!shown);
+    m_toolBarMain->setVisible(!shown && (!m_view.hasProduct || m_view.isVisible(QStringLiteral("ToolBarMain"))));
 }
 
 // --- creation ---------------------------------------------------------------
@@ -558,13 +586,13 @@ void TMainForm::showNotice(const QString &text)
 
 void TMainForm::sizeTopPanel()
 {
-    m_editId2->setVisible(m_session->settings().read(Keys::TopPanelExpanded));
+    m_topPanelExpanded = m_session->settings().read(Keys::TopPanelExpanded);
+    m_editId2->setVisible(m_topPanelExpanded);
 }
 
 int TMainForm::topSplitterMinimum() const
 {
-    const bool expanded = m_session->settings().read(Keys::TopPanelExpanded);
-    return 132 + (expanded ? kSecondSearchLineHeight : 0);
+    return 132 + (m_topPanelExpanded ? kSecondSearchLineHeight : 0);
 }
 
 void TMainForm::configureQuickStartButtons()
@@ -628,14 +656,14 @@ void TMainForm::applyLanguage(int index)
     m_search->dropPendingLookups();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Link bases, market and sales region follow the row.
+    const int regionBefore = s.regionIndex();
     s.setLanguageIndex(index);
     {
         const QSignalBlocker blocker(m_languageCb);
         m_languageCb->setCurrentIndex(index);
     }
     showDeliveryDateButton(s.linkBases().deliveryDateAvailable);
-    m_panelMultiSelect->setVisible(false);
-    m_panelInput->setVisible(true);
+    m_search->leaveMultiSelection();
     TextBinder::apply(this, [&s](int line) { return s.text(line); });
     m_actions->applyLanguage();
     m_copy->applyLanguage();
@@ -646,8 +674,16 @@ void TMainForm::applyLanguage(int index)
     setFeedbackHint();
     setLayoutDirection(s.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     showBasketButtons(s.basketShown());
+    m_multiSelection->applyLanguage();
     const bool activated = !m_firstActivationPending && m_startupError.isEmpty() && s.resultList().count() > 0;
-    if (activated) {
+    if (activated && s.regionIndex() != regionBefore) {
+        // The core range is the region's: stars, range marks and their order are built anew.
+        const int focused = s.resultList().focused();
+        const ProductRecord *record = focused >= 0 ? &s.resultList().record(focused) : nullptr;
+        buildResultList(record ? record->partNo : QString(), record ? record->typeCode : QString());
+        recaptionCatalogueTree();
+        refreshPartsListTexts();
+    } else if (activated) {
         // Only the descriptions change; the list is neither rebuilt nor reordered.
         s.resultList().refreshDescriptions(s.texts(), s.descriptionLanguage());
         m_search->descriptionsChanged();
@@ -683,7 +719,7 @@ void TMainForm::showBasketButtons(bool shown)
 {
     // With the sales platform chosen instead of the online shop, the buttons say so.
     const QString shop = m_session->publicShop() ? QString() : QStringLiteral(" (OSP)");
-    for (const char *name : {"BtnAdd2Basket", "AT_OnlineBasket", "RET_Add2Basket"}) {
+    for (const char *name : {"BtnAdd2Basket", "BtnAdd2BasketMulti", "AT_OnlineBasket", "RET_Add2Basket"}) {
         if (auto *basket = findChild<QAction *>(QString::fromLatin1(name))) {
             basket->setVisible(shown);
             basket->setToolTip(basket->toolTip() + shop);
@@ -712,11 +748,11 @@ void TMainForm::loadLogoAndDetectPackages()
     m_productList->setColumnHidden(ResultList::ColumnPhoto, !local);
 }
 
-void TMainForm::buildResultList()
+void TMainForm::buildResultList(QString focusPartNo, QString focusTypeCode)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_session->buildProductList();
-    m_search->listRebuilt();
+    m_search->listRebuilt(focusPartNo, focusTypeCode);
     QApplication::restoreOverrideCursor();
 }
 
@@ -1087,7 +1123,7 @@ CopySource TMainForm::copySource() const
     source.editId2 = m_editId2->text();
     source.editId2Visible = m_editId2->isVisible();
     source.editX = m_editX->text();
-    source.quantity = m_detail->quantityEdit()->text();
+    source.packingUnit = m_view.editNo;
     const Session *session = m_session.get();
     source.text = [session](int line) { return session->text(line); };
     source.bases = &s.linkBases();
@@ -1107,14 +1143,10 @@ CopySource TMainForm::copySource() const
 
 QList<CopyFormats::TableRow> TMainForm::selectedTableRows() const
 {
-    const ResultList &list = m_session->resultList();
-    std::vector<int> ids = list.selection();
-    if (ids.empty() && list.focused() >= 0)
-        ids.push_back(list.focused());
     const WebLinks links(m_session->linkBases());
     QList<CopyFormats::TableRow> rows;
-    for (const int id : ids) {
-        const ProductRecord &record = list.record(id);
+    for (const ProductRecord *selected : m_search->selectedRecords()) {
+        const ProductRecord &record = *selected;
         if (record.isGroupRow)
             continue;
         CopyFormats::TableRow row;
@@ -1410,7 +1442,8 @@ void TMainForm::saveAll()
     const auto writeInt = [&settings](QStringView name, int value) { settings.writeInteger(name.toString(), value); };
     const auto writeText = [&settings](QStringView name, const QString &value) { settings.writeText(name.toString(), value); };
 
-    settings.writeBool(Keys::TopPanelExpanded.name.toString(), m_editId2->isVisible());
+    // The choice as read, not whether the product shown last has a second line.
+    settings.writeBool(Keys::TopPanelExpanded.name.toString(), m_topPanelExpanded);
     writeText(Keys::LastID1.name, m_editId1->text());
     writeText(Keys::LastID2.name, m_editId2->text());
     writeText(Keys::LastX.name, m_editX->text());

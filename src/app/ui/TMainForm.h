@@ -29,6 +29,7 @@ class TSplashScreen;
 class QLabel;
 class QListWidget;
 class QMenu;
+class MultiSelectionPanel;
 class SearchController;
 class LanguageComboBox;
 
@@ -122,7 +123,8 @@ private:
     // The dealer's shop page of the shown product (and its length while the length field shows).
     QString dealerShopAddress() const;
     void loadUserDataFiles() {}
-    void buildResultList();
+    // Builds the result list anew; the product named stays focused.
+    void buildResultList(QString focusPartNo = {}, QString focusTypeCode = {});
     void selectLastProduct();
     void restoreClipboardOptionsAndPartsList() {}
     void restoreColumnPositions();
@@ -166,7 +168,9 @@ private:
     void sizeTopPanel();
     int topSplitterMinimum() const;
     QWidget *buildDetailPanel();
-    QWidget *buildMultiSelectPanel();
+    // The buttons that act on several selected rows.
+    void buildMultiSelectionBar();
+    void showMultiSelection(bool shown);
     void checkForNewVersion();
     void saveScreenshotAndClose();
 
@@ -227,8 +231,7 @@ private:
     QLabel *m_counter = nullptr;
     QLabel *m_labelX2 = nullptr;
     QWidget *m_panelXLength = nullptr;
-    QWidget *m_panelMultiSelect = nullptr;
-    QListWidget *m_multiSelectList = nullptr;
-    QLabel *m_multiSelectLabel = nullptr;
+    MultiSelectionPanel *m_multiSelection = nullptr;
+    bool m_topPanelExpanded = false; // the second search line's room, as the settings keep it
     SearchController *m_search = nullptr;
 };

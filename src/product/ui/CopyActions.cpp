@@ -115,7 +115,8 @@ CopyActions::CopyActions(Session &session, Launcher &launcher, DetailPanel &pane
     // header, a mail, or the page in a named browser.
     const auto searchMenu = [&](const char *menuName, LinkLabel *label, const char *suffix) {
         QMenu *target = menu(menuName);
-        const std::pair<const char *, int> entries[] = {{"Copy", 0}, {"Outlook", 1}, {"FF", 2}, {"CH", 3}, {"IE", 4}, {"ED", 7}};
+        const std::pair<const char *, int> entries[] = {{"Copy", 0}, {"Outlook", 1}, {"FF", 2}, {"CH", 3},
+                                                        {"IE", 4},   {"ED", 7},      {"CopyLink", 8}};
         for (const auto &[prefix, imageIndex] : entries) {
             QAction *entry = action(QString::fromLatin1(prefix) + QString::fromLatin1(suffix), {});
             entry->setData(imageIndex);
@@ -123,6 +124,11 @@ CopyActions::CopyActions(Session &session, Launcher &launcher, DetailPanel &pane
             connect(entry, &QAction::triggered, this, [this, label, imageIndex] {
                 if (imageIndex <= 1) {
                     copyLink(label->text(), label->address(), true, imageIndex == 1);
+                    return;
+                }
+                if (imageIndex == 8) {
+                    if (!label->address().isEmpty())
+                        Clipboard::write(m_session.clipboardMarks(), label->address());
                     return;
                 }
                 const BrowserChoice::Result result =
@@ -249,8 +255,17 @@ void CopyActions::deliverFullInformation(Destination destination)
         deliver(buffers, destination, CopyFormats::mailSubject({}, source));
 }
 
-void CopyActions::deliverTable(const QList<CopyFormats::TableRow> &rows, Destination destination)
+void CopyActions::deliverTable(QList<CopyFormats::TableRow> rows, Destination destination)
 {
+    if (m_choices.has(CopyFormats::ExportChoices::KeyFeatures) && rows.size() <= kRowsWithPictures) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        for (CopyFormats::TableRow &row : rows) {
+            // Only catalogue products have features on the maker's pages.
+            if (!row.record.partNo.isEmpty() && row.record.kind != u"A" && row.record.kind != u"O")
+                row.features = m_hooks.keyFeatures(row.record.partNo);
+        }
+        QApplication::restoreOverrideCursor();
+    }
     deliver(CopyFormats::productTable(rows, m_choices, m_hooks.tableContext()), destination, {});
 }
 
@@ -258,7 +273,7 @@ void CopyActions::copyAll()
 {
     const QList<CopyFormats::TableRow> rows = m_hooks.selectedRows();
     if (rows.size() > 1) {
-        if (const int result = askChoices(rows.size() > 100, false))
+        if (const int result = askChoices(rows.size() > kRowsWithPictures, false))
             deliverTable(rows, destinationOf(result));
         return;
     }

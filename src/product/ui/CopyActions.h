@@ -36,7 +36,12 @@ public:
         std::function<QString()> selectedSearchText;
         // Asks for the key features of the shown product and waits for them.
         std::function<void()> refreshFeatures;
+        // Asks for the key features of any product and waits for them.
+        std::function<QList<std::pair<QString, QString>>(const QString &partNo)> keyFeatures;
     };
+
+    // More rows than this copy without pictures and key features.
+    static constexpr int kRowsWithPictures = 100;
 
     CopyActions(Session &session, Launcher &launcher, DetailPanel &panel, FlowToolBar &toolBar, QMenu &copyMenu,
                 QWidget &window, Hooks hooks);
@@ -71,7 +76,7 @@ private:
     static Destination destinationOf(int dialogResult);
     void deliver(const CopyFormats::Buffers &buffers, Destination destination, const QString &subject);
     void deliverFullInformation(Destination destination);
-    void deliverTable(const QList<CopyFormats::TableRow> &rows, Destination destination);
+    void deliverTable(QList<CopyFormats::TableRow> rows, Destination destination);
     int askChoices(bool manyRows, bool typeAndDescription);
 
     Session &m_session;

@@ -65,7 +65,15 @@ const LinkMenuSpec kLinkMenus[] = {
     {"LnkLabelCAD", "CAD", "BtnCAD", false},
     {"LnkLabelCompareMulti", "CompareMulti", "BtnCompareMulti", false},
     {"LabelAdd2OnlineBasket", "Add2Basket", "BtnAdd2Basket", false},
+    // Links without a button of their own take their title from the label.
+    {"LabelPhoto", "Photo", "LabelPhoto", false},
+    {"LabelDrawing", "Drawing", "LabelDrawing", false},
+    {"LabelSymbol", "Symbol", "LabelSymbol", false},
+    {"LnkLabelEPLAN", "EPLAN", nullptr, false},
 };
+
+// The EPLAN link has neither a button nor a caption; copies name the portal.
+const QString kEplanTitle = QStringLiteral("EPLAN Data Portal");
 
 } // namespace
 
@@ -96,7 +104,8 @@ ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel
     addButton("BtnCAD", &ProductActions::cad, &toolBar);
     addButton("BtnSpareParts", &ProductActions::spareParts, &toolBar);
     addButton("BtnUserManual", &ProductActions::userManual, &toolBar);
-    addButton("BtnCompareMulti", &ProductActions::compareSelected, &toolBar);
+    // It acts on several selected rows: its place is the multi-selection tool bar.
+    m_compareSelected = addButton("BtnCompareMulti", &ProductActions::compareSelected, nullptr);
     addButton("BtnAdd2Basket", &ProductActions::addToBasket, &toolBar);
     addButton("BtnAppvale", &ProductActions::appButton, &toolBar)->setVisible(false);
     addButton("BtnFiori", &ProductActions::fiori, &toolBar)->setVisible(false);
@@ -110,7 +119,7 @@ ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel
                       QString::fromLatin1(spec.titleButton), spec.download);
     // A click on a button runs its action; its context menu is the link menu.
     for (const LinkMenuSpec &spec : kLinkMenus) {
-        auto *action = m_window.findChild<QAction *>(QString::fromLatin1(spec.titleButton));
+        auto *action = spec.titleButton ? m_window.findChild<QAction *>(QString::fromLatin1(spec.titleButton)) : nullptr;
         QMenu *menu = m_menus.value(QString::fromLatin1(spec.link));
         if (!action)
             continue;
@@ -176,7 +185,7 @@ void ProductActions::applyLanguage()
     const QString copy = QStringLiteral(" -> ") + hintOf(QStringLiteral("BtnCopyAll"));
     const QString copyLinkOnly = QStringLiteral(" -> ") + m_session.text(TextLine::CopyLinkOnly);
     for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it) {
-        const QString name = hintOf(m_menuTitles.value(it.key()));
+        const QString name = linkTitle(it.key());
         for (QAction *entry : it.value()->actions()) {
             static const QHash<int, QString> kDestinations = {
                 {1, QStringLiteral(" -> Outlook")},           {2, QStringLiteral(" -> Firefox")},
@@ -192,10 +201,12 @@ QAction *ProductActions::addButton(const char *name, void (ProductActions::*slot
 {
     static const QHash<QString, QString> kCaptions = {{QStringLiteral("BtnFiori"), QStringLiteral("Fiori")},
                                                       {QStringLiteral("BtnAppvale"), QStringLiteral("Appvale")}};
-    auto *action = new QAction(kCaptions.value(QString::fromLatin1(name), QString::fromLatin1(name).mid(3)), bar);
+    auto *action = new QAction(kCaptions.value(QString::fromLatin1(name), QString::fromLatin1(name).mid(3)),
+                               bar ? static_cast<QObject *>(bar) : &m_window);
     action->setObjectName(QString::fromLatin1(name));
     connect(action, &QAction::triggered, this, slot);
-    bar->addAction(action);
+    if (bar)
+        bar->addAction(action);
     return action;
 }
 
@@ -246,6 +257,18 @@ void ProductActions::setAddress(const QString &linkName, const QString &address)
 {
     if (LinkLabel *label = m_panel.link(linkName))
         label->setAddress(address);
+}
+
+QString ProductActions::linkTitle(const QString &linkName) const
+{
+    if (linkName == u"LnkLabelEPLAN")
+        return kEplanTitle;
+    const QString source = m_menuTitles.value(linkName);
+    if (source == linkName) {
+        const LinkLabel *label = m_panel.link(linkName);
+        return label ? label->text() : QString();
+    }
+    return hintOf(source);
 }
 
 QString ProductActions::hintOf(const QString &buttonName) const
@@ -574,7 +597,7 @@ void ProductActions::linkAction(const QString &linkName, int imageIndex)
     case 0:
     case 1:
         if (m_hooks.copyLink)
-            m_hooks.copyLink(hintOf(m_menuTitles.value(linkName)), address, imageIndex == 1);
+            m_hooks.copyLink(linkTitle(linkName), address, imageIndex == 1);
         break;
     case 2:
     case 3:

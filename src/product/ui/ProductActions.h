@@ -75,6 +75,9 @@ public:
     void downloadDataSheet();
     void downloadReliabilityDataSheet();
 
+    // The comparison of the selected rows, for the tool bar that acts on several rows.
+    QAction *compareSelectedAction() const { return m_compareSelected; }
+
     // The internal tools menu (configurators, document search, SAP lookups).
     QMenu *internalToolsMenu() const { return m_toolsMenu; }
 
@@ -105,6 +108,8 @@ private:
     void saveDownload(const QString &target, const QString &source, std::optional<QByteArray> bytes);
     void message(const QString &title, const QString &text, bool warning = true);
     QString hintOf(const QString &buttonName) const;
+    // What copies of a link call it: its button's hint, or its own caption.
+    QString linkTitle(const QString &linkName) const;
     WebLinks links() const;
 
     Session &m_session;
@@ -115,5 +120,6 @@ private:
     const ProductDetails &m_view;
     QHash<QString, QMenu *> m_menus;
     QMenu *m_toolsMenu = nullptr;
+    QAction *m_compareSelected = nullptr;
     QHash<QString, QString> m_menuTitles; // link name -> the button whose hint titles copies
 };

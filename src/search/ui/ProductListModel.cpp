@@ -84,7 +84,7 @@ QModelIndex ProductListModel::index(int row, int column, const QModelIndex &pare
     if (parent.internalId() != 0)
         return {};
     const int id = m_visible[static_cast<size_t>(parent.row())];
-    if (row >= int(m_list.row(id).children.size()))
+    if (row >= shownChildren(id))
         return {};
     return createIndex(row, column, quintptr(id) + 1);
 }
@@ -102,7 +102,17 @@ int ProductListModel::rowCount(const QModelIndex &parent) const
         return static_cast<int>(m_visible.size());
     if (parent.internalId() != 0 || parent.column() != 0)
         return 0;
-    return static_cast<int>(m_list.row(m_visible[static_cast<size_t>(parent.row())]).children.size());
+    return shownChildren(m_visible[static_cast<size_t>(parent.row())]);
+}
+
+int ProductListModel::shownChildren(int id) const
+{
+    // The empty child only marks a row whose accessories can be asked for;
+    // until they are, the row shows no expander rather than an empty line.
+    const std::vector<ProductRecord> &children = m_list.row(id).children;
+    if (children.size() == 1 && !children[0].isGroupRow && !children[0].isAccessoryRow)
+        return 0;
+    return static_cast<int>(children.size());
 }
 
 int ProductListModel::columnCount(const QModelIndex &) const
@@ -223,8 +233,22 @@ bool ProductListModel::setHeaderData(int section, Qt::Orientation orientation, c
 
 void ProductListModel::sort(int column, Qt::SortOrder order)
 {
-    beginResetModel();
+    // A layout change, not a reset: the view keeps the selected rows and the focused one.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> ids;
+    ids.reserve(static_cast<size_t>(before.size()));
+    for (const QModelIndex &index : before)
+        ids.push_back(index.internalId() != 0 ? -1 : m_visible[static_cast<size_t>(index.row())]);
     m_list.sortBy(column, order == Qt::AscendingOrder);
     rebuildVisible();
-    endResetModel();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const QModelIndex &index = before[i];
+        // A child keeps its place under its parent; only the parents move.
+        after << (ids[static_cast<size_t>(i)] < 0 ? index : indexOfRow(ids[static_cast<size_t>(i)], index.column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

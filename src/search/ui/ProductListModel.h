@@ -47,6 +47,7 @@ private:
     const ProductRecord &recordAt(const QModelIndex &index) const;
     QImage thumbnail(const QString &pictureId) const;
     void rebuildVisible();
+    int shownChildren(int rowId) const;
 
     ResultList &m_list;
     std::vector<int> m_visible;    // row ids in list order

@@ -1,17 +1,19 @@
 #include "SearchController.h"
 
+#include "MultiSelectionPanel.h"
 #include "ProductListDelegate.h"
 #include "ProductListModel.h"
 #include "app/Session.h"
 #include "search/MultiSelection.h"
 #include "search/OnlineLookups.h"
 #include "search/QueryText.h"
+#include "widgets/FlowToolBar.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QMouseEvent>
 #include <QTreeView>
 
 namespace {
@@ -40,11 +42,15 @@ SearchController::SearchController(Session &session, const Widgets &widgets, QOb
         if (!m_selectingProgrammatically)
             productListClick();
     });
-    connect(list->header(), &QHeaderView::sectionClicked, this, [this] { focusRow(m_session.resultList().focused()); });
-    connect(m_widgets.edit1, &QLineEdit::textEdited, this, &SearchController::uppercaseSearchField);
-    // What the user types replaces what an answer still on its way would write.
-    for (QLineEdit *edit : {m_widgets.edit1, m_widgets.edit2})
+    // Sorting keeps the selection; the focused row comes back into view.
+    connect(list->header(), &QHeaderView::sectionClicked, this, [this] {
+        m_widgets.list->scrollTo(m_widgets.list->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
+    for (QLineEdit *edit : {m_widgets.edit1, m_widgets.edit2}) {
+        connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &text) { uppercaseSearchField(edit, text); });
+        // What the user types replaces what an answer still on its way would write.
         connect(edit, &QLineEdit::textEdited, this, &SearchController::dropPendingLookups);
+    }
     m_typingPause.setSingleShot(true);
     m_typingPause.setInterval(kTypingPause);
     connect(&m_typingPause, &QTimer::timeout, this, [this] { lookUpIdentificationCode(m_pausedIdCode); });
@@ -53,10 +59,33 @@ SearchController::SearchController(Session &session, const Widgets &widgets, QOb
         watched->installEventFilter(this);
 }
 
-void SearchController::listRebuilt()
+void SearchController::listRebuilt(const QString &focusPartNo, const QString &focusTypeCode)
 {
     m_model->reload();
+    {
+        // The build sorted the rows by type already.
+        const QSignalBlocker blocker(m_widgets.list->header());
+        m_widgets.list->header()->setSortIndicator(ResultList::ColumnType, Qt::AscendingOrder);
+    }
+    m_widgets.list->header()->viewport()->update();
     updateCounter();
+    setMultiSelectionShown(false);
+    if (focusPartNo.isEmpty())
+        return;
+    const ResultList &list = m_session.resultList();
+    int found = -1;
+    for (const int id : list.order()) {
+        const ProductRecord &record = list.record(id);
+        if (record.partNo != focusPartNo)
+            continue;
+        if (found < 0)
+            found = id;
+        if (record.typeCode == focusTypeCode) {
+            found = id;
+            break;
+        }
+    }
+    focusRow(found);
 }
 
 void SearchController::descriptionsChanged()
@@ -67,18 +96,25 @@ void SearchController::descriptionsChanged()
         emit m_model->dataChanged(first, last, {Qt::DisplayRole});
 }
 
-void SearchController::uppercaseSearchField(const QString &text)
+void SearchController::uppercaseSearchField(QLineEdit *edit, const QString &text)
 {
     const QString upper = text.toUpper();
     if (upper == text)
         return;
-    const int cursor = m_widgets.edit1->cursorPosition();
-    m_widgets.edit1->setText(upper);
-    m_widgets.edit1->setCursorPosition(cursor);
+    const int cursor = edit->cursorPosition();
+    edit->setText(upper);
+    edit->setCursorPosition(cursor);
 }
 
 bool SearchController::eventFilter(QObject *watched, QEvent *event)
 {
+    const bool searchField = watched == m_widgets.edit1 || watched == m_widgets.edit2;
+    if (searchField && event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // A code is one word to the user, however many dashes it holds.
+        static_cast<QLineEdit *>(watched)->selectAll();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
@@ -87,6 +123,10 @@ bool SearchController::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_widgets.list) {
         if (press && key->key() == Qt::Key_Control)
             m_session.clipboardMarks().ignoreNextChange = true; // a copy from inside is no search
+        if (press && key->matches(QKeySequence::SelectAll)) {
+            selectAllRows();
+            return true;
+        }
         if (press && key->key() == Qt::Key_Tab) {
             m_widgets.edit1->setFocus();
             m_widgets.edit1->selectAll();
@@ -123,9 +163,17 @@ bool SearchController::eventFilter(QObject *watched, QEvent *event)
     // The search fields.
     if (press) {
         switch (key->key()) {
+        case Qt::Key_Tab:
+            if (m_widgets.quantity && m_widgets.mainToolBar && m_widgets.mainToolBar->isVisible()
+                && m_widgets.quantity->isVisible()) {
+                m_widgets.quantity->setFocus(Qt::TabFocusReason);
+                m_widgets.quantity->selectAll();
+                return true;
+            }
+            m_widgets.list->setFocus();
+            return true;
         case Qt::Key_Up:
         case Qt::Key_Down:
-        case Qt::Key_Tab:
             m_widgets.list->setFocus();
             return true;
         case Qt::Key_Escape:
@@ -227,6 +275,35 @@ void SearchController::clearSelection()
     m_selectingProgrammatically = true;
     m_widgets.list->selectionModel()->clear();
     m_selectingProgrammatically = false;
+    selectionChangedByProgram();
+}
+
+void SearchController::selectionChangedByProgram()
+{
+    // What the user selected before is gone; the search fields keep what the user typed.
+    setMultiSelectionShown(false);
+}
+
+void SearchController::setMultiSelectionShown(bool shown)
+{
+    MultiSelectionPanel *panel = m_widgets.multiSelection;
+    if (panel->isHidden() != shown)
+        return;
+    panel->setVisible(shown);
+    panel->toolBar()->setVisible(shown);
+    emit multiSelectionShown(shown);
+}
+
+void SearchController::selectAllRows()
+{
+    // Selecting a whole catalogue is one step; listing it would not be.
+    m_selectingProgrammatically = true;
+    m_widgets.list->selectAll();
+    m_selectingProgrammatically = false;
+    if (m_widgets.list->selectionModel()->selectedRows().size() < kSelectAllShownBelow)
+        productListClick();
+    else
+        recordSelection();
 }
 
 void SearchController::lookUpProductKey(const QString &query)
@@ -367,6 +444,7 @@ void SearchController::focusRow(int rowId)
     m_widgets.list->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_selectingProgrammatically = false;
+    selectionChangedByProgram();
     m_widgets.list->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
@@ -376,48 +454,78 @@ void SearchController::updateCounter()
     m_widgets.counter->setText(QStringLiteral("%1/%2").arg(list.visibleCount()).arg(list.count()));
 }
 
+const ProductRecord &SearchController::recordAt(const QModelIndex &index) const
+{
+    const ResultList &list = m_session.resultList();
+    return m_model->isChild(index) ? list.row(m_model->rowId(index)).children[static_cast<size_t>(index.row())]
+                                   : list.record(m_model->rowId(index));
+}
+
+void SearchController::recordSelection()
+{
+    ResultList &list = m_session.resultList();
+    const QModelIndex current = m_widgets.list->selectionModel()->currentIndex();
+    std::vector<int> ids;
+    for (const QModelIndex &row : m_widgets.list->selectionModel()->selectedRows()) {
+        if (!m_model->isChild(row))
+            ids.push_back(m_model->rowId(row));
+    }
+    int focused = list.focused();
+    if (!current.isValid())
+        focused = -1;
+    else if (!m_model->isChild(current))
+        focused = m_model->rowId(current);
+    list.setSelection(std::move(ids), focused);
+}
+
+QList<const ProductRecord *> SearchController::selectedRecords() const
+{
+    QList<const ProductRecord *> records;
+    const QItemSelectionModel *selection = m_widgets.list->selectionModel();
+    const QModelIndexList rows = selection->selectedRows();
+    if (rows.isEmpty()) {
+        const ResultList &list = m_session.resultList();
+        if (list.focused() >= 0)
+            records << &list.record(list.focused());
+        return records;
+    }
+    for (const QModelIndex &row : rows)
+        records << &recordAt(row);
+    return records;
+}
+
 void SearchController::productListClick()
 {
     // The user's choice wins over an answer still on its way.
     dropPendingLookups();
-    ResultList &list = m_session.resultList();
+    recordSelection();
     const QModelIndex current = m_widgets.list->selectionModel()->currentIndex();
-    const QModelIndexList rows = m_widgets.list->selectionModel()->selectedRows();
-    std::vector<int> ids;
-    for (const QModelIndex &row : rows) {
-        if (!m_model->isChild(row))
-            ids.push_back(m_model->rowId(row));
-    }
-    list.setSelection(ids, current.isValid() && !m_model->isChild(current) ? m_model->rowId(current) : -1);
     if (!current.isValid())
         return;
 
+    const QModelIndexList rows = m_widgets.list->selectionModel()->selectedRows();
     if (rows.size() > 1) {
-        m_widgets.multiSelectList->clear();
+        QStringList lines;
         int listed = 0;
         for (const QModelIndex &row : rows) {
-            const ProductRecord &record = m_model->isChild(row)
-                ? list.row(m_model->rowId(row)).children[static_cast<size_t>(row.row())]
-                : list.record(m_model->rowId(row));
+            const ProductRecord &record = recordAt(row);
             if (record.isGroupRow)
                 continue;
-            if (listed < kMultiSelectLines)
-                m_widgets.multiSelectList->addItem(record.typeCode + u'\t' + record.partNo + u'\t' + record.description);
-            else if (listed == kMultiSelectLines)
-                m_widgets.multiSelectList->addItem(QStringLiteral("..."));
+            if (listed < MultiSelectionPanel::kListedLines)
+                lines << record.typeCode + u'\t' + record.partNo + u'\t' + record.description;
             ++listed;
         }
-        m_widgets.multiSelectList->scrollToBottom();
-        applyMultiSelectionLimits(MultiSelectionLimits::forRows(int(rows.size())));
-        m_widgets.multiSelectLabel->setText(QString::number(listed) + u' ' + m_session.text(kProductsWordLine));
-        m_widgets.multiSelectPanel->setVisible(listed > 0);
+        if (listed > 0)
+            m_widgets.multiSelection->showSelection(lines, listed, m_session.text(kProductsWordLine), int(rows.size()));
+        setMultiSelectionShown(listed > 0);
         return;
     }
 
-    m_widgets.multiSelectPanel->setVisible(false);
-    const ProductRecord &record = m_model->isChild(current)
-        ? list.row(m_model->rowId(current)).children[static_cast<size_t>(current.row())]
-        : list.record(m_model->rowId(current));
+    setMultiSelectionShown(false);
+    // Child rows show nothing of their own yet; the search stays as it is.
+    if (m_model->isChild(current))
+        return;
+    const ProductRecord &record = recordAt(current);
     if (record.isGroupRow)
         return;
     m_widgets.edit1->clear();

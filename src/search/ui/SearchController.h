@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QModelIndex>
 #include <QObject>
 #include <QTimer>
 
@@ -8,7 +10,8 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class MultiSelectionPanel;
+struct ProductRecord;
 class QTreeView;
 class QWidget;
 class OnlineLookups;
@@ -31,12 +34,13 @@ public:
         QLineEdit *editX = nullptr;
         QTreeView *list = nullptr;
         QLabel *counter = nullptr;
-        QWidget *multiSelectPanel = nullptr;
-        QListWidget *multiSelectList = nullptr;
-        QLabel *multiSelectLabel = nullptr;
+        MultiSelectionPanel *multiSelection = nullptr;
+        QLineEdit *quantity = nullptr; // Tab goes here from the search fields while the main tool bar shows
+        QWidget *mainToolBar = nullptr;
     };
 
-    static constexpr int kMultiSelectLines = 19;
+    // Ctrl+A over this many rows or more selects them but shows nothing of them.
+    static constexpr int kSelectAllShownBelow = 10000;
     // An identification code typed key by key goes out once typing pauses this long.
     static constexpr std::chrono::milliseconds kTypingPause{300};
 
@@ -44,8 +48,8 @@ public:
 
     ProductListModel *model() const { return m_model; }
 
-    // After the result list was built.
-    void listRebuilt();
+    // After the result list was built; the product named stays focused.
+    void listRebuilt(const QString &focusPartNo = {}, const QString &focusTypeCode = {});
     // After a language change: the descriptions, without rebuilding or reordering.
     void descriptionsChanged();
 
@@ -61,6 +65,10 @@ public:
     bool selectProduct(const QString &key, bool fromOutside, bool keepEdit);
     // The selection in the list changed through the user.
     void productListClick();
+    // Hides the multi-selection panel whatever is selected (a language change does).
+    void leaveMultiSelection() { setMultiSelectionShown(false); }
+    // The selected records in selection order, child rows included, or the focused one.
+    QList<const ProductRecord *> selectedRecords() const;
 
     bool searchOnEnterPending() const { return m_searchOnEnterPending; }
     void clearSearchOnEnter() { m_searchOnEnterPending = false; }
@@ -78,6 +86,8 @@ signals:
     void searchFieldsAnswered();
     // Whether an online lookup is under way.
     void lookupBusy(bool busy);
+    // The multi-selection panel takes the place of the detail view, or gives it back.
+    void multiSelectionShown(bool shown);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -86,7 +96,14 @@ private:
     void searchFieldKeyRelease(int key);
     void focusRow(int rowId);
     void updateCounter();
-    void uppercaseSearchField(const QString &text);
+    void uppercaseSearchField(QLineEdit *edit, const QString &text);
+    void selectAllRows();
+    // Takes the list's selection over into the result list; the focused row stays when a child is current.
+    void recordSelection();
+    // A selection the program made leaves at most one row selected.
+    void selectionChangedByProgram();
+    void setMultiSelectionShown(bool shown);
+    const ProductRecord &recordAt(const QModelIndex &index) const;
 
     void searchLocally(const QString &query);
     void lookUpProductKey(const QString &query);
@@ -101,8 +118,6 @@ private:
     void switchOffTextFilters() {}
     void synchroniseTree() {}
     void markHistoryPending() {}
-    // The tool-bar actions it enables arrive with the basket, drawing, parts-list and comparison features.
-    void applyMultiSelectionLimits(const struct MultiSelectionLimits &) {}
 
     Session &m_session;
     Widgets m_widgets;
