@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
-#include "catalogue/ProductListBuilder.h"
+#include "search/ProductListBuilder.h"
 #include "catalogue/ProductTexts.h"
 #include "search/ResultList.h"
 

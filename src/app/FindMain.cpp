@@ -1,8 +1,8 @@
 // zelquist-find: the program's local search without its window. Each code is
 // searched as if typed into the search field and confirmed with Enter.
-#include "app/LanguageChoice.h"
+#include "session/LanguageChoice.h"
 #include "catalogue/Catalogue.h"
-#include "catalogue/ProductListBuilder.h"
+#include "search/ProductListBuilder.h"
 #include "catalogue/ProductTexts.h"
 #include "desktop/InterfaceTexts.h"
 #include "desktop/platform/SystemInfo.h"

@@ -1,6 +1,6 @@
-#include "app/StartupEnvironment.h"
-#include "app/ui/TMainForm.h"
-#include "app/ui/TSplashScreen.h"
+#include "session/StartupEnvironment.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/SplashScreen.h"
 #include "catalogue/TableSource.h"
 #include "desktop/platform/Launcher.h"
 #include "widgets/ToolTipTiming.h"
@@ -24,16 +24,16 @@ int main(int argc, char *argv[])
     arguments.removeFirst();
     StartupEnvironment environment = StartupEnvironment::fromSystem(arguments, embeddedCatalogue());
 
-    auto *splash = new TSplashScreen(environment.versionText, environment.dealer.text(DealerStrings::DisplayName));
+    auto *splash = new SplashScreen(environment.versionText, environment.dealer.text(DealerStrings::DisplayName));
     splash->showNow();
 
     DesktopLauncher launcher;
     // --startup-timing prints how long the program took to show the result
     // list and be ready for input, then closes it.
     const bool timing = arguments.contains(QStringLiteral("--startup-timing"));
-    TMainForm mainForm(std::move(environment), launcher, splash);
+    MainWindow mainForm(std::move(environment), launcher, splash);
     if (timing) {
-        QObject::connect(&mainForm, &TMainForm::firstActivationCompleted, &mainForm, [&] {
+        QObject::connect(&mainForm, &MainWindow::firstActivationCompleted, &mainForm, [&] {
             QCoreApplication::processEvents();
             std::printf("start-up to interactive main window: %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
             const int row = mainForm.session().languageIndex();

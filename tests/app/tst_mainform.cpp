@@ -1,9 +1,9 @@
 #include "TestSupport.h"
-#include "app/ui/TMainForm.h"
-#include "app/ui/TSplashScreen.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/SplashScreen.h"
 
 #include "PackageWriter.h"
-#include "app/WindowPlacement.h"
+#include "session/WindowPlacement.h"
 #include "packages/PackageReader.h"
 #include "settings/Identity.h"
 #include "widgets/FlowToolBar.h"
@@ -69,12 +69,12 @@ private slots:
     void toolTips_appearAtOnceForFiveSeconds();
 
 private:
-    static void activate(TMainForm &form);
+    static void activate(MainWindow &form);
 };
 
-void TestMainForm::activate(TMainForm &form)
+void TestMainForm::activate(MainWindow &form)
 {
-    QSignalSpy completed(&form, &TMainForm::firstActivationCompleted);
+    QSignalSpy completed(&form, &MainWindow::firstActivationCompleted);
     form.show();
     QVERIFY(completed.wait(5000) || !form.firstActivationPending());
 }
@@ -83,7 +83,7 @@ void TestMainForm::firstStart_usesDefaultsAndStoresInstallationId()
 {
     TemporaryStartup startup;
     RecordingLauncher launcher;
-    TMainForm form(startup.environment, launcher);
+    MainWindow form(startup.environment, launcher);
 
     QCOMPARE(form.size(), QSize(720, 640));
     const QString id = form.session().installationId();
@@ -111,7 +111,7 @@ void TestMainForm::firstStart_usesDefaultsAndStoresInstallationId()
 
     // A second start keeps the id.
     form.close();
-    TMainForm second(startup.environment, launcher);
+    MainWindow second(startup.environment, launcher);
     QCOMPARE(second.session().installationId(), id);
 }
 
@@ -119,7 +119,7 @@ void TestMainForm::window_carriesNamedPanels()
 {
     TemporaryStartup startup;
     RecordingLauncher launcher;
-    TMainForm form(startup.environment, launcher);
+    MainWindow form(startup.environment, launcher);
     for (const char *name : {"PanelTop", "Panel_Bottom", "PanelProducts", "PanelTree", "PanelClient",
                              "PanelSubTop", "PanelInput", "PanelProductList", "PanelPartsList",
                              "SplitterVertikal", "SplitterTop", "SplitterPartsList", "EditID1", "EditID2",
@@ -139,7 +139,7 @@ void TestMainForm::firstActivation_runsOnce()
 {
     TemporaryStartup startup;
     RecordingLauncher launcher;
-    TMainForm form(startup.environment, launcher);
+    MainWindow form(startup.environment, launcher);
     const Catalogue &catalogue = form.session().catalogue();
 
     QVERIFY(form.firstActivationPending());
@@ -164,13 +164,13 @@ void TestMainForm::splash_showsVersionAndIsFreedAtActivation()
 {
     TemporaryStartup startup;
     RecordingLauncher launcher;
-    auto *splash = new TSplashScreen(startup.environment.versionText, u"Example Dealer"_s);
-    QPointer<TSplashScreen> watch(splash);
+    auto *splash = new SplashScreen(startup.environment.versionText, u"Example Dealer"_s);
+    QPointer<SplashScreen> watch(splash);
     QCOMPARE(splash->size(), QSize(256, 255));
     QCOMPARE(splash->findChild<QLabel *>(u"LabelVersion"_s)->text(), u"Version 2026.12"_s);
     QCOMPARE(splash->findChild<QLabel *>(u"LabelDealer"_s)->text(), u"Example Dealer"_s);
     splash->showNow();
-    TMainForm form(startup.environment, launcher, splash);
+    MainWindow form(startup.environment, launcher, splash);
     QVERIFY(watch);
     activate(form);
     QVERIFY(!watch);
@@ -181,7 +181,7 @@ void TestMainForm::close_savesWhatTheNextStartRestores()
     TemporaryStartup startup;
     RecordingLauncher launcher;
     {
-        TMainForm form(startup.environment, launcher);
+        MainWindow form(startup.environment, launcher);
         activate(form);
         form.findChild<QLineEdit *>(u"EditID1"_s)->setText(u"KGTZ-GF"_s);
         form.findChild<QLineEdit *>(u"EditID2"_s)->setText(u"second"_s);
@@ -195,7 +195,7 @@ void TestMainForm::close_savesWhatTheNextStartRestores()
     QCOMPARE(stored.readText(u"LastPartNo"), u"8100554"_s);
     QVERIFY(stored.readInteger(u"PanelSubTop", 0) >= 132);
 
-    TMainForm again(startup.environment, launcher);
+    MainWindow again(startup.environment, launcher);
     QCOMPARE(again.size(), QSize(900, 700));
     activate(again);
     QCOMPARE(again.findChild<QLineEdit *>(u"EditID1"_s)->text(), u"KGTZ-GF"_s);
@@ -208,7 +208,7 @@ void TestMainForm::failedStartup_writesNoSettings()
     startup.environment.catalogue = TestSupport::withoutTable(startup.environment.catalogue, u"ProgramStrings");
     RecordingLauncher launcher;
     {
-        TMainForm form(startup.environment, launcher);
+        MainWindow form(startup.environment, launcher);
         QVERIFY(form.startupError().contains(u"ProgramStrings"));
         QVERIFY(!form.textsApplied());
         form.show();
@@ -224,7 +224,7 @@ void TestMainForm::failedActivation_writesNoSettings()
     startup.environment.catalogue = TestSupport::withoutTable(startup.environment.catalogue, u"NodeNames");
     RecordingLauncher launcher;
     {
-        TMainForm form(startup.environment, launcher);
+        MainWindow form(startup.environment, launcher);
         form.show();
         QTRY_VERIFY(!form.startupError().isEmpty());
         QVERIFY(form.startupError().contains(u"NodeNames"));
@@ -258,7 +258,7 @@ void TestMainForm::damagedDeployment_stopsTheStart()
     }
     RecordingLauncher launcher;
     {
-        TMainForm form(startup.environment, launcher);
+        MainWindow form(startup.environment, launcher);
         // The window says why and does nothing else: no request reaches the built-in hosts.
         QVERIFY2(form.startupError().contains(u"test-deployment.ini"_s), qPrintable(form.startupError()));
         auto *shown = qobject_cast<QLabel *>(form.centralWidget());
@@ -293,7 +293,7 @@ void TestMainForm::outsideSwitch_hidesInternalEntries()
     startup.environment.environment.insert(u"USERDOMAIN"_s, domain);
     startup.environment.arguments = arguments;
     RecordingLauncher launcher;
-    TMainForm form(startup.environment, launcher);
+    MainWindow form(startup.environment, launcher);
     QCOMPARE(form.session().internalMode(), internal);
     for (const char *name : {"CopyTypeCodeShortToClipboard", "CopyID1MatchCode", "CrossReferenceTool", "CopyIDforSAP"})
         QCOMPARE(form.findChild<QAction *>(QString::fromLatin1(name))->isVisible(), internal);
@@ -324,7 +324,7 @@ void TestMainForm::locale_choosesLanguageAndProductRange()
     TemporaryStartup startup;
     startup.environment.localeAbbreviation = abbreviation;
     RecordingLauncher launcher;
-    TMainForm form(startup.environment, launcher);
+    MainWindow form(startup.environment, launcher);
     QCOMPARE(form.session().languageIndex(), language);
     QCOMPARE(form.session().productRange(), productRange);
     QCOMPARE(form.session().regionIndex(), region);
@@ -343,7 +343,7 @@ void TestMainForm::fixedLanguage_winsOverLocale()
         store.writeInteger(u"ProductRange"_s, 7); // out of range: worldwide
     }
     RecordingLauncher launcher;
-    TMainForm form(startup.environment, launcher);
+    MainWindow form(startup.environment, launcher);
     QCOMPARE(form.session().languageIndex(), 38);
     QCOMPARE(form.session().regionIndex(), 4);
     QCOMPARE(form.session().productRange(), 2);
@@ -371,7 +371,7 @@ void TestMainForm::versionCheckDate()
         store.writeDate(u"LastUpdateChecked"_s, last);
     }
     RecordingLauncher launcher;
-    TMainForm form(startup.environment, launcher);
+    MainWindow form(startup.environment, launcher);
     activate(form);
     SettingsStore stored(startup.environment.settingsFile);
     QVERIFY(stored.open());
@@ -389,7 +389,7 @@ void TestMainForm::additionalSettings_captionAndQuickStart()
     startup.writeProgramFile(u"QuickStart2.bmp"_s, "BM");
     startup.writeProgramFile(u"QuickStart5.bmp"_s, "BM");
     RecordingLauncher launcher;
-    TMainForm form(startup.environment, launcher);
+    MainWindow form(startup.environment, launcher);
 
     QCOMPARE(form.windowTitle(), u"Zelquist (offline copy)"_s);
     QCOMPARE(form.session().folders().dataFolder, startup.environment.programFolder);
@@ -424,7 +424,7 @@ void TestMainForm::quickStart_typedTextIsOneArgument()
                              "[Settings]\nQuickStart3=%exedir%/IdentCodeTool %edit1%\nCloseOnStart3=0\n");
     startup.writeProgramFile(u"QuickStart3.bmp"_s, "BM");
     RecordingLauncher launcher;
-    TMainForm form(startup.environment, launcher);
+    MainWindow form(startup.environment, launcher);
     activate(form);
     form.findChild<QLineEdit *>(u"EditID1"_s)->setText(typed);
     form.findChild<QToolButton *>(u"SpeedButtonAdd3"_s)->click();
@@ -437,7 +437,7 @@ void TestMainForm::damagedSettings_startWithDefaults()
     TemporaryStartup startup;
     startup.writeSettings("WindowWidth=i:1000\nthis is not a settings line\n");
     RecordingLauncher launcher;
-    TMainForm form(startup.environment, launcher);
+    MainWindow form(startup.environment, launcher);
     QCOMPARE(form.size(), QSize(720, 640));
     QVERIFY(!form.session().settings().warning().isEmpty());
     const QStringList aside = QDir(QFileInfo(startup.environment.settingsFile).absolutePath())
@@ -454,7 +454,7 @@ void TestMainForm::unwritableSettings_toldOnce()
     blocker.close();
     startup.environment.settingsFile = startup.root() + u"/blocked/Zelquor.ini"_s;
     RecordingLauncher launcher;
-    TMainForm form(startup.environment, launcher);
+    MainWindow form(startup.environment, launcher);
     activate(form);
     form.applyLanguage(4); // more changes, more failed writes
     form.close();
@@ -474,7 +474,7 @@ void TestMainForm::storedPositionFarOff_isPulledOntoTheScreen()
     startup.writeSettings("WindowPositionLeft=i:2147483647\nWindowPositionTop=i:2147483647\n");
     RecordingLauncher launcher;
     {
-        TMainForm form(startup.environment, launcher);
+        MainWindow form(startup.environment, launcher);
         activate(form);
         QVERIFY2(form.screen()->availableGeometry().contains(form.frameGeometry().topLeft()),
                  qPrintable(QStringLiteral("at %1, %2").arg(form.x()).arg(form.y())));
@@ -491,7 +491,7 @@ void TestMainForm::localPackages_foundAtFirstActivation()
     TemporaryStartup startup;
     RecordingLauncher launcher;
     {
-        TMainForm form(startup.environment, launcher);
+        MainWindow form(startup.environment, launcher);
         activate(form);
         QVERIFY(!form.session().localPackages().localPictures);
         QVERIFY(form.findChild<QWidget *>(u"ButtonGetLocalPIC"_s)->isVisibleTo(&form));
@@ -503,7 +503,7 @@ void TestMainForm::localPackages_foundAtFirstActivation()
     QVERIFY(writePackage(program + u"202207.DAT"_s, {{u"8100554.pdf"_s, "%PDF"}}, {}));
     // The documentation list is row-aligned with the catalogue: line r for product r.
     QVERIFY(writePackage(program + u"202207.CAT"_s, {{u"PDF.txt"_s, "PDF\r\n\r\npdf/152600.pdf\r\n"}}, {}));
-    TMainForm form(startup.environment, launcher);
+    MainWindow form(startup.environment, launcher);
     activate(form);
     const Session::LocalPackages &packages = form.session().localPackages();
     QVERIFY(packages.localPictures);
@@ -526,13 +526,13 @@ void TestMainForm::localPictures_profileCopyOfTheReleaseIsKept()
     QVERIFY(writePackage(program, {{u"SI1/A.png"_s, "release"}}, {}));
     QVERIFY(padToChecksum(program, 0x74CEFAD8));
     {
-        TMainForm form(startup.environment, launcher);
+        MainWindow form(startup.environment, launcher);
         activate(form);
         QVERIFY(QFile::exists(copy));
     }
     // A copy of this release stays as it is, even when the program's package changes.
     QVERIFY(writePackage(program, {{u"SI1/A.png"_s, "other"}}, {}));
-    TMainForm form(startup.environment, launcher);
+    MainWindow form(startup.environment, launcher);
     activate(form);
     PackageReader reader(copy, startup.environment.programFolder);
     QCOMPARE(*reader.read(*reader.find(u"SI1/A.png"_s)), QByteArray("release"));
@@ -544,7 +544,7 @@ void TestMainForm::layout_defaultsSurviveTheFirstSave()
     TemporaryStartup startup;
     RecordingLauncher launcher;
     {
-        TMainForm form(startup.environment, launcher);
+        MainWindow form(startup.environment, launcher);
         activate(form);
         QCoreApplication::processEvents();
         form.close();
@@ -566,7 +566,7 @@ void TestMainForm::logo_besideTheProgramTakesTheLogoButton()
     logo.fill(Qt::darkBlue);
     QVERIFY(logo.save(startup.environment.programFolder + u"/Logo.jpg"_s, "JPG"));
     RecordingLauncher launcher;
-    TMainForm form(startup.environment, launcher);
+    MainWindow form(startup.environment, launcher);
     auto *button = form.findChild<QToolButton *>(u"LOGO"_s);
     QVERIFY(button->icon().isNull()); // loaded at the first activation
     activate(form);
@@ -581,7 +581,7 @@ void TestMainForm::stayOnTopAndButtonCaptions_appliedAtStart()
         TemporaryStartup startup;
         startup.writeSettings(on ? "StayOnTopNew=i:1\nButtonsWithText=i:1\n" : "StayOnTopNew=i:0\nButtonsWithText=i:0\n");
         RecordingLauncher launcher;
-        TMainForm form(startup.environment, launcher);
+        MainWindow form(startup.environment, launcher);
         activate(form);
         QCOMPARE(bool(form.windowFlags() & Qt::WindowStaysOnTopHint), on);
         QVERIFY(form.isVisible());
@@ -602,7 +602,7 @@ void TestMainForm::dealerRelease_showsTheDealerAndOpensItsShop()
             startup.environment.dealer = DealerStrings::fromText(
                 u"[Strings]\n1000=Example Dealer\n1001=https://shop.dealer.example/p/%1\n1003=https://dealer.example\n"_s);
         RecordingLauncher launcher;
-        TMainForm form(startup.environment, launcher);
+        MainWindow form(startup.environment, launcher);
         activate(form);
         auto *dealer = form.findChild<QLabel *>(u"ImageDealer"_s);
         QCOMPARE(dealer->isVisible(), dealerRelease);

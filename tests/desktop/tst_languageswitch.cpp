@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "app/ui/TMainForm.h"
+#include "app/ui/MainWindow.h"
 #include "catalogue/TableSource.h"
 #include "widgets/LanguageComboBox.h"
 
@@ -53,7 +53,7 @@ private:
 
     std::unique_ptr<TemporaryStartup> m_startup;
     RecordingLauncher m_launcher;
-    std::unique_ptr<TMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 void TestLanguageSwitch::init()
@@ -72,8 +72,8 @@ void TestLanguageSwitch::start(const QByteArray &settings)
 {
     if (!settings.isEmpty())
         m_startup->writeSettings(settings);
-    m_form = std::make_unique<TMainForm>(m_startup->environment, m_launcher);
-    QSignalSpy completed(m_form.get(), &TMainForm::firstActivationCompleted);
+    m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
+    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
     m_form->show();
     QVERIFY(completed.wait(10000));
 }
@@ -280,7 +280,7 @@ void TestLanguageSwitch::feedbackButton_hintAndImageFollowRowAndUser()
     if (hint == u"contact")
         QCOMPARE(feedback->toolTip(), s.text(201) + u' ' + s.text(202));
     else if (hint.isEmpty())
-        QCOMPARE(feedback->toolTip(), TMainForm::kSpanishSupportHint);
+        QCOMPARE(feedback->toolTip(), MainWindow::kSpanishSupportHint);
     else
         QVERIFY(feedback->toolTip() != s.text(201) + u' ' + s.text(202));
     QCOMPARE(feedback->property("imageIndex").toInt(), image);

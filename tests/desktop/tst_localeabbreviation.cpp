@@ -1,4 +1,4 @@
-#include "app/LanguageChoice.h"
+#include "session/LanguageChoice.h"
 #include "desktop/platform/LocaleAbbreviation.h"
 
 #include <QTest>

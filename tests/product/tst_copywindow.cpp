@@ -2,10 +2,10 @@
 // the clipboard, how the own-copy marks are left, the hand-over to the mail
 // program and word processor, and the choices of the copy-all dialog.
 #include "TestSupport.h"
-#include "app/ui/TMainForm.h"
+#include "app/ui/MainWindow.h"
 #include "product/ui/CopyActions.h"
 #include "product/ui/ProductActions.h"
-#include "product/ui/ExportFormMulit.h"
+#include "product/ui/ExportChoicesDialog.h"
 #include "search/ResultList.h"
 #include "desktop/TextLines.h"
 #include "search/ui/ProductListModel.h"
@@ -94,11 +94,11 @@ private:
     QAction *action(const QString &name) const { return m_form->findChild<QAction *>(name); }
 
     std::unique_ptr<TemporaryStartup> m_startup;
-    std::unique_ptr<TMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
     RecordingLauncher m_launcher;
     int m_dialogs = 0;
-    int m_dialogResult = TExportFormMulit::Clipboard;
-    std::function<void(TExportFormMulit &)> m_inDialog;
+    int m_dialogResult = ExportChoicesDialog::Clipboard;
+    std::function<void(ExportChoicesDialog &)> m_inDialog;
     QStringList m_errors;
 };
 
@@ -107,7 +107,7 @@ void TestCopyWindow::init()
     m_startup = std::make_unique<TemporaryStartup>();
     m_launcher.opened.clear();
     m_dialogs = 0;
-    m_dialogResult = TExportFormMulit::Clipboard;
+    m_dialogResult = ExportChoicesDialog::Clipboard;
     m_inDialog = {};
     m_errors.clear();
 }
@@ -122,16 +122,16 @@ void TestCopyWindow::start(Launcher &launcher, const QByteArray &settings)
 {
     if (!settings.isEmpty())
         m_startup->writeSettings(settings);
-    m_form = std::make_unique<TMainForm>(m_startup->environment, launcher);
+    m_form = std::make_unique<MainWindow>(m_startup->environment, launcher);
     CopyActions &copy = m_form->copyActions();
-    copy.runDialog = [this](TExportFormMulit &dialog) {
+    copy.runDialog = [this](ExportChoicesDialog &dialog) {
         ++m_dialogs;
         if (m_inDialog)
             m_inDialog(dialog);
         return m_dialogResult;
     };
     copy.showError = [this](const QString &title, const QString &text) { m_errors << title + u": "_s + text; };
-    QSignalSpy completed(m_form.get(), &TMainForm::firstActivationCompleted);
+    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
     m_form->show();
     QVERIFY(completed.wait(5000));
 }
@@ -257,7 +257,7 @@ void TestCopyWindow::copyAll_severalRowsGoToTheDocument()
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     const std::vector<int> ids = list.selection();
     QCOMPARE(ids.size(), size_t(3));
-    m_dialogResult = TExportFormMulit::Document;
+    m_dialogResult = ExportChoicesDialog::Document;
     action(u"BtnCopyAll"_s)->trigger();
     QCOMPARE(m_dialogs, 1);
     const QStringList lines = QApplication::clipboard()->text().split(u"\r\n"_s, Qt::SkipEmptyParts);
@@ -272,7 +272,7 @@ void TestCopyWindow::copyAll_severalRowsGoToTheDocument()
 void TestCopyWindow::copyAll_choicesAreKept()
 {
     start(m_launcher);
-    m_inDialog = [](TExportFormMulit &dialog) {
+    m_inDialog = [](ExportChoicesDialog &dialog) {
         // The dialog opens with what was chosen before, and type and description ticked.
         QVERIFY(dialog.findChild<QCheckBox *>(u"CB_Type"_s)->isChecked());
         QVERIFY(!dialog.findChild<QCheckBox *>(u"CB_Doku"_s)->isChecked());
@@ -402,7 +402,7 @@ void TestCopyWindow::tableCopy_fillsKeyFeaturesAndTakesChildRows()
     selection.select(other, other.siblingAtColumn(14));
     list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 
-    m_inDialog = [](TExportFormMulit &dialog) { dialog.findChild<QCheckBox *>(u"CB_QuickData"_s)->setChecked(true); };
+    m_inDialog = [](ExportChoicesDialog &dialog) { dialog.findChild<QCheckBox *>(u"CB_QuickData"_s)->setChecked(true); };
     action(u"BtnCopyAllMulti"_s)->trigger();
     QCOMPARE(m_dialogs, 1);
     const QStringList lines = QApplication::clipboard()->text().split(u"\r\n"_s, Qt::SkipEmptyParts);

@@ -4,7 +4,7 @@
 // and the zoom reaches the lists.
 #include "PackageWriter.h"
 #include "TestSupport.h"
-#include "app/ui/TMainForm.h"
+#include "app/ui/MainWindow.h"
 #include "product/PictureLoader.h"
 #include "product/ui/DetailPanel.h"
 #include "product/ui/ProductActions.h"
@@ -72,7 +72,7 @@ private:
     ProductActions &actions() { return m_form->productActions(); }
 
     std::unique_ptr<TemporaryStartup> m_startup;
-    std::unique_ptr<TMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
     RecordingLauncher m_launcher;
     QStringList m_messages;
 };
@@ -100,9 +100,9 @@ void TestDetailWindow::start(const QString &serviceBase, const QByteArray &setti
     hosts += u"[Web]\nTimeout=4000\n"_s;
     m_startup->writeProgramFile(u"deployment.ini"_s, hosts.toUtf8());
     m_startup->writeSettings(settings);
-    m_form = std::make_unique<TMainForm>(m_startup->environment, m_launcher);
+    m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
     actions().showMessage = [this](const QString &title, const QString &text, bool) { m_messages << title + u": "_s + text; };
-    QSignalSpy completed(m_form.get(), &TMainForm::firstActivationCompleted);
+    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
     m_form->show();
     QVERIFY(completed.wait(5000));
 }

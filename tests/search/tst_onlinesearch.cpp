@@ -2,7 +2,7 @@
 // sent, in which order, and what the window shows afterwards. The service
 // answers from the catalogue this build embeds, so the window uses it too.
 #include "TestSupport.h"
-#include "app/ui/TMainForm.h"
+#include "app/ui/MainWindow.h"
 #include "catalogue/TableSource.h"
 #include "product/WebClient.h"
 #include "search/OnlineLookups.h"
@@ -133,7 +133,7 @@ private:
                                                  QStringList *tried = nullptr, const QString &accept = {});
 
     std::unique_ptr<TemporaryStartup> m_startup;
-    std::unique_ptr<TMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
     RecordingLauncher m_launcher;
 };
 
@@ -155,8 +155,8 @@ void TestOnlineSearch::start(const StandInService &service, int timeoutMs)
     QVERIFY(!service.base().isEmpty());
     m_startup->writeProgramFile(u"deployment.ini"_s, service.deployment(timeoutMs));
     m_startup->writeSettings("ProductRange=i:2\n");
-    m_form = std::make_unique<TMainForm>(m_startup->environment, m_launcher);
-    QSignalSpy completed(m_form.get(), &TMainForm::firstActivationCompleted);
+    m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
+    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
     m_form->show();
     QVERIFY(completed.wait(10000));
 }

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 #include "catalogue/Catalogue.h"
-#include "catalogue/ProductListBuilder.h"
+#include "search/ProductListBuilder.h"
 #include "catalogue/ProductTexts.h"
 #include "search/ResultList.h"
 

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "app/ui/TMainForm.h"
+#include "app/ui/MainWindow.h"
 #include "catalogue/TableSource.h"
 #include "search/ui/SearchController.h"
 #include "search/ui/ProductListModel.h"
@@ -53,6 +53,7 @@ private slots:
     void languageSwitch_takesTheNewRegionsCoreRange();
     void searchFields_keysAndMouse();
     void accessoryRow_showsNoEmptyChild();
+    void columns_fillTheListWithoutSavedWidths();
     void topPanelExpanded_keepsTheStoredChoice_data();
     void topPanelExpanded_keepsTheStoredChoice();
 
@@ -69,7 +70,7 @@ private:
 
     std::unique_ptr<TemporaryStartup> m_startup;
     RecordingLauncher m_launcher;
-    std::unique_ptr<TMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 void TestSearchWindow::init()
@@ -87,8 +88,8 @@ void TestSearchWindow::start(const QByteArray &settings)
 {
     if (!settings.isEmpty())
         m_startup->writeSettings(settings);
-    m_form = std::make_unique<TMainForm>(m_startup->environment, m_launcher);
-    QSignalSpy completed(m_form.get(), &TMainForm::firstActivationCompleted);
+    m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
+    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
     m_form->show();
     QVERIFY(completed.wait(5000));
 }
@@ -561,6 +562,27 @@ void TestSearchWindow::accessoryRow_showsNoEmptyChild()
     QCOMPARE(edit1()->text(), typed);
     QCOMPARE(m_form->shownPartNo(), u"152600"_s);
     QCOMPARE(m_form->windowTitle(), title);
+}
+
+void TestSearchWindow::columns_fillTheListWithoutSavedWidths()
+{
+    start("ProductRange=i:2\n");
+    m_form->resize(1400, 700);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QHeaderView *header = list()->header();
+    int right = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (!header->isSectionHidden(column))
+            right = std::max(right, header->sectionViewportPosition(column) + header->sectionSize(column));
+    }
+    QVERIFY2(right >= list()->viewport()->width() - 1,
+             qPrintable(QStringLiteral("%1 of %2").arg(right).arg(list()->viewport()->width())));
+    // What the user sets is kept: the last column grows only into room no other column takes.
+    header->resizeSection(ResultList::ColumnDescription, header->sectionSize(ResultList::ColumnDescription) + 50);
+    m_form->close();
+    SettingsStore stored(m_startup->environment.settingsFile);
+    QVERIFY(stored.open());
+    QVERIFY(stored.readInteger(u"ColWidth3", -1) > 0);
 }
 
 void TestSearchWindow::topPanelExpanded_keepsTheStoredChoice_data()

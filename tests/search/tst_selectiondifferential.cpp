@@ -1,7 +1,7 @@
 // The indexed selection against a plain walk of the passes, row by row in
 // list order, over the whole embedded catalogue and thousands of keys.
 #include "catalogue/Catalogue.h"
-#include "catalogue/ProductListBuilder.h"
+#include "search/ProductListBuilder.h"
 #include "catalogue/ProductTexts.h"
 #include "search/ProductMatcher.h"
 #include "search/QueryText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StartupEnvironment.h"
+#include "session/StartupEnvironment.h"
 #include "desktop/platform/Launcher.h"
 
 #include <QProcess>

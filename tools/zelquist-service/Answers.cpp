@@ -1,13 +1,12 @@
 #include "Answers.h"
 
 #include "PackageWriter.h"
-#include "app/StartupEnvironment.h"
-#include "app/Version.h"
 #include "catalogue/Catalogue.h"
-#include "catalogue/ProductListBuilder.h"
 #include "catalogue/ProductTexts.h"
+#include "search/ProductListBuilder.h"
 #include "search/QueryText.h"
 #include "search/ResultList.h"
+#include "settings/Version.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -501,7 +500,7 @@ Answer Answers::Data::pdf(const std::string &title)
 Answer Answers::Data::version()
 {
     // The version the build carries, on line 4: this service offers no newer release.
-    const QString running = StartupEnvironment::formatVersion(kVersionMajor, kVersionMinor);
+    const QString running = programVersionText();
     return xml("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<version>\n  <product>Zelquist</product>\n  <versionId>"
                + running.toStdString() + "</versionId>\n</version>\n");
 }

@@ -1,8 +1,8 @@
 #include "CopyActions.h"
 
 #include "DetailPanel.h"
-#include "ExportFormMulit.h"
-#include "app/Session.h"
+#include "ExportChoicesDialog.h"
+#include "session/Session.h"
 #include "desktop/ClipboardMarks.h"
 #include "desktop/TextLines.h"
 #include "desktop/platform/BrowserChoice.h"
@@ -28,7 +28,7 @@ CopyActions::CopyActions(Session &session, Launcher &launcher, DetailPanel &pane
     , m_window(window)
     , m_hooks(std::move(hooks))
 {
-    runDialog = [](TExportFormMulit &dialog) { return dialog.exec(); };
+    runDialog = [](ExportChoicesDialog &dialog) { return dialog.exec(); };
     showError = [this](const QString &title, const QString &text) { QMessageBox::warning(&m_window, title, text); };
 
     const auto plain = [this](QMenu *target, const QString &name, const QString &caption, int tag = 0) {
@@ -221,8 +221,8 @@ void CopyActions::copyLink(const QString &title, const QString &address, bool wi
 CopyActions::Destination CopyActions::destinationOf(int dialogResult)
 {
     switch (dialogResult) {
-    case TExportFormMulit::Document: return Destination::Document;
-    case TExportFormMulit::Mail: return Destination::Mail;
+    case ExportChoicesDialog::Document: return Destination::Document;
+    case ExportChoicesDialog::Mail: return Destination::Mail;
     default: return Destination::Clipboard;
     }
 }
@@ -230,7 +230,7 @@ CopyActions::Destination CopyActions::destinationOf(int dialogResult)
 int CopyActions::askChoices(bool manyRows, bool typeAndDescription)
 {
     if (!m_dialog)
-        m_dialog = new TExportFormMulit(&m_window);
+        m_dialog = new ExportChoicesDialog(&m_window);
     m_dialog->setCaptions([this](int line) { return m_session.text(line); }, m_hooks.source().columns);
     CopyFormats::ExportChoices choices = m_choices;
     if (typeAndDescription) {

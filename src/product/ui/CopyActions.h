@@ -14,7 +14,7 @@ class QAction;
 class QMenu;
 class QWidget;
 class Session;
-class TExportFormMulit;
+class ExportChoicesDialog;
 
 // The copy menus of the detail view and the copy-all button: plain texts,
 // formatted product information, the table of several products, titled
@@ -65,7 +65,7 @@ public:
     void saveChoices() const;
 
     // Replaceable for tests: the dialog's result (0 when cancelled) and error messages.
-    std::function<int(TExportFormMulit &)> runDialog;
+    std::function<int(ExportChoicesDialog &)> runDialog;
     std::function<void(const QString &title, const QString &text)> showError;
 
 private:
@@ -85,6 +85,6 @@ private:
     QWidget &m_window;
     Hooks m_hooks;
     CopyFormats::ExportChoices m_choices;
-    TExportFormMulit *m_dialog = nullptr;
+    ExportChoicesDialog *m_dialog = nullptr;
     QHash<QString, QMenu *> m_labelMenus;
 };

@@ -1,7 +1,7 @@
 #include "ProductActions.h"
 
 #include "DetailPanel.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "desktop/ClipboardMarks.h"
 #include "desktop/TextLines.h"
 #include "desktop/platform/BrowserChoice.h"

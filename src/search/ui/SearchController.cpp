@@ -3,7 +3,7 @@
 #include "MultiSelectionPanel.h"
 #include "ProductListDelegate.h"
 #include "ProductListModel.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "search/MultiSelection.h"
 #include "search/OnlineLookups.h"
 #include "search/QueryText.h"

@@ -1,4 +1,4 @@
-#include "ExportFormMulit.h"
+#include "ExportChoicesDialog.h"
 
 #include "desktop/TextLines.h"
 
@@ -62,7 +62,7 @@ private:
 
 } // namespace
 
-TExportFormMulit::TExportFormMulit(QWidget *parent)
+ExportChoicesDialog::ExportChoicesDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ExportFormMulit"));
@@ -129,7 +129,7 @@ TExportFormMulit::TExportFormMulit(QWidget *parent)
     layout->addLayout(buttons);
 }
 
-void TExportFormMulit::setChoices(const CopyFormats::ExportChoices &choices)
+void ExportChoicesDialog::setChoices(const CopyFormats::ExportChoices &choices)
 {
     for (int item = 0; item < E::ItemCount; ++item)
         m_items[size_t(item)]->setChecked(choices.items[size_t(item)]);
@@ -138,7 +138,7 @@ void TExportFormMulit::setChoices(const CopyFormats::ExportChoices &choices)
     m_colourCodes->setChecked(choices.colourCodes);
 }
 
-CopyFormats::ExportChoices TExportFormMulit::choices() const
+CopyFormats::ExportChoices ExportChoicesDialog::choices() const
 {
     CopyFormats::ExportChoices choices;
     for (int item = 0; item < E::ItemCount; ++item)
@@ -149,7 +149,7 @@ CopyFormats::ExportChoices TExportFormMulit::choices() const
     return choices;
 }
 
-void TExportFormMulit::setCaptions(const std::function<QString(int)> &text, const std::array<AddInfoColumn, 9> &columns)
+void ExportChoicesDialog::setCaptions(const std::function<QString(int)> &text, const std::array<AddInfoColumn, 9> &columns)
 {
     namespace L = TextLine;
     const std::pair<Item, int> lines[] = {
@@ -170,7 +170,7 @@ void TExportFormMulit::setCaptions(const std::function<QString(int)> &text, cons
     setWindowTitle(text(TextLine::CopyToClipboard));
 }
 
-void TExportFormMulit::limitForManyRows(bool many)
+void ExportChoicesDialog::limitForManyRows(bool many)
 {
     for (const Item item : {E::Drawing, E::Symbol, E::KeyFeatures}) {
         if (many)

@@ -1,6 +1,6 @@
 #include "StartupEnvironment.h"
 
-#include "app/Version.h"
+#include "settings/Version.h"
 #include "desktop/platform/SystemInfo.h"
 
 StartupEnvironment StartupEnvironment::fromSystem(const QStringList &arguments, TableSource catalogue)
@@ -17,12 +17,7 @@ StartupEnvironment StartupEnvironment::fromSystem(const QStringList &arguments, 
     startup.tempFolder = SystemInfo::tempFolder(startup.environment);
     startup.settingsFile = SystemInfo::settingsFile();
     startup.deploymentFile = startup.environment.value(QStringLiteral("ZELQUIST_DEPLOYMENT"));
-    startup.versionText = formatVersion(kVersionMajor, kVersionMinor);
+    startup.versionText = programVersionText();
     startup.catalogue = std::move(catalogue);
     return startup;
-}
-
-QString StartupEnvironment::formatVersion(int major, int minor)
-{
-    return QStringLiteral("%1.%2").arg(major).arg(minor, 2, 10, QLatin1Char('0'));
 }

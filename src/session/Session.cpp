@@ -2,7 +2,7 @@
 
 #include "LanguageChoice.h"
 #include "search/SalesRegion.h"
-#include "catalogue/ProductListBuilder.h"
+#include "search/ProductListBuilder.h"
 #include "packages/Packages.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
-#include "app/LanguageChoice.h"
-#include "app/StartupSwitches.h"
-#include "app/WindowPlacement.h"
+#include "session/LanguageChoice.h"
+#include "session/StartupSwitches.h"
+#include "session/WindowPlacement.h"
 #include "search/SalesRegion.h"
 #include "settings/SettingsStore.h"
 

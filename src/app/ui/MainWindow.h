@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "product/CopyFormats.h"
 #include "product/ProductDetails.h"
 
@@ -14,7 +14,10 @@ class DetailPanel;
 class FlowToolBar;
 class Launcher;
 class LinkLabel;
-class PictureLoader;
+class LengthField;
+class ListZoom;
+class PicturePanels;
+class QuickStartButtons;
 class ProductActions;
 class QToolBar;
 class QAction;
@@ -25,7 +28,7 @@ class QSplitter;
 class QToolButton;
 class QTreeView;
 class QTreeWidget;
-class TSplashScreen;
+class SplashScreen;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -36,16 +39,16 @@ class LanguageComboBox;
 // The main window. It is built once, in two halves: creation reads the
 // settings and the part-number tables; the first activation, while the
 // splash window shows, loads the rest of the catalogue and the user data.
-class TMainForm final : public QMainWindow
+class MainWindow final : public QMainWindow
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TMainForm)
+    Q_DISABLE_COPY_MOVE(MainWindow)
 
 public:
     // The splash window, when given, is freed at the end of the first activation.
-    TMainForm(StartupEnvironment environment, Launcher &launcher, TSplashScreen *splash = nullptr,
+    MainWindow(StartupEnvironment environment, Launcher &launcher, SplashScreen *splash = nullptr,
               QWidget *parent = nullptr);
-    ~TMainForm() override;
+    ~MainWindow() override;
 
     // The feedback button's hint on the rows served by the Spanish-speaking support.
     static inline const QString kSpanishSupportHint = QStringLiteral("Soporte técnico: envíenos su consulta");
@@ -143,24 +146,12 @@ private:
     DetailContext detailContext(bool fromCustomerList) const;
     void applyDetails(const ProductDetails &view);
     void productKeyLookedUp(const QString &typed, bool found);
-    void loadPictures(const ProductDetails &view);
     void fitTopSplitterToPicture();
     // Scrolls the focused row of the result list into the middle of the list.
     void centreFocusedRow();
-    void showSymbolPanel();
-    void togglePhotoPanel();
-    void hoverPhoto(const QPoint &viewportPosition);
-    void showTopFeatures(const QString &partNo, bool wait);
-    void fillPhotoPanelLabels(const QList<std::pair<QString, QString>> &pairs);
-    void applyZoom(int position);
     CopySource copySource() const;
     QList<CopyFormats::TableRow> selectedTableRows() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void lengthEdited();
-    void checkLength(const ProductRecord &record);
-
-    void configureQuickStartButtons();
-    void runQuickStart(int number);
     void restoreLayout();
     void restoreWindowPosition();
     // Stay on top and buttons with text, as the settings dialog leaves them.
@@ -176,7 +167,7 @@ private:
 
     std::unique_ptr<Session> m_session;
     Launcher &m_launcher;
-    TSplashScreen *m_splash = nullptr;
+    SplashScreen *m_splash = nullptr;
 
     bool m_firstActivationPending = false;
     bool m_textsApplied = false;
@@ -197,37 +188,28 @@ private:
     QLineEdit *m_editId2 = nullptr;
     QLineEdit *m_editX = nullptr;
     LanguageComboBox *m_languageCb = nullptr;
-    QSlider *m_zoom = nullptr;
+    QSlider *m_zoomSlider = nullptr;
+    ListZoom *m_zoom = nullptr;
     QTreeView *m_productList = nullptr;
     QTreeWidget *m_productTree = nullptr;
     QAction *m_showPartslist = nullptr;
     QList<QAction *> m_internalActions;
-    QList<QToolButton *> m_quickStartButtons;
-    QList<bool> m_quickStartCloseFlags;
+    QuickStartButtons *m_quickStart = nullptr;
     DetailPanel *m_detail = nullptr;
     ProductActions *m_actions = nullptr;
     CopyActions *m_copy = nullptr;
     QMenu *m_copyMenu = nullptr;
-    PictureLoader *m_pictures = nullptr;
+    PicturePanels *m_pictures = nullptr;
+    LengthField *m_length = nullptr;
     FlowToolBar *m_toolBarMain = nullptr;
     LinkLabel *m_labelSearch = nullptr;
     QLabel *m_labelX = nullptr;
-    QLabel *m_labelZoom = nullptr;
-    QWidget *m_panelSymHiRes = nullptr;
-    QPointer<QWidget> m_listViewport;
-    QLabel *m_imageSymHiRes = nullptr;
-    QWidget *m_panelPhotoHiRes = nullptr;
-    QLabel *m_hoverPhoto = nullptr; // PanelDetails
-    QLabel *m_imagePicHiRes = nullptr;
-    quint64 m_featureRound = 0; // answers for an earlier product are dropped
-    int m_zoomPosition = -1; // the position the columns were last widened for
     ProductDetails m_view;
     QString m_orderNumberPartNo; // the product the order number on the app button names
     bool m_secondLineAnswered = false; // an online answer just filled both search lines
     QString m_secondLinePartNo; // the product whose second search line an answer filled
     bool m_compareToolsEnabled = true; // as the last product shown left them
     QHash<QString, QPointer<QObject>> m_namedObjects; // the window's named elements, for the detail view's states
-    QString m_pictureKey; // the pictures shown belong to this product
     QLabel *m_counter = nullptr;
     QLabel *m_labelX2 = nullptr;
     QWidget *m_panelXLength = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProductRecord.h"
+#include "catalogue/ProductRecord.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "ProductListBuilder.h"
 
-#include "Catalogue.h"
-#include "ProductTexts.h"
-#include "search/ResultList.h"
+#include "ResultList.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/ProductTexts.h"
 
 using Table = Catalogue::Table;
 

@@ -11,15 +11,15 @@ class QCheckBox;
 
 // The choice of what a copy of one or several products holds, and where it
 // goes: the clipboard (result 1), a document (4) or a mail (12).
-class TExportFormMulit final : public QDialog
+class ExportChoicesDialog final : public QDialog
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TExportFormMulit)
+    Q_DISABLE_COPY_MOVE(ExportChoicesDialog)
 
 public:
     enum Result { Clipboard = 1, Document = 4, Mail = 12 };
 
-    explicit TExportFormMulit(QWidget *parent = nullptr);
+    explicit ExportChoicesDialog(QWidget *parent = nullptr);
 
     void setChoices(const CopyFormats::ExportChoices &choices);
     CopyFormats::ExportChoices choices() const;

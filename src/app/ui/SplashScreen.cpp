@@ -1,17 +1,17 @@
-#include "TSplashScreen.h"
+#include "SplashScreen.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
 
-TSplashScreen::TSplashScreen(const QString &versionText, const QString &dealerName, QWidget *parent)
+SplashScreen::SplashScreen(const QString &versionText, const QString &dealerName, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("SplashScreen"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedSize(kSize);
-    setStyleSheet(QStringLiteral("TSplashScreen { background: #0b4f8a; } QLabel { color: white; }"));
+    setStyleSheet(QStringLiteral("SplashScreen { background: #0b4f8a; } QLabel { color: white; }"));
 
     auto *title = new QLabel(QStringLiteral("Zelquist"), this);
     title->setObjectName(QStringLiteral("LabelTitle"));
@@ -37,7 +37,7 @@ TSplashScreen::TSplashScreen(const QString &versionText, const QString &dealerNa
     layout->addWidget(m_version);
 }
 
-void TSplashScreen::showNow()
+void SplashScreen::showNow()
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

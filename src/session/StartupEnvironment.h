@@ -31,7 +31,4 @@ struct StartupEnvironment
     DealerStrings dealer = DealerStrings::embedded(); // a dealer's release carries its own
 
     static StartupEnvironment fromSystem(const QStringList &arguments, TableSource catalogue);
-
-    // "2026.12" for major 2026, minor 12.
-    static QString formatVersion(int major, int minor);
 };

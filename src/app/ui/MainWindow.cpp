@@ -1,24 +1,25 @@
-#include "TMainForm.h"
+#include "MainWindow.h"
 
-#include "TSplashScreen.h"
-#include "app/WindowPlacement.h"
+#include "SplashScreen.h"
 #include "desktop/platform/Launcher.h"
 #include "desktop/ui/TextBinder.h"
 #include "packages/Packages.h"
 #include "product/PictureLoader.h"
-#include "product/TopFeatures.h"
 #include "product/ui/CopyActions.h"
 #include "product/ui/DetailPanel.h"
+#include "product/ui/PicturePanels.h"
 #include "product/ui/ProductActions.h"
-#include "widgets/FlowToolBar.h"
-#include "widgets/LinkLabel.h"
-#include "search/QueryText.h"
+#include "product/ui/QuickStartButtons.h"
+#include "search/ui/LengthField.h"
+#include "search/ui/ListZoom.h"
 #include "search/ui/MultiSelectionPanel.h"
-#include "search/ui/ProductListDelegate.h"
 #include "search/ui/ProductListModel.h"
 #include "search/ui/SearchController.h"
+#include "session/WindowPlacement.h"
 #include "settings/QuickStartCommand.h"
+#include "widgets/FlowToolBar.h"
 #include "widgets/LanguageComboBox.h"
+#include "widgets/LinkLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,7 +78,7 @@ QSplitter *splitter(const char *name, Qt::Orientation orientation)
 
 } // namespace
 
-TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplashScreen *splash,
+MainWindow::MainWindow(StartupEnvironment environment, Launcher &launcher, SplashScreen *splash,
                      QWidget *parent)
     : QMainWindow(parent)
     , m_session(std::make_unique<Session>(std::move(environment)))
@@ -90,10 +91,12 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
                                     {m_editId1, m_editId2, m_editX, m_productList, m_counter, m_multiSelection,
                                      m_detail->quantityEdit(), m_toolBarMain},
                                     this);
-    connect(m_search, &SearchController::multiSelectionShown, this, &TMainForm::showMultiSelection);
-    connect(m_search, &SearchController::showProductDetails, this, &TMainForm::showProductDetails);
-    connect(m_search, &SearchController::lengthEdited, this, &TMainForm::lengthEdited);
-    connect(m_search, &SearchController::productKeyLookedUp, this, &TMainForm::productKeyLookedUp);
+    connect(m_search, &SearchController::multiSelectionShown, this, &MainWindow::showMultiSelection);
+    connect(m_search, &SearchController::showProductDetails, this, &MainWindow::showProductDetails);
+    m_length = new LengthField(*m_session, m_editId1, m_editX, m_labelX2, this);
+    connect(m_search, &SearchController::lengthEdited, m_length, &LengthField::edited);
+    connect(m_length, &LengthField::typeCodeChanged, this, [this] { showProductDetails(false); });
+    connect(m_search, &SearchController::productKeyLookedUp, this, &MainWindow::productKeyLookedUp);
     connect(m_search, &SearchController::orderNumberFound, this,
             [this](const QString &orderNumber, const QString &partNo) {
                 // The app button offers the configuration's own pages while its product is shown.
@@ -113,13 +116,27 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
         else
             unsetCursor();
     });
-    connect(m_languageCb, &QComboBox::activated, this, &TMainForm::applyLanguage);
+    connect(m_languageCb, &QComboBox::activated, this, &MainWindow::applyLanguage);
     // Once is enough: every later change is lost for the same reason.
     connect(&m_session->settings(), &SettingsStore::writeFailed, this, [this](const QString &message) {
         if (!std::exchange(m_settingsFailureShown, true))
             showNotice(message + QStringLiteral("\n\nChanges made in this session will not be kept."));
     });
-    m_pictures = new PictureLoader(this);
+    m_pictures = new PicturePanels(*m_session, *m_detail, m_view, {this, m_panelSubTop, m_panelTop, m_productList}, this);
+    m_pictures->rowRecord = [this](const QModelIndex &index) -> const ProductRecord * {
+        const ProductListModel &model = *m_search->model();
+        return model.isChild(index) ? nullptr : &m_session->resultList().record(model.rowId(index));
+    };
+    connect(m_pictures, &PicturePanels::pictureShown, this, &MainWindow::fitTopSplitterToPicture);
+    m_zoom = new ListZoom({m_zoomSlider, findChild<QToolButton *>(QStringLiteral("ButtonZoomMinus")),
+                           findChild<QToolButton *>(QStringLiteral("ButtonZoomPlus")),
+                           findChild<QLabel *>(QStringLiteral("LabelZoom")), m_productList, m_productTree, m_detail},
+                          this);
+    m_quickStart->values = [this] {
+        return QuickStartCommand::Values{m_view.partNo, m_view.typeCode, m_editId1->text(), m_editId2->text(),
+                                         m_session->folders().programFolder};
+    };
+    connect(m_quickStart, &QuickStartButtons::closeRequested, this, &QWidget::close);
     ProductActions::Hooks hooks;
     hooks.editId1 = [this] { return m_editId1->text(); };
     hooks.editId2 = [this] { return m_editId2->text(); };
@@ -148,13 +165,8 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
     copyHooks.selectedSearchText = [this] {
         return m_editId1->selectedText() + (m_editId2->isVisible() ? m_editId2->selectedText() : QString());
     };
-    copyHooks.refreshFeatures = [this] { refreshTopFeatures(true); };
-    copyHooks.keyFeatures = [this](const QString &partNo) {
-        WebRequest request;
-        request.url = QUrl(TopFeatures::requestAddress(m_session->linkBases(), partNo));
-        const WebResponse response = m_session->webClient().send(request);
-        return response.ok() ? TopFeatures::shown(TopFeatures::parse(response.text())) : QList<TopFeatures::Pair>();
-    };
+    copyHooks.refreshFeatures = [this] { m_pictures->refreshTopFeatures(true); };
+    copyHooks.keyFeatures = [this](const QString &partNo) { return m_pictures->keyFeaturesOf(partNo); };
     m_copy = new CopyActions(*m_session, m_launcher, *m_detail, *m_toolBarMain, *m_copyMenu, *this, std::move(copyHooks));
     for (const auto &[name, slot] : std::initializer_list<std::pair<const char *, void (ProductActions::*)()>>{
              {"LOGO", &ProductActions::logo},
@@ -163,22 +175,21 @@ TMainForm::TMainForm(StartupEnvironment environment, Launcher &launcher, TSplash
         auto *button = findChild<QToolButton *>(QString::fromLatin1(name));
         connect(button, &QToolButton::clicked, m_actions, slot);
     }
-    connect(m_detail, &DetailPanel::symbolClicked, this, &TMainForm::showSymbolPanel);
-    connect(m_detail, &DetailPanel::pictureClicked, this, &TMainForm::togglePhotoPanel);
-    connect(m_detail->link(QStringLiteral("LabelSymbol")), &LinkLabel::activated, this, &TMainForm::showSymbolPanel);
+    connect(m_detail->link(QStringLiteral("LabelSymbol")), &LinkLabel::activated, m_pictures,
+            &PicturePanels::showSymbolPanel);
     connect(m_labelSearch, &LinkLabel::activated, this, [this] { m_actions->openLinkOf(QStringLiteral("LabelSearch")); });
     buildMultiSelectionBar();
     formCreate();
 }
 
-TMainForm::~TMainForm()
+MainWindow::~MainWindow()
 {
     formDestroy();
 }
 
 // --- window -----------------------------------------------------------------
 
-void TMainForm::buildWindow()
+void MainWindow::buildWindow()
 {
     auto *central = panel("PanelMain");
     auto *layout = new QVBoxLayout(central);
@@ -213,7 +224,7 @@ void TMainForm::buildWindow()
     }
 }
 
-QWidget *TMainForm::buildTopPanel()
+QWidget *MainWindow::buildTopPanel()
 {
     m_panelTop = panel("PanelTop");
     auto *layout = new QHBoxLayout(m_panelTop);
@@ -224,15 +235,7 @@ QWidget *TMainForm::buildTopPanel()
     toggle->setCheckable(true);
     layout->addWidget(toggle);
 
-    for (int n = 1; n <= AdditionalSettings::kQuickStartButtons; ++n) {
-        auto *button = new QToolButton(m_panelTop);
-        button->setObjectName(QStringLiteral("SpeedButtonAdd%1").arg(n));
-        button->setVisible(false);
-        connect(button, &QToolButton::clicked, this, [this, n] { runQuickStart(n); });
-        layout->addWidget(button);
-        m_quickStartButtons.append(button);
-        m_quickStartCloseFlags.append(true);
-    }
+    m_quickStart = new QuickStartButtons(*m_session, m_launcher, layout, m_panelTop);
 
     layout->addStretch();
     auto *localPictures = new QPushButton(m_panelTop);
@@ -242,7 +245,7 @@ QWidget *TMainForm::buildTopPanel()
     return m_panelTop;
 }
 
-QWidget *TMainForm::buildBottomPanel()
+QWidget *MainWindow::buildBottomPanel()
 {
     m_panelBottom = panel("Panel_Bottom");
     auto *layout = new QHBoxLayout(m_panelBottom);
@@ -264,23 +267,20 @@ QWidget *TMainForm::buildBottomPanel()
         return button;
     };
     QToolButton *zoomMinus = toolButton("ButtonZoomMinus", QStringLiteral("−"), zoomPanel);
-    m_zoom = new QSlider(Qt::Horizontal, zoomPanel);
-    m_zoom->setObjectName(QStringLiteral("TrackBarZoom"));
-    m_zoom->setRange(6, 18);
-    m_zoom->setPageStep(1);
-    m_zoom->setValue(12);
-    m_zoom->setFixedWidth(120);
+    m_zoomSlider = new QSlider(Qt::Horizontal, zoomPanel);
+    m_zoomSlider->setObjectName(QStringLiteral("TrackBarZoom"));
+    m_zoomSlider->setRange(6, 18);
+    m_zoomSlider->setPageStep(1);
+    m_zoomSlider->setValue(12);
+    m_zoomSlider->setFixedWidth(120);
     QToolButton *zoomPlus = toolButton("ButtonZoomPlus", QStringLiteral("+"), zoomPanel);
-    m_labelZoom = new QLabel(QStringLiteral("100%"), zoomPanel);
-    m_labelZoom->setObjectName(QStringLiteral("LabelZoom"));
-    m_labelZoom->setMinimumWidth(m_labelZoom->fontMetrics().horizontalAdvance(QStringLiteral("150%")) + 4);
+    auto *zoomLabel = new QLabel(QStringLiteral("100%"), zoomPanel);
+    zoomLabel->setObjectName(QStringLiteral("LabelZoom"));
+    zoomLabel->setMinimumWidth(zoomLabel->fontMetrics().horizontalAdvance(QStringLiteral("150%")) + 4);
     zoomLayout->addWidget(zoomMinus);
-    zoomLayout->addWidget(m_zoom);
+    zoomLayout->addWidget(m_zoomSlider);
     zoomLayout->addWidget(zoomPlus);
-    zoomLayout->addWidget(m_labelZoom);
-    connect(zoomMinus, &QToolButton::clicked, this, [this] { setZoom(m_zoom->value() - 1); });
-    connect(zoomPlus, &QToolButton::clicked, this, [this] { setZoom(m_zoom->value() + 1); });
-    connect(m_zoom, &QSlider::valueChanged, this, &TMainForm::applyZoom);
+    zoomLayout->addWidget(zoomLabel);
     layout->addWidget(zoomPanel);
     layout->addStretch();
 
@@ -319,7 +319,7 @@ QWidget *TMainForm::buildBottomPanel()
     return m_panelBottom;
 }
 
-QWidget *TMainForm::buildProductsPanel()
+QWidget *MainWindow::buildProductsPanel()
 {
     QWidget *products = panel("PanelProducts");
     auto *layout = new QHBoxLayout(products);
@@ -341,7 +341,7 @@ QWidget *TMainForm::buildProductsPanel()
     return products;
 }
 
-QWidget *TMainForm::buildClientPanel()
+QWidget *MainWindow::buildClientPanel()
 {
     QWidget *client = panel("PanelClient");
     auto *layout = new QVBoxLayout(client);
@@ -378,7 +378,7 @@ QWidget *TMainForm::buildClientPanel()
         QAction *search = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
         if (edit == m_editId1)
             search->setObjectName(QStringLiteral("RightButton"));
-        connect(search, &QAction::triggered, this, &TMainForm::buttonSearchClick);
+        connect(search, &QAction::triggered, this, &MainWindow::buttonSearchClick);
     }
     inputLayout->addWidget(m_editId1, 0, 1);
     inputLayout->addWidget(m_panelXLength, 0, 2);
@@ -410,9 +410,6 @@ QWidget *TMainForm::buildClientPanel()
     m_productList = new QTreeView(productListPanel);
     m_productList->setObjectName(QStringLiteral("ProductList"));
     m_productList->setRootIsDecorated(true);
-    m_listViewport = m_productList->viewport();
-    m_listViewport->installEventFilter(this);
-    m_listViewport->setMouseTracking(true);
     productListLayout->addWidget(m_productList, 1);
     listAreaLayout->addWidget(productListPanel, 1);
 
@@ -430,54 +427,13 @@ QWidget *TMainForm::buildClientPanel()
     return client;
 }
 
-QWidget *TMainForm::buildDetailPanel()
+QWidget *MainWindow::buildDetailPanel()
 {
     m_detail = new DetailPanel;
-    // Panels that open over the window with one picture; a click closes them.
-    const auto overlay = [this](const char *name, const char *imageName, QLabel *&image, int bottomMargin) {
-        auto *panel = new QWidget(this);
-        panel->setObjectName(QString::fromLatin1(name));
-        panel->setAutoFillBackground(true);
-        panel->setStyleSheet(u'#' + panel->objectName() + QStringLiteral(" { background: white; border: 1px solid #78828B; }"));
-        auto *layout = new QVBoxLayout(panel);
-        layout->setContentsMargins(15, 15, 15, bottomMargin);
-        image = new QLabel(panel);
-        image->setObjectName(QString::fromLatin1(imageName));
-        image->setAlignment(Qt::AlignCenter);
-        layout->addWidget(image);
-        panel->installEventFilter(this);
-        image->installEventFilter(this);
-        panel->hide();
-        return panel;
-    };
-    // The high-resolution symbol, beside the tree.
-    m_panelSymHiRes = overlay("PanelSymHiRes", "ImageSymHiRes", m_imageSymHiRes, 15);
-    // The product picture enlarged, with the key features below it.
-    m_panelPhotoHiRes = overlay("PanelPhotoHiRes", "ImagePICHiRes", m_imagePicHiRes, 5);
-    auto *photoLayout = static_cast<QVBoxLayout *>(m_panelPhotoHiRes->layout());
-    for (int n = 1; n <= 10; ++n) {
-        auto *label = new QLabel(m_panelPhotoHiRes);
-        label->setObjectName(QStringLiteral("Label%1").arg(n));
-        label->setWordWrap(true);
-        if (n % 2 == 1) {
-            QFont bold = label->font();
-            bold.setBold(true);
-            label->setFont(bold);
-        }
-        label->hide();
-        photoLayout->addWidget(label);
-    }
-
-    // The photo of the row under the mouse, from the local picture package.
-    m_hoverPhoto = new QLabel(this);
-    m_hoverPhoto->setObjectName(QStringLiteral("PanelDetails"));
-    m_hoverPhoto->setStyleSheet(QStringLiteral("#PanelDetails { background: white; border: 1px solid #78828B; padding: 4px; }"));
-    m_hoverPhoto->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_hoverPhoto->hide();
     return m_detail;
 }
 
-void TMainForm::buildMultiSelectionBar()
+void MainWindow::buildMultiSelectionBar()
 {
     MultiSelectionPanel &panel = *m_multiSelection;
     auto *copyAll = new QAction(QStringLiteral("CopyAllMulti"), this);
@@ -505,7 +461,7 @@ void TMainForm::buildMultiSelectionBar()
     }
 }
 
-void TMainForm::showMultiSelection(bool shown)
+void MainWindow::showMultiSelection(bool shown)
 {
     // The panel takes the detail view's place, its tool bar the main one's.
     m_detail->setVisible(!shown);
@@ -515,7 +471,7 @@ void TMainForm::showMultiSelection(bool shown)
 
 // --- creation ---------------------------------------------------------------
 
-void TMainForm::formCreate()
+void MainWindow::formCreate()
 {
     Session &s = *m_session;
     // A deployment file that was meant to replace the built-in hosts but cannot be
@@ -538,7 +494,7 @@ void TMainForm::formCreate()
     createDialogs();
     s.determineFolders();
     s.readAdditionalSettings();
-    configureQuickStartButtons();
+    m_quickStart->configure();
     setWindowTitle(QStringLiteral("Zelquist") + s.captionSuffix());
     for (QAction *action : std::as_const(m_internalActions))
         action->setVisible(s.internalMode());
@@ -559,13 +515,13 @@ void TMainForm::formCreate()
     createHistoryMenu();
 }
 
-void TMainForm::createDialogs()
+void MainWindow::createDialogs()
 {
     // The copy-all dialog is made when first needed; its choices are read now.
     m_copy->readChoices();
 }
 
-void TMainForm::failStartup(const QString &message)
+void MainWindow::failStartup(const QString &message)
 {
     // A damaged deployment file, or a catalogue folder given for testing that
     // lacks a table (the build embeds every one). Nothing else runs, and nothing is saved.
@@ -575,7 +531,7 @@ void TMainForm::failStartup(const QString &message)
     setCentralWidget(new QLabel(message));
 }
 
-void TMainForm::showNotice(const QString &text)
+void MainWindow::showNotice(const QString &text)
 {
     // Not modal: start-up goes on, and nothing waits for the user.
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, this);
@@ -584,51 +540,18 @@ void TMainForm::showNotice(const QString &text)
     box->show();
 }
 
-void TMainForm::sizeTopPanel()
+void MainWindow::sizeTopPanel()
 {
     m_topPanelExpanded = m_session->settings().read(Keys::TopPanelExpanded);
     m_editId2->setVisible(m_topPanelExpanded);
 }
 
-int TMainForm::topSplitterMinimum() const
+int MainWindow::topSplitterMinimum() const
 {
     return 132 + (m_topPanelExpanded ? kSecondSearchLineHeight : 0);
 }
 
-void TMainForm::configureQuickStartButtons()
-{
-    for (const AdditionalSettings::QuickStartButton &config :
-         m_session->additionalSettings().quickStartButtons()) {
-        QToolButton *button = m_quickStartButtons[config.number - 1];
-        button->setIcon(QIcon(config.bitmapPath));
-        button->setToolTip(config.commandTemplate);
-        button->setVisible(true);
-        m_quickStartCloseFlags[config.number - 1] = config.closeOnStart;
-    }
-}
-
-void TMainForm::runQuickStart(int number)
-{
-    QToolButton *button = m_quickStartButtons[number - 1];
-    const QuickStartCommand command = QuickStartCommand::resolve(
-        button->toolTip(),
-        {m_view.partNo, m_view.typeCode, m_editId1->text(), m_editId2->text(),
-         m_session->folders().programFolder},
-        m_session->environment().environment);
-    switch (command.kind) {
-    case QuickStartCommand::Kind::StartProgram:
-        m_launcher.startProgram(command.program, command.arguments);
-        break;
-    case QuickStartCommand::Kind::OpenAddress:
-    case QuickStartCommand::Kind::OpenLink:
-        m_launcher.openUrl(QUrl::fromUserInput(command.target));
-        break;
-    }
-    if (m_quickStartCloseFlags[number - 1])
-        close();
-}
-
-void TMainForm::restoreLayout()
+void MainWindow::restoreLayout()
 {
     const SettingsStore &settings = m_session->settings();
     QHeaderView *header = m_productList->header();
@@ -649,7 +572,7 @@ void TMainForm::restoreLayout()
     m_splitterPartsList->setSizes({qMax(1, height() - subTop - partsList), partsList});
 }
 
-void TMainForm::applyLanguage(int index)
+void MainWindow::applyLanguage(int index)
 {
     Session &s = *m_session;
     // The user moved on: an answer still on its way must not replace the product shown.
@@ -695,7 +618,7 @@ void TMainForm::applyLanguage(int index)
     QApplication::restoreOverrideCursor();
 }
 
-void TMainForm::setFeedbackHint()
+void MainWindow::setFeedbackHint()
 {
     const Session &s = *m_session;
     auto *feedback = findChild<QToolButton *>(QStringLiteral("ButtonFeedback"));
@@ -715,7 +638,7 @@ void TMainForm::setFeedbackHint()
     feedback->setIcon(style()->standardIcon(image == 2 ? QStyle::SP_MessageBoxQuestion : QStyle::SP_MessageBoxInformation));
 }
 
-void TMainForm::showBasketButtons(bool shown)
+void MainWindow::showBasketButtons(bool shown)
 {
     // With the sales platform chosen instead of the online shop, the buttons say so.
     const QString shop = m_session->publicShop() ? QString() : QStringLiteral(" (OSP)");
@@ -728,7 +651,7 @@ void TMainForm::showBasketButtons(bool shown)
     }
 }
 
-void TMainForm::loadLogoAndDetectPackages()
+void MainWindow::loadLogoAndDetectPackages()
 {
     // An administrator's own logo beside the program takes the logo button's place.
     const QImage logo(m_session->folders().programFolder + QStringLiteral("Logo.jpg"));
@@ -741,14 +664,14 @@ void TMainForm::loadLogoAndDetectPackages()
     }
     m_session->detectPackages();
     const bool local = m_session->localPackages().localPictures;
-    m_pictures->setWebClient(&m_session->webClient());
-    m_pictures->setPicturePackage(local ? m_session->localPackages().picturePackage : QString());
+    m_pictures->loader().setWebClient(&m_session->webClient());
+    m_pictures->loader().setPicturePackage(local ? m_session->localPackages().picturePackage : QString());
     m_search->model()->setThumbnailPackage(local ? m_session->localPackages().picturePackage : QString());
     findChild<QWidget *>(QStringLiteral("ButtonGetLocalPIC"))->setVisible(!local);
     m_productList->setColumnHidden(ResultList::ColumnPhoto, !local);
 }
 
-void TMainForm::buildResultList(QString focusPartNo, QString focusTypeCode)
+void MainWindow::buildResultList(QString focusPartNo, QString focusTypeCode)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_session->buildProductList();
@@ -756,7 +679,7 @@ void TMainForm::buildResultList(QString focusPartNo, QString focusTypeCode)
     QApplication::restoreOverrideCursor();
 }
 
-void TMainForm::selectLastProduct()
+void MainWindow::selectLastProduct()
 {
     static const QString kDefaultPartNo = QStringLiteral("8100554");
     const QString last = m_session->settings().read(Keys::LastPartNo);
@@ -772,7 +695,7 @@ void TMainForm::selectLastProduct()
     m_editId1->setText(QStringLiteral("KGTZ-GF-10-10-P-A"));
 }
 
-void TMainForm::restoreColumnPositions()
+void MainWindow::restoreColumnPositions()
 {
     QHeaderView *header = m_productList->header();
     const SettingsStore &settings = m_session->settings();
@@ -785,7 +708,7 @@ void TMainForm::restoreColumnPositions()
     header->moveSection(header->visualIndex(ResultList::ColumnPhoto), 1);
 }
 
-DetailContext TMainForm::detailContext(bool fromCustomerList) const
+DetailContext MainWindow::detailContext(bool fromCustomerList) const
 {
     const Session &s = *m_session;
     DetailContext context;
@@ -818,7 +741,7 @@ DetailContext TMainForm::detailContext(bool fromCustomerList) const
     return context;
 }
 
-void TMainForm::showProductDetails(bool fromCustomerList)
+void MainWindow::showProductDetails(bool fromCustomerList)
 {
     m_search->clearSearchOnEnter();
     const ResultList &list = m_session->resultList();
@@ -839,22 +762,18 @@ void TMainForm::showProductDetails(bool fromCustomerList)
     DetailContext context = detailContext(fromCustomerList);
     context.secondLineAnswered = !m_secondLinePartNo.isEmpty();
     const ProductDetails view = buildProductDetails(record, context);
-    if (view.partNo != m_view.partNo) {
-        // The features belong to the product they were asked for.
-        ++m_featureRound;
-        m_detail->setFeatures({});
-        m_panelPhotoHiRes->hide();
-    }
+    if (view.partNo != m_view.partNo)
+        m_pictures->productChanging();
     applyDetails(view);
     m_view = view;
     if (view.hasProduct)
         m_compareToolsEnabled = view.isEnabled(QStringLiteral("BtnCompareMulti"));
-    loadPictures(view);
+    m_pictures->loadPictures(view);
     if (record)
-        checkLength(*record);
+        m_length->check(*record);
 }
 
-void TMainForm::productKeyLookedUp(const QString &typed, bool found)
+void MainWindow::productKeyLookedUp(const QString &typed, bool found)
 {
     ProductDetails view = found ? m_view : buildProductKeyNotFound(detailContext(false), typed);
     if (found)
@@ -862,10 +781,10 @@ void TMainForm::productKeyLookedUp(const QString &typed, bool found)
     applyDetails(view);
     m_view = view;
     if (!found)
-        loadPictures(view);
+        m_pictures->loadPictures(view);
 }
 
-void TMainForm::applyDetails(const ProductDetails &view)
+void MainWindow::applyDetails(const ProductDetails &view)
 {
     m_detail->show(view);
     // A field is rewritten only when its text changes: rewriting moves the caret of a field being typed in.
@@ -926,27 +845,7 @@ void TMainForm::applyDetails(const ProductDetails &view)
         setWindowTitle(view.windowCaption);
 }
 
-void TMainForm::loadPictures(const ProductDetails &view)
-{
-    // Typing a length refills the view; the pictures stay those of the product.
-    const QString key = view.picture.webAddress + view.picture.localFile + u'|' + view.symbol.webAddress
-        + view.symbol.localFile;
-    if (view.hasProduct && key == m_pictureKey)
-        return;
-    m_pictureKey = view.hasProduct ? key : QString();
-    m_pictures->beginProduct();
-    if (!view.hasProduct)
-        return;
-    m_detail->setProductPicture({});
-    m_detail->setSymbol({});
-    m_pictures->load(view.picture, [this](const QImage &image) {
-        m_detail->setProductPicture(image);
-        fitTopSplitterToPicture();
-    });
-    m_pictures->load(view.symbol, [this](const QImage &image) { m_detail->setSymbol(image); });
-}
-
-void TMainForm::fitTopSplitterToPicture()
+void MainWindow::fitTopSplitterToPicture()
 {
     const QImage picture = m_detail->productPicture();
     if (picture.isNull() || !m_splitterTop)
@@ -965,7 +864,7 @@ void TMainForm::fitTopSplitterToPicture()
     }
 }
 
-void TMainForm::centreFocusedRow()
+void MainWindow::centreFocusedRow()
 {
     // Only once the layout is final do the list's height and rows stay where they are.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -973,148 +872,7 @@ void TMainForm::centreFocusedRow()
         m_productList->scrollTo(current, QAbstractItemView::PositionAtCenter);
 }
 
-void TMainForm::showSymbolPanel()
-{
-    const ResultList &list = m_session->resultList();
-    if (list.focused() < 0)
-        return;
-    const ProductRecord &record = list.record(list.focused());
-    if (record.isGroupRow)
-        return;
-    QImage image;
-    const QWidget *customerKeys = findChild<QWidget *>(QStringLiteral("PanelAddSearchKey"));
-    const bool stretched = customerKeys && customerKeys->isVisible() && record.kind != u"F";
-    if (stretched) {
-        // Beside the customer keys the normal symbol is shown three times its size.
-        image = m_detail->symbolPicture();
-        if (!image.isNull())
-            image = image.scaled(image.size() * 3);
-    } else {
-        image = m_pictures->loadNow(m_view.symbolHiRes);
-    }
-    if (image.isNull())
-        return;
-    m_imageSymHiRes->setPixmap(QPixmap::fromImage(image));
-    const QSize size = image.size() + QSize(30, 30);
-    m_panelSymHiRes->resize(size);
-    const QWidget *tree = findChild<QWidget *>(QStringLiteral("PanelTree"));
-    const QPoint topRight = m_panelSubTop->mapTo(this, QPoint(0, 0));
-    const int left = (tree ? tree->width() : 0) + topRight.x() - size.width() - 10;
-    m_panelSymHiRes->move(qMax(0, left + m_panelSubTop->width() - (tree ? tree->width() : 0)), topRight.y());
-    m_panelSymHiRes->raise();
-    m_panelSymHiRes->show();
-}
-
-void TMainForm::togglePhotoPanel()
-{
-    if (m_panelPhotoHiRes->isVisible()) {
-        m_panelPhotoHiRes->hide();
-        fillPhotoPanelLabels({});
-        return;
-    }
-    const ResultList &list = m_session->resultList();
-    if (list.focused() < 0 || list.record(list.focused()).isGroupRow || m_detail->productPicture().isNull())
-        return;
-    QImage picture = m_detail->productPicture();
-    if (m_view.kind == u"A") {
-        // A user product's picture is read from its file again.
-        picture = m_pictures->loadNow(m_view.picture);
-        m_detail->setProductPicture(picture);
-    }
-    m_imagePicHiRes->setPixmap(QPixmap::fromImage(picture));
-    fillPhotoPanelLabels({});
-    m_panelPhotoHiRes->show();
-    m_panelPhotoHiRes->raise();
-    showTopFeatures(m_view.partNo, false);
-}
-
-void TMainForm::hoverPhoto(const QPoint &viewportPosition)
-{
-    const Session::LocalPackages &packages = m_session->localPackages();
-    const QModelIndex index = m_productList->indexAt(viewportPosition);
-    const int id = index.isValid() ? m_search->model()->rowId(index) : -1;
-    const ProductRecord *record = id >= 0 && !m_search->model()->isChild(index) ? &m_session->resultList().record(id) : nullptr;
-    // Rows from source 8500 on are not catalogue products: the package has no photo of them.
-    constexpr int kLastCatalogueSource = 8499;
-    if (!packages.localPictures || index.column() != ResultList::ColumnPhoto || !record || record->photoId.isEmpty()
-        || record->sourceNo() > kLastCatalogueSource) {
-        m_hoverPhoto->hide();
-        return;
-    }
-    if (m_hoverPhoto->property("photoId").toString() != record->photoId) {
-        QImage photo;
-        Packages::loadPackagePicture(packages.picturePackage, picturePackageEntry(PictureKind::Photo, record->photoId),
-                                     photo, Packages::Source::Packages);
-        if (photo.isNull()) {
-            m_hoverPhoto->hide();
-            return;
-        }
-        m_hoverPhoto->setPixmap(QPixmap::fromImage(photo.scaled(photo.size().boundedTo(QSize(320, 320)), Qt::KeepAspectRatio,
-                                                                Qt::SmoothTransformation)));
-        m_hoverPhoto->setProperty("photoId", record->photoId);
-        m_hoverPhoto->adjustSize();
-    }
-    // Beside the row, above it when it would not fit below.
-    const QRect cell = m_productList->visualRect(index);
-    QPoint at = m_listViewport->mapTo(this, QPoint(cell.right() + 4, cell.top()));
-    if (at.y() + m_hoverPhoto->height() > height())
-        at.setY(m_listViewport->mapTo(this, cell.topLeft()).y() - m_hoverPhoto->height());
-    m_hoverPhoto->move(at.x(), qMax(0, at.y()));
-    m_hoverPhoto->raise();
-    m_hoverPhoto->show();
-}
-
-void TMainForm::fillPhotoPanelLabels(const QList<std::pair<QString, QString>> &pairs)
-{
-    for (int k = 0; k < 5; ++k) {
-        auto *name = m_panelPhotoHiRes->findChild<QLabel *>(QStringLiteral("Label%1").arg(2 * k + 1));
-        auto *value = m_panelPhotoHiRes->findChild<QLabel *>(QStringLiteral("Label%1").arg(2 * k + 2));
-        const auto pair = pairs.value(k);
-        const bool shown = !pair.second.isEmpty();
-        name->setText(shown ? u' ' + pair.first : QString());
-        value->setText(shown ? pair.second : QString());
-        name->setToolTip(shown ? pair.first + QStringLiteral("\r\n") + pair.second : QString());
-        value->setToolTip(name->toolTip());
-        name->setVisible(shown);
-        value->setVisible(shown);
-    }
-    // The panel takes the picture's width plus 30 and the height of what it shows,
-    // and sits 5 pixels from the right edge of the upper area.
-    const QSize picture = m_imagePicHiRes->pixmap().size();
-    const int width = qMin(picture.width() + 30, m_panelSubTop->width() - 5);
-    m_panelPhotoHiRes->setFixedWidth(qMax(60, width));
-    m_panelPhotoHiRes->adjustSize();
-    const QPoint bottomRight = m_panelTop->mapTo(this, QPoint(m_panelTop->width(), m_panelTop->height()));
-    m_panelPhotoHiRes->move(qMax(0, bottomRight.x() - m_panelPhotoHiRes->width() - 5), bottomRight.y());
-}
-
-void TMainForm::refreshTopFeatures(bool wait)
-{
-    if (m_view.hasProduct)
-        showTopFeatures(m_view.partNo, wait);
-}
-
-void TMainForm::showTopFeatures(const QString &partNo, bool wait)
-{
-    const quint64 round = ++m_featureRound;
-    QPointer<TMainForm> self(this);
-    const auto apply = [self, round](const WebResponse &response) {
-        if (!self || self->m_featureRound != round)
-            return;
-        const QList<TopFeatures::Pair> pairs =
-            response.ok() ? TopFeatures::parse(response.text()) : QList<TopFeatures::Pair>(5);
-        self->m_detail->setFeatures(TopFeatures::shown(pairs));
-        self->fillPhotoPanelLabels(pairs);
-    };
-    WebRequest request;
-    request.url = QUrl(TopFeatures::requestAddress(m_session->linkBases(), partNo));
-    if (wait)
-        apply(m_session->webClient().send(request));
-    else
-        m_session->webClient().sendAsync(request, apply);
-}
-
-CopySource TMainForm::copySource() const
+CopySource MainWindow::copySource() const
 {
     const Session &s = *m_session;
     CopySource source;
@@ -1141,7 +899,7 @@ CopySource TMainForm::copySource() const
     return source;
 }
 
-QList<CopyFormats::TableRow> TMainForm::selectedTableRows() const
+QList<CopyFormats::TableRow> MainWindow::selectedTableRows() const
 {
     const WebLinks links(m_session->linkBases());
     QList<CopyFormats::TableRow> rows;
@@ -1165,7 +923,7 @@ QList<CopyFormats::TableRow> TMainForm::selectedTableRows() const
     return rows;
 }
 
-void TMainForm::buttonSearchClick()
+void MainWindow::buttonSearchClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ResultList &list = m_session->resultList();
@@ -1179,7 +937,7 @@ void TMainForm::buttonSearchClick()
     QApplication::restoreOverrideCursor();
 }
 
-QString TMainForm::dealerShopAddress() const
+QString MainWindow::dealerShopAddress() const
 {
     QString address = m_session->dealerStrings().text(DealerStrings::ShopAddress);
     address.replace(QStringLiteral("%1"), m_view.partNo);
@@ -1188,7 +946,7 @@ QString TMainForm::dealerShopAddress() const
     return address;
 }
 
-void TMainForm::applyDealerBranding()
+void MainWindow::applyDealerBranding()
 {
     // A dealer's release shows the dealer beside the maker; a click opens the dealer's shop for the product.
     auto *dealer = findChild<QLabel *>(QStringLiteral("ImageDealer"));
@@ -1198,61 +956,19 @@ void TMainForm::applyDealerBranding()
     dealer->setToolTip(strings.text(DealerStrings::WebAddress));
 }
 
-void TMainForm::setZoom(int position)
+void MainWindow::setZoom(int position)
 {
-    m_zoom->setValue(qBound(m_zoom->minimum(), position, m_zoom->maximum()));
+    m_zoom->setPosition(position);
 }
 
-void TMainForm::applyZoom(int position)
+void MainWindow::refreshTopFeatures(bool wait)
 {
-    QFont treeFont = m_productTree->font();
-    treeFont.setPointSize(position - 1);
-    m_productTree->setFont(treeFont);
-    const int rowHeight = qRound(QFontMetrics(treeFont).height() * 1.125);
-    m_productTree->setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; }").arg(rowHeight));
-
-    QFont listFont = m_productList->font();
-    listFont.setPointSize(position);
-    m_productList->setFont(listFont);
-    m_productList->header()->setFont(listFont);
-    m_productList->header()->setFixedHeight(rowHeight);
-    if (auto *delegate = qobject_cast<ProductListDelegate *>(m_productList->itemDelegate())) {
-        delegate->setRowHeight(rowHeight);
-        // Uniform rows are measured once; make the view measure again.
-        m_productList->setUniformRowHeights(false);
-        m_productList->setUniformRowHeights(true);
-    }
-    m_detail->applyZoom(position, rowHeight);
-    m_labelZoom->setText(QString::number(position * 100 / 12) + u'%');
-
-    QHeaderView *header = m_productList->header();
-    if (m_zoomPosition > 0 && m_zoomPosition != position) {
-        const int delta = (position - m_zoomPosition) * 9;
-        for (int column = ResultList::ColumnType; column <= 4; ++column)
-            header->resizeSection(column, qMax(10, header->sectionSize(column) + delta));
-    }
-    header->resizeSection(ResultList::ColumnPhoto, rowHeight);
-    m_zoomPosition = position;
-    const QModelIndex current = m_productList->currentIndex();
-    if (current.isValid())
-        m_productList->scrollTo(current);
+    m_pictures->refreshTopFeatures(wait);
 }
 
-bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_listViewport && event->type() == QEvent::MouseMove) {
-        hoverPhoto(static_cast<QMouseEvent *>(event)->position().toPoint());
-    } else if (watched == m_listViewport && event->type() == QEvent::Leave) {
-        m_hoverPhoto->hide();
-    } else if (watched == m_listViewport && event->type() == QEvent::Wheel) {
-        const auto *wheel = static_cast<QWheelEvent *>(event);
-        if (wheel->modifiers() & Qt::ControlModifier) {
-            const int steps = wheel->angleDelta().y();
-            if (steps != 0)
-                setZoom(m_zoom->value() + (steps > 0 ? 1 : -1));
-            return true;
-        }
-    } else if (watched->objectName() == u"ImageDealer" && event->type() == QEvent::MouseButtonRelease) {
+    if (watched->objectName() == u"ImageDealer" && event->type() == QEvent::MouseButtonRelease) {
         // The right button with Ctrl belongs to the file encryption, which brings its own menu.
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_actions)
             m_actions->openLink(dealerShopAddress());
@@ -1263,59 +979,27 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         if (mouse->button() == Qt::LeftButton && m_actions)
             m_actions->internalToolsMenu()->popup(mouse->globalPosition().toPoint());
         return true;
-    } else if (m_panelPhotoHiRes && (watched == m_panelPhotoHiRes || watched == m_imagePicHiRes)
-               && event->type() == QEvent::MouseButtonRelease) {
-        togglePhotoPanel();
-        return true;
-    } else if (m_panelSymHiRes && (watched == m_panelSymHiRes || watched == m_imageSymHiRes)
-               && event->type() == QEvent::MouseButtonRelease) {
-        m_panelSymHiRes->hide();
-        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::checkLength(const ProductRecord &record)
-{
-    const auto check = QueryText::checkLength(m_session->catalogue().lengthInfo(), record.partNo, m_editX->text());
-    m_labelX2->setText(check ? check->rangeText : QString());
-    // Orange on white for a length in range, white on red for one outside it.
-    if (!check)
-        m_editX->setStyleSheet({});
-    else if (check->valid)
-        m_editX->setStyleSheet(QStringLiteral("QLineEdit { color: #FF9600; background: white; }"));
-    else
-        m_editX->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: #D00019; }"));
-}
-
-void TMainForm::lengthEdited()
-{
-    const int focused = m_session->resultList().focused();
-    if (focused < 0)
-        return;
-    const ProductRecord &record = m_session->resultList().record(focused);
-    m_editId1->setText(QueryText::insertLength(record.typeCode, m_editX->text()));
-    // The type code label, the CAD and basket addresses all carry the length.
-    showProductDetails(false);
-}
-
 // --- first activation ---------------------------------------------------------
 
-bool TMainForm::event(QEvent *event)
+bool MainWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         formActivate();
     return QMainWindow::event(event);
 }
 
-void TMainForm::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     // Without a window manager no activation may follow the first show.
-    QTimer::singleShot(0, this, &TMainForm::formActivate);
+    QTimer::singleShot(0, this, &MainWindow::formActivate);
 }
 
-void TMainForm::formActivate()
+void MainWindow::formActivate()
 {
     ++m_activationCount;
     if (!m_firstActivationPending)
@@ -1341,8 +1025,8 @@ void TMainForm::formActivate()
     m_editX->setText(s.settings().read(Keys::LastX));
     selectLastProduct();
     restoreClipboardOptionsAndPartsList();
-    m_zoom->setValue(s.settings().read(Keys::ZoomFactor));
-    applyZoom(m_zoom->value()); // also when the stored position is the slider's own
+    m_zoom->setPosition(s.settings().read(Keys::ZoomFactor));
+    m_zoom->reapply(); // also when the stored position is the slider's own
     restoreColumnPositions();
 
     centralWidget()->setVisible(true);
@@ -1363,10 +1047,10 @@ void TMainForm::formActivate()
     emit firstActivationCompleted();
 
     if (!s.switches().screenshotFile.isEmpty())
-        QTimer::singleShot(0, this, &TMainForm::saveScreenshotAndClose);
+        QTimer::singleShot(0, this, &MainWindow::saveScreenshotAndClose);
 }
 
-void TMainForm::applyStayOnTopAndButtonCaptions()
+void MainWindow::applyStayOnTopAndButtonCaptions()
 {
     const SettingsStore &settings = m_session->settings();
     if (settings.read(Keys::StayOnTop) != bool(windowFlags() & Qt::WindowStaysOnTopHint)) {
@@ -1381,7 +1065,7 @@ void TMainForm::applyStayOnTopAndButtonCaptions()
         bar->setCaptionsShown(captions);
 }
 
-void TMainForm::restoreWindowPosition()
+void MainWindow::restoreWindowPosition()
 {
     const SettingsStore &settings = m_session->settings();
     const QPoint stored(settings.read(Keys::WindowPositionLeft), settings.read(Keys::WindowPositionTop));
@@ -1391,7 +1075,7 @@ void TMainForm::restoreWindowPosition()
     move(screen ? WindowPlacement::fitOntoWorkArea(stored, size(), screen->availableGeometry()).topLeft() : stored);
 }
 
-void TMainForm::checkForNewVersion()
+void MainWindow::checkForNewVersion()
 {
     SettingsStore &settings = m_session->settings();
     const QDate today = m_session->environment().today;
@@ -1400,12 +1084,12 @@ void TMainForm::checkForNewVersion()
         settings.writeDate(Keys::LastUpdateChecked.name.toString(), SettingsStore::toDayNumber(today));
 }
 
-void TMainForm::saveScreenshotAndClose()
+void MainWindow::saveScreenshotAndClose()
 {
     // Pictures from the web arrive after the window is up: wait for them (each
     // load ends with its answer or its time-out).
-    if (m_pictures->pending() > 0) {
-        connect(m_pictures, &PictureLoader::settled, this, &TMainForm::saveScreenshotAndClose, Qt::SingleShotConnection);
+    if (m_pictures->loader().pending() > 0) {
+        connect(&m_pictures->loader(), &PictureLoader::settled, this, &MainWindow::saveScreenshotAndClose, Qt::SingleShotConnection);
         return;
     }
     // Let pending layout and paint events settle before grabbing.
@@ -1418,13 +1102,13 @@ void TMainForm::saveScreenshotAndClose()
 
 // --- close and destruction ----------------------------------------------------
 
-void TMainForm::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     formClose();
     QMainWindow::closeEvent(event);
 }
 
-void TMainForm::formClose()
+void MainWindow::formClose()
 {
     if (m_closed)
         return;
@@ -1435,7 +1119,7 @@ void TMainForm::formClose()
     freeDialogs();
 }
 
-void TMainForm::saveAll()
+void MainWindow::saveAll()
 {
     SettingsStore &settings = m_session->settings();
     const SettingsStore::Batch batch(settings);
@@ -1457,7 +1141,7 @@ void TMainForm::saveAll()
     writeInt(Keys::PanelPartsListHeight.name, m_splitterPartsList->sizes().value(1));
     if (const int subTop = m_splitterTop->sizes().value(0); subTop > 0)
         writeInt(Keys::PanelSubTop.name, subTop);
-    writeInt(Keys::ZoomFactor.name, m_zoom->value());
+    writeInt(Keys::ZoomFactor.name, m_zoom->position());
     m_copy->saveChoices();
     for (int column = 0; column < 5; ++column)
         writeInt(Keys::numbered(Keys::ColWidthPrefix, column), m_productList->header()->sectionSize(column));
@@ -1465,7 +1149,7 @@ void TMainForm::saveAll()
         writeInt(Keys::numbered(Keys::ColPosPrefix, column), m_productList->header()->visualIndex(column));
 }
 
-void TMainForm::formDestroy()
+void MainWindow::formDestroy()
 {
     delete m_splash;
     m_splash = nullptr;
