@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
 
+# Includes keep to their layers (the check's own test runs with the others).
+bash scripts/check-layering.sh
+
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 

@@ -1,0 +1,3 @@
+// Reaches up into the search.
+#include "ResourceTable.h"
+#include "search/ResultList.h"

@@ -1,0 +1,2 @@
+// A model that asks a window.
+#include "search/ui/Controller.h"
