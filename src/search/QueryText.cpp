@@ -38,6 +38,11 @@ QString decimalVariant(QStringView text)
 
 bool isPlatformInteger(QStringView text)
 {
+    return platformInteger(text).has_value();
+}
+
+std::optional<int> platformInteger(QStringView text)
+{
     qsizetype i = 0;
     while (i < text.size() && text[i] == u' ')
         ++i;
@@ -53,7 +58,7 @@ bool isPlatformInteger(QStringView text)
         i += 2;
     }
     if (i >= text.size())
-        return false;
+        return std::nullopt;
     qint64 value = 0;
     for (; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
@@ -65,12 +70,16 @@ bool isPlatformInteger(QStringView text)
         else if (base == 16 && u >= u'A' && u <= u'F')
             digit = u - u'A' + 10;
         if (digit < 0)
-            return false;
+            return std::nullopt;
         value = value * base + digit;
         if (value > (base == 16 ? 0xFFFFFFFFLL : 2147483648LL))
-            return false;
+            return std::nullopt;
     }
-    return base == 16 || value <= (negative ? 2147483648LL : 2147483647LL);
+    if (base == 16) // hexadecimal wraps into the sign, as on that platform
+        return static_cast<int>(static_cast<quint32>(negative ? 0 - quint32(value) : quint32(value)));
+    if (value > (negative ? 2147483648LL : 2147483647LL))
+        return std::nullopt;
+    return static_cast<int>(negative ? -value : value);
 }
 
 bool waitsForEnter(QStringView upperQuery)

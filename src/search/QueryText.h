@@ -21,6 +21,8 @@ QString decimalVariant(QStringView text);
 // blanks and sign, decimal digits or "$"/"0x" and hexadecimal digits, within
 // 32 bits.
 bool isPlatformInteger(QStringView text);
+// Its value, when it is one.
+std::optional<int> platformInteger(QStringView text);
 
 // "C" followed by a digit: the search waits for Enter.
 bool waitsForEnter(QStringView upperQuery);

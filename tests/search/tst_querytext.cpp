@@ -45,21 +45,25 @@ void TestQueryText::platformInteger_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("integer");
-    const std::pair<const char16_t *, bool> cases[] = {
-        {u"8100554", true}, {u"0123", true}, {u"-5", true}, {u"+5", true}, {u" 12", true},
-        {u"2147483647", true}, {u"2147483648", false}, {u"-2147483648", true}, {u"99999999999", false},
-        {u"$1F", true}, {u"0x1f", true}, {u"12 ", false}, {u"", false}, {u"-", false}, {u"1.5", false},
-        {u"KGTZ", false}, {u"１２", false},
+    QTest::addColumn<int>("value");
+    const std::tuple<const char16_t *, bool, int> cases[] = {
+        {u"8100554", true, 8100554}, {u"0123", true, 123}, {u"-5", true, -5}, {u"+5", true, 5}, {u" 12", true, 12},
+        {u"2147483647", true, 2147483647}, {u"2147483648", false, 0}, {u"-2147483648", true, -2147483647 - 1},
+        {u"99999999999", false, 0}, {u"$1F", true, 31}, {u"0x1f", true, 31}, {u"$FFFFFFFF", true, -1},
+        {u"12 ", false, 0}, {u"", false, 0}, {u"-", false, 0}, {u"1.5", false, 0}, {u"KGTZ", false, 0},
+        {u"１２", false, 0},
     };
-    for (const auto &[text, integer] : cases)
-        QTest::newRow(QString::fromUtf16(text).toUtf8().constData()) << QString::fromUtf16(text) << integer;
+    for (const auto &[text, integer, value] : cases)
+        QTest::newRow(QString::fromUtf16(text).toUtf8().constData()) << QString::fromUtf16(text) << integer << value;
 }
 
 void TestQueryText::platformInteger()
 {
     QFETCH(QString, text);
     QFETCH(bool, integer);
+    QFETCH(int, value);
     QCOMPARE(isPlatformInteger(text), integer);
+    QCOMPARE(QueryText::platformInteger(text), integer ? std::optional<int>(value) : std::nullopt);
 }
 
 void TestQueryText::productKey_data()

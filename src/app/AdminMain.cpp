@@ -1,0 +1,148 @@
+// zelquist-admin: what an administrator does with user data files, without
+// the window: encrypt a file for an audience, read a file as the current user
+// reads it, and show the identity numbers that name a user and a domain.
+#include "desktop/platform/SystemInfo.h"
+#include "settings/DealerStrings.h"
+#include "settings/Deployment.h"
+#include "settings/Identity.h"
+#include "userdata/FileEncryption.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTextStream>
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+int usage(const QString &problem)
+{
+    QTextStream err(stderr);
+    if (!problem.isEmpty())
+        err << "zelquist-admin: " << problem << '\n';
+    err << "usage: zelquist-admin encrypt --audience everybody|internal|domain|user [--id NNNN] FILE\n"
+           "       zelquist-admin decrypt FILE\n"
+           "       zelquist-admin ids\n"
+           "encrypt adds the audience's marker to FILE and scrambles its data section in place, as\n"
+           "the program's menu does; domain and user need the four digits the settings dialog shows.\n"
+           "decrypt prints FILE as the program reads it for the current user.\n"
+           "ids prints the current user's UserId, DomainId and language abbreviation.\n"
+           "Exit status: 0 done, 1 the file could not be read, converted or written (it is then\n"
+           "unchanged), 2 usage error.\n";
+    return kUsage;
+}
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "zelquist-admin: " << message << '\n';
+    return kFailed;
+}
+
+struct Identities
+{
+    quint16 userId;
+    quint16 domainId;
+    bool internalMode;
+};
+
+Identities identities(const QProcessEnvironment &environment, const Deployment &deployment)
+{
+    const QString domain = environment.value(QStringLiteral("USERDOMAIN"));
+    return {static_cast<quint16>(Identity::userIdFromName(SystemInfo::userName()).value_or(deployment.fallbackUserId())),
+            static_cast<quint16>(Identity::domainIdFromName(domain).value_or(deployment.fallbackDomainId())),
+            Identity::internalMode(domain, false)};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    if (arguments.isEmpty())
+        return usage({});
+    const QString command = arguments.takeFirst();
+
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const Deployment deployment = Deployment::load(QCoreApplication::applicationDirPath() + u'/',
+                                                   environment.value(QStringLiteral("ZELQUIST_DEPLOYMENT")));
+    if (!deployment.error().isEmpty())
+        return fail(deployment.error());
+    const DealerStrings dealer = DealerStrings::embedded();
+    const Identities me = identities(environment, deployment);
+
+    if (command == u"ids") {
+        if (!arguments.isEmpty())
+            return usage(QStringLiteral("ids takes no arguments"));
+        QTextStream(stdout) << "UserId\t" << QStringLiteral("%1").arg(me.userId, 4, 10, QLatin1Char('0')) << '\n'
+                            << "DomainId\tD-" << QStringLiteral("%1").arg(me.domainId, 4, 10, QLatin1Char('0')) << '\n'
+                            << "Language\t" << SystemInfo::localeAbbreviation(environment) << '\n';
+        return 0;
+    }
+
+    if (command == u"decrypt") {
+        if (arguments.size() != 1)
+            return usage(QStringLiteral("decrypt takes one file"));
+        QFile file(arguments[0]);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read %1: %2").arg(arguments[0], file.errorString()));
+        const QStringList lines = FileEncryption::splitLines(FileEncryption::decodeFile(file.readAll()));
+        const FileEncryption::Reader reader =
+            FileEncryption::readerFor(deployment, dealer, me.userId, me.domainId, me.internalMode);
+        QTextStream out(stdout);
+        for (const QString &line : FileEncryption::decryptLines(lines, reader))
+            out << line << '\n';
+        return 0;
+    }
+
+    if (command != u"encrypt")
+        return usage(QStringLiteral("unknown command %1").arg(command));
+    QString audienceName;
+    QString id;
+    QString path;
+    while (!arguments.isEmpty()) {
+        const QString argument = arguments.takeFirst();
+        if (argument == u"--audience" && !arguments.isEmpty())
+            audienceName = arguments.takeFirst();
+        else if (argument == u"--id" && !arguments.isEmpty())
+            id = arguments.takeFirst();
+        else if (!argument.startsWith(u"--") && path.isEmpty())
+            path = argument;
+        else
+            return usage(QStringLiteral("unexpected %1").arg(argument));
+    }
+    using FileEncryption::Audience;
+    const QHash<QString, Audience> audiences = {{QStringLiteral("everybody"), Audience::Everybody},
+                                                {QStringLiteral("internal"), Audience::Internal},
+                                                {QStringLiteral("domain"), Audience::Domain},
+                                                {QStringLiteral("user"), Audience::User}};
+    if (path.isEmpty() || !audiences.contains(audienceName))
+        return usage(QStringLiteral("encrypt needs --audience and a file"));
+    const Audience audience = audiences.value(audienceName);
+    const bool needsId = audience == Audience::User || audience == Audience::Domain;
+    if (needsId != !id.isEmpty())
+        return usage(needsId ? QStringLiteral("--id is needed for %1").arg(audienceName)
+                             : QStringLiteral("--id is only for user and domain"));
+
+    FileEncryption::Keys keys;
+    if (needsId) {
+        bool ok = false;
+        const uint number = id.toUInt(&ok, 10);
+        if (!ok || number > 0xFFFF)
+            return usage(QStringLiteral("--id must be a decimal number"));
+        keys = {static_cast<quint16>(number), static_cast<quint16>(number)};
+    } else {
+        const auto base = FileEncryption::baseKey(
+            deployment, audience == Audience::Everybody ? u"CommonBaseKey" : u"InternalBaseKey");
+        if (!base)
+            return fail(QStringLiteral("the deployment holds no base key for %1").arg(audienceName));
+        keys = {*base, *base};
+        if (audience == Audience::Internal && dealer.dealerMode())
+            keys.value = FileEncryption::readerFor(deployment, dealer, 0, 0, false).dealerKey;
+    }
+    const QString error = FileEncryption::encryptFile(path, audience, keys);
+    return error.isEmpty() ? 0 : fail(error);
+}

@@ -1,0 +1,256 @@
+#include "FileEncryption.h"
+
+#include "TextScrambler.h"
+#include "search/QueryText.h"
+#include "settings/DealerStrings.h"
+#include "settings/Deployment.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace FileEncryption {
+
+namespace {
+
+const QString kInformationHeader = QStringLiteral("[Additional_Information]");
+const QString kProductsHeader = QStringLiteral("[Additional_Products]");
+
+} // namespace
+
+QString markerOf(Audience audience)
+{
+    switch (audience) {
+    case Audience::User: return QStringLiteral("CryptedX");
+    case Audience::Domain: return QStringLiteral("DCryptedX");
+    case Audience::Internal: return QStringLiteral("FCryptedX");
+    case Audience::Everybody: return QStringLiteral("ECryptedX");
+    }
+    return {};
+}
+
+Result encryptLines(const QStringList &lines, Audience audience, const Keys &keys)
+{
+    qsizetype header = -1;
+    bool products = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i] == kInformationHeader || lines[i] == kProductsHeader)
+            header = i;
+        products = products || lines[i] == kProductsHeader;
+    }
+    if (header < 0)
+        return {{}, QStringLiteral("The file has no [Additional_Information] or [Additional_Products] section.")};
+    const bool wholeLines = products && (audience == Audience::Everybody || audience == Audience::Internal);
+    const bool byAudience = audience == Audience::User || audience == Audience::Domain;
+
+    QStringList out = lines;
+    out.insert(header, markerOf(audience) + QStringLiteral("=1"));
+    for (qsizetype i = header + 2; i < out.size(); ++i) {
+        QString &line = out[i];
+        if (wholeLines) {
+            line = TextScrambler::scramble(line, keys.base);
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0) {
+            if (byAudience)
+                line = TextScrambler::scramble(line, keys.base);
+            continue;
+        }
+        const QStringView key = QStringView(line).left(equals);
+        const std::optional<int> n = QueryText::platformInteger(key);
+        if (!n)
+            return {{}, QStringLiteral("Line %1: \"%2\" is no number.").arg(i).arg(key.toString())};
+        line = key.toString() + u'=' + TextScrambler::scramble(line.mid(equals + 1), TextScrambler::lineKey(*n, keys.value));
+    }
+    return {out, {}};
+}
+
+QString decodeFile(const QByteArray &bytes, Encoding *encoding)
+{
+    Encoding found = Encoding::CodePage;
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        found = Encoding::Utf8;
+        text = QString::fromUtf8(bytes.mid(3));
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        found = bytes.startsWith("\xFF\xFE") ? Encoding::Utf16LE : Encoding::Utf16BE;
+        QStringDecoder decoder(found == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        text = decoder(bytes.mid(2));
+    } else {
+        text = TextScrambler::fromCodePage(bytes);
+    }
+    if (encoding)
+        *encoding = found;
+    return text;
+}
+
+QByteArray encodeFile(const QString &text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        QStringEncoder encoder(encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::WriteBom);
+        return encoder(text);
+    }
+    case Encoding::CodePage: break;
+    }
+    return TextScrambler::toCodePage(text);
+}
+
+QString encryptFile(const QString &path, Audience audience, const Keys &keys)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+    Encoding encoding = Encoding::CodePage;
+    const QString text = decodeFile(file.readAll(), &encoding);
+    file.close();
+    const Result result = encryptLines(splitLines(text), audience, keys);
+    if (!result.ok())
+        return result.error;
+    // Written beside the file and put in its place only when complete.
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly)
+        || target.write(encodeFile(result.lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), encoding)) < 0
+        || !target.commit())
+        return QStringLiteral("Cannot write %1: %2").arg(path, target.errorString());
+    return {};
+}
+
+QStringList splitLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast(); // the last line's end
+    return lines;
+}
+
+Markers readMarkers(const QStringList &lines)
+{
+    Markers markers;
+    bool inSettings = false;
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+            inSettings = trimmed.compare(u"[Settings]", Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!inSettings || equals < 0)
+            continue;
+        const QString name = line.left(equals).trimmed().toLower();
+        const std::optional<int> number = QueryText::platformInteger(line.mid(equals + 1).trimmed());
+        const bool on = number && *number != 0;
+        bool *flag = name == u"cryptedx" ? &markers.userX
+            : name == u"dcryptedx"       ? &markers.domainX
+            : name == u"ecryptedx"       ? &markers.everybodyX
+            : name == u"fcryptedx"       ? &markers.internalX
+            : name == u"crypted"         ? &markers.user
+            : name == u"dcrypted"        ? &markers.domain
+            : name == u"fcrypted"        ? &markers.internal
+                                         : nullptr;
+        if (flag)
+            *flag = on; // the last value of a key holds, as for every other key
+    }
+    return markers;
+}
+
+QStringList decryptLines(const QStringList &lines, const Reader &reader)
+{
+    const Markers markers = readMarkers(lines);
+    QStringList out;
+    out.reserve(lines.size());
+    enum class Section { Other, Products, Information } section = Section::Other;
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+            section = trimmed.compare(kProductsHeader, Qt::CaseInsensitive) == 0 ? Section::Products
+                : trimmed.compare(kInformationHeader, Qt::CaseInsensitive) == 0 ? Section::Information
+                                                                                 : Section::Other;
+            out << line;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (section == Section::Products)
+            out << decryptProductLine(line, markers, reader);
+        else if (section == Section::Information && equals > 0)
+            out << line.left(equals + 1) + decryptInformationValue(QStringView(line).left(equals), line.mid(equals + 1), markers, reader);
+        else
+            out << line;
+    }
+    return out;
+}
+
+std::optional<quint16> baseKey(const Deployment &deployment, QStringView secret)
+{
+    bool ok = false;
+    const uint value = deployment.secret(secret).trimmed().toUInt(&ok);
+    if (!ok || value > 0xFFFF)
+        return std::nullopt;
+    return static_cast<quint16>(value);
+}
+
+Reader readerFor(const Deployment &deployment, const DealerStrings &dealer, quint16 userId, quint16 domainId,
+                 bool internalMode)
+{
+    Reader reader;
+    reader.userId = userId;
+    reader.domainId = domainId;
+    reader.commonKey = baseKey(deployment, u"CommonBaseKey").value_or(0);
+    reader.internalKey = baseKey(deployment, u"InternalBaseKey").value_or(0);
+    reader.dealerKey = static_cast<quint16>(dealer.text(DealerStrings::Key).trimmed().toUInt() & 0xFFFF);
+    reader.internalMode = internalMode;
+    reader.dealerMode = dealer.dealerMode();
+    return reader;
+}
+
+QString decryptProductLine(const QString &line, const Markers &markers, const Reader &reader)
+{
+    if (markers.userX)
+        return TextScrambler::unscramble(line, reader.userId);
+    if (markers.internalX && reader.internalMode)
+        return TextScrambler::unscramble(line, reader.internalKey);
+    if (markers.everybodyX)
+        return TextScrambler::unscramble(line, reader.commonKey);
+    if (markers.domainX)
+        return TextScrambler::unscramble(line, reader.domainId);
+    return line;
+}
+
+QString decryptInformationValue(QStringView key, const QString &value, const Markers &markers, const Reader &reader)
+{
+    const std::optional<int> n = QueryText::platformInteger(key);
+    if (!n)
+        return value;
+    using TextScrambler::lineKey;
+    using TextScrambler::unscramble;
+    if (reader.dealerMode) {
+        if (markers.everybodyX)
+            return unscramble(value, lineKey(*n, reader.commonKey));
+        if (markers.internalX)
+            return unscramble(value, lineKey(*n, reader.dealerKey));
+        return value;
+    }
+    if (markers.user)
+        return unscramble(value, reader.userId);
+    if (markers.userX)
+        return unscramble(value, lineKey(*n, reader.userId));
+    if (markers.internal && reader.internalMode)
+        return unscramble(value, reader.internalKey);
+    if (markers.internalX && reader.internalMode)
+        return unscramble(value, lineKey(*n, reader.internalKey));
+    if (markers.everybodyX)
+        return unscramble(value, lineKey(*n, reader.commonKey));
+    if (markers.domain)
+        return unscramble(value, reader.domainId);
+    if (markers.domainX)
+        return unscramble(value, lineKey(*n, reader.domainId));
+    return value;
+}
+
+} // namespace FileEncryption

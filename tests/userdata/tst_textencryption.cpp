@@ -1,0 +1,306 @@
+// The user data files' scrambler, the credential cipher and the encryption
+// of a whole file for an audience, read back as each reader sees it.
+#include "settings/CredentialCipher.h"
+#include "userdata/FileEncryption.h"
+#include "userdata/TextScrambler.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace FileEncryption;
+
+namespace {
+
+const QRegularExpression kPacked(u"^[A-Za-z0-9+/]*$"_s);
+
+// Distinct keys for every reader so that a wrong choice shows.
+Reader reader()
+{
+    Reader r;
+    r.userId = 5317;
+    r.domainId = 2846;
+    r.commonKey = 7319;
+    r.internalKey = 4852;
+    r.dealerKey = 6101;
+    return r;
+}
+
+Markers markersOf(Audience audience)
+{
+    Markers m;
+    m.userX = audience == Audience::User;
+    m.domainX = audience == Audience::Domain;
+    m.internalX = audience == Audience::Internal;
+    m.everybodyX = audience == Audience::Everybody;
+    return m;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestTextEncryption : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scramble_roundTripsEveryText();
+    void scramble_knownValues_data();
+    void scramble_knownValues();
+    void pack_lengths();
+    void lineKey_data();
+    void lineKey();
+    void codePage_isWindows1252();
+    void credentials_data();
+    void credentials();
+    void credentials_badStoredText();
+    void encryptLines_readBackByTheAudience_data();
+    void encryptLines_readBackByTheAudience();
+    void encryptLines_refusesWhatItCannotConvert();
+    void encryptFile_keepsEncodingOrLeavesFileAlone();
+    void decryptInformation_dealerAndOlderMarkers();
+};
+
+void TestTextEncryption::scramble_roundTripsEveryText()
+{
+    QRandomGenerator random(20261213);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray bytes(random.bounded(0, 200), Qt::Uninitialized);
+        for (char &b : bytes)
+            b = static_cast<char>(random.bounded(256));
+        const auto key = static_cast<quint16>(random.bounded(65536));
+        const QString packed = TextScrambler::pack(TextScrambler::scrambleBytes(bytes, key));
+        QVERIFY(kPacked.match(packed).hasMatch());
+        QCOMPARE(TextScrambler::unscrambleBytes(TextScrambler::unpack(packed), key), bytes);
+        // Through the code page every 8-bit text comes back too.
+        const QString text = TextScrambler::fromCodePage(bytes);
+        QCOMPARE(TextScrambler::unscramble(TextScrambler::scramble(text, key), key), text);
+    }
+}
+
+void TestTextEncryption::scramble_knownValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("packed");
+    // Worked out by hand from the rolling key (and checked with a separate implementation).
+    QTest::newRow("one byte, key 0") << u"A"_s << 0 << u"BB"_s;
+    QTest::newRow("one byte, high byte 1") << u"A"_s << 256 << u"AB"_s;
+    QTest::newRow("text") << u"Hello, world"_s << 7319 << u"UhFxD9LUOYqBaQmc"_s;
+    QTest::newRow("product line") << u"KGTZ-GF-10-10-P-A;8100554"_s << 4852 << u"ZF+jzwf4x2g125QPDP58V6O6JIC5e6VngB"_s;
+    QTest::newRow("code page") << u"Grüße €"_s << 65535 << u"4SLXeJbfqC"_s;
+}
+
+void TestTextEncryption::scramble_knownValues()
+{
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    QFETCH(QString, packed);
+    QCOMPARE(TextScrambler::scramble(text, quint16(key)), packed);
+    QCOMPARE(TextScrambler::unscramble(packed, quint16(key)), text);
+}
+
+void TestTextEncryption::pack_lengths()
+{
+    for (const auto &[bytes, characters] : {std::pair{0, 0}, {1, 2}, {2, 3}, {3, 4}, {4, 6}, {5, 7}, {6, 8}}) {
+        const QString packed = TextScrambler::pack(QByteArray(bytes, '\xA5'));
+        QCOMPARE(packed.size(), characters);
+        QCOMPARE(TextScrambler::unpack(packed), QByteArray(bytes, '\xA5'));
+    }
+    QCOMPARE(TextScrambler::scramble({}, 1234), QString());
+    // Characters outside the alphabet count as 0 rather than failing.
+    QCOMPARE(TextScrambler::unpack(u"!!!!"_s), QByteArray(3, '\0'));
+}
+
+void TestTextEncryption::lineKey_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("offset");
+    for (int n = 1; n <= 27; ++n)
+        QTest::addRow("%d", n) << n << 9 * ((n - 1) / 9);
+    QTest::newRow("0") << 0 << 0;
+    QTest::newRow("-1") << -1 << 2;
+    QTest::newRow("-9") << -9 << 18;
+    QTest::newRow("-10") << -10 << 11;
+    QTest::newRow("largest") << 2147483647 << 2147483646 % 65536;
+    QTest::newRow("smallest") << int(-2147483647 - 1) << 2; // 2147483650, cut to 16 bits
+}
+
+void TestTextEncryption::lineKey()
+{
+    QFETCH(int, n);
+    QFETCH(int, offset);
+    QCOMPARE(TextScrambler::lineKey(n, 1000), quint16((offset + 1000) % 65536));
+    QCOMPARE(TextScrambler::lineKey(n, 65535), quint16((offset + 65535) % 65536)); // wraps at 16 bits
+}
+
+void TestTextEncryption::codePage_isWindows1252()
+{
+    QCOMPARE(TextScrambler::toCodePage(u"€ŠŸ é"_s), QByteArray("\x80\x8A\x9F\x20\xE9"));
+    QCOMPARE(TextScrambler::fromCodePage("\x80\x8A\x9F\x20\xE9"), u"€ŠŸ é"_s);
+    QCOMPARE(TextScrambler::toCodePage(u"漢Ж"_s), QByteArray("??")); // not in the code page
+}
+
+void TestTextEncryption::credentials_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("passPhrase");
+    QTest::addColumn<QString>("stored");
+    // From the openssl command line: aes-128-cbc, key = SHA-256 of the UTF-16LE phrase, cut to 16 bytes, zero IV.
+    QTest::newRow("plain") << u"Kennwort"_s << u"secret"_s << u"IHjes1UnsxmUSeIvtKmzYVukvaOs6+sbyBTcsURhPlU="_s;
+    QTest::newRow("non-ASCII") << u"pa$$wörd"_s << u"Zelquist"_s << u"2VPqKNM74qkh22UMcxtbILM670tkE4453ltr2hZnuQU="_s;
+    QTest::newRow("one character") << u"x"_s << u"Pässe"_s << u"LRdld9Viqh2ytSGcYO7eDw=="_s;
+    QTest::newRow("empty") << QString() << u"secret"_s << QString();
+}
+
+void TestTextEncryption::credentials()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, passPhrase);
+    QFETCH(QString, stored);
+    QCOMPARE(CredentialCipher::encrypt(text, passPhrase), std::optional<QString>(stored));
+    QCOMPARE(CredentialCipher::decrypt(stored, passPhrase), std::optional<QString>(text));
+}
+
+void TestTextEncryption::credentials_badStoredText()
+{
+    const QString stored = *CredentialCipher::encrypt(u"Kennwort"_s, u"secret"_s);
+    for (const QString &bad : {u"not base64!"_s, u"AAAA"_s, stored.chopped(4), u"Ä"_s})
+        QVERIFY2(!CredentialCipher::decrypt(bad, u"secret"_s), qPrintable(bad));
+    // Another phrase fails the padding, or gives other text: never the secret.
+    QVERIFY(CredentialCipher::decrypt(stored, u"other"_s) != std::optional<QString>(u"Kennwort"_s));
+}
+
+void TestTextEncryption::encryptLines_readBackByTheAudience_data()
+{
+    QTest::addColumn<int>("audience");
+    QTest::addColumn<bool>("products");
+    for (const auto &[name, audience] : {std::pair{"user", Audience::User}, {"domain", Audience::Domain},
+                                         {"internal", Audience::Internal}, {"everybody", Audience::Everybody}}) {
+        QTest::addRow("%s, information", name) << int(audience) << false;
+        QTest::addRow("%s, products", name) << int(audience) << true;
+    }
+}
+
+void TestTextEncryption::encryptLines_readBackByTheAudience()
+{
+    QFETCH(int, audience);
+    QFETCH(bool, products);
+    const auto who = Audience(audience);
+    Reader r = reader();
+    r.internalMode = true;
+    const quint16 base = who == Audience::User ? r.userId
+        : who == Audience::Domain              ? r.domainId
+        : who == Audience::Internal            ? r.internalKey
+                                               : r.commonKey;
+    const QStringList plain = products
+        ? QStringList{u"[Settings]"_s, u"SortOnTop=1"_s, u"[Additional_Products]"_s, u"-1;MY-VALVE;my valve;;2"_s,
+                      u"4711;MY-PUMP-X;pump, 24 V;;"_s}
+        : QStringList{u"[Settings]"_s, u"Title=Stock"_s, u"[Additional_Information]"_s, u"536256=12 pcs; shelf 4"_s,
+                      u"8100554=Grüße"_s, u"10=ten"_s, u"free line"_s};
+    const Result result = encryptLines(plain, who, {base, base});
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const QStringList &lines = result.lines;
+    QCOMPARE(lines.size(), plain.size() + 1);
+    // The marker closes the Settings section, right before the data section.
+    const qsizetype header = lines.indexOf(products ? u"[Additional_Products]"_s : u"[Additional_Information]"_s);
+    QCOMPARE(lines[header - 1], markerOf(who) + u"=1"_s);
+    QCOMPARE(lines.mid(0, header - 1), plain.mid(0, header - 1));
+
+    const Markers markers = markersOf(who);
+    for (qsizetype i = header + 1; i < lines.size(); ++i) {
+        const QString &original = plain[i - 1];
+        const QString &stored = lines[i];
+        const qsizetype equals = original.indexOf(u'=');
+        const bool wholeLine = (products && (who == Audience::Everybody || who == Audience::Internal)) || equals < 0;
+        if (wholeLine) {
+            if (equals < 0 && !products && (who == Audience::Everybody || who == Audience::Internal)) {
+                QCOMPARE(stored, original); // lines without "=" stay for these
+                continue;
+            }
+            QVERIFY2(kPacked.match(stored).hasMatch(), qPrintable(stored));
+            QCOMPARE(decryptProductLine(stored, markers, r), original);
+            continue;
+        }
+        const QString key = original.left(equals);
+        QVERIFY(stored.startsWith(key + u'='));
+        QVERIFY(kPacked.match(stored.mid(equals + 1)).hasMatch());
+        QCOMPARE(decryptInformationValue(key, stored.mid(equals + 1), markers, r), original.mid(equals + 1));
+        // A reader outside the audience gets scrambled text, not the value and not an error.
+        Reader outsider = r;
+        outsider.userId = 1111;
+        outsider.domainId = 2222;
+        outsider.internalMode = false;
+        if (who != Audience::Everybody)
+            QVERIFY(decryptInformationValue(key, stored.mid(equals + 1), markers, outsider) != original.mid(equals + 1));
+    }
+}
+
+void TestTextEncryption::encryptLines_refusesWhatItCannotConvert()
+{
+    const QStringList noNumber{u"[Settings]"_s, u"[Additional_Information]"_s, u"536256=a"_s, u"ABC=b"_s};
+    QVERIFY(!encryptLines(noNumber, Audience::Everybody, {7319, 7319}).ok());
+    QVERIFY(!encryptLines({u"536256=a"_s}, Audience::User, {5317, 5317}).ok()); // no data section
+    // Part numbers in every notation the platform takes as a number.
+    const QStringList numbers{u"[Settings]"_s, u"[Additional_Information]"_s, u" 12=a"_s, u"-3=b"_s, u"$1F=c"_s};
+    QVERIFY(encryptLines(numbers, Audience::Everybody, {7319, 7319}).ok());
+}
+
+void TestTextEncryption::encryptFile_keepsEncodingOrLeavesFileAlone()
+{
+    QTemporaryDir folder;
+    const QString good = folder.filePath(u"AdditionalInfo1.txt"_s);
+    const QByteArray utf8 = "\xEF\xBB\xBF[Settings]\r\nTitle=\xC3\x9C\r\n[Additional_Information]\r\n536256=\xE2\x82\xAC 5\r\n";
+    QFile file(good);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(utf8) == utf8.size());
+    file.close();
+    QCOMPARE(encryptFile(good, Audience::Everybody, {7319, 7319}), QString());
+    Encoding encoding = Encoding::CodePage;
+    const QString text = decodeFile(readAll(good), &encoding);
+    QCOMPARE(encoding, Encoding::Utf8);
+    const QStringList lines = text.split(u"\r\n"_s, Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(1), u"Title=Ü"_s);
+    QCOMPARE(lines.value(2), u"ECryptedX=1"_s);
+    const QString value = lines.value(4).section(u'=', 1);
+    QCOMPARE(decryptInformationValue(u"536256", value, markersOf(Audience::Everybody), reader()), u"€ 5"_s);
+
+    const QString bad = folder.filePath(u"AdditionalInfo2.txt"_s);
+    const QByteArray plain = "[Settings]\r\n[Additional_Information]\r\n536256=x\r\nnot a number=y\r\n";
+    QFile badFile(bad);
+    QVERIFY(badFile.open(QIODevice::WriteOnly) && badFile.write(plain) == plain.size());
+    badFile.close();
+    QVERIFY(!encryptFile(bad, Audience::Everybody, {7319, 7319}).isEmpty());
+    QCOMPARE(readAll(bad), plain);
+    QVERIFY(!encryptFile(folder.filePath(u"missing.txt"_s), Audience::Everybody, {7319, 7319}).isEmpty());
+}
+
+void TestTextEncryption::decryptInformation_dealerAndOlderMarkers()
+{
+    Reader r = reader();
+    const QString value = u"shelf 4"_s;
+    // A dealer's customers read the dealer's files with the dealer key; internal users of the maker cannot.
+    r.dealerMode = true;
+    Markers internal;
+    internal.internalX = true;
+    const QString forCustomers = TextScrambler::scramble(value, TextScrambler::lineKey(536256, r.dealerKey));
+    QCOMPARE(decryptInformationValue(u"536256", forCustomers, internal, r), value);
+    r.dealerMode = false;
+    r.internalMode = true;
+    QVERIFY(decryptInformationValue(u"536256", forCustomers, internal, r) != value);
+    // The older markers use the plain key, without the line offset.
+    Markers older;
+    older.user = true;
+    QCOMPARE(decryptInformationValue(u"536256", TextScrambler::scramble(value, r.userId), older, r), value);
+    // Keys that are no numbers keep their values as stored.
+    QCOMPARE(decryptInformationValue(u"ABC", u"scrambled?"_s, older, r), u"scrambled?"_s);
+}
+
+QTEST_APPLESS_MAIN(TestTextEncryption)
+#include "tst_textencryption.moc"
