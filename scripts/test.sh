@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds Zelquist and runs every test: the debug build with all tests, the
 # AddressSanitizer/UBSan build with every test as well, the core tests and the
-# stand-in service under ThreadSanitizer, and the package reader under
-# libFuzzer for 60 seconds. Missing Debian packages are installed
-# first. In CI (CI set) warnings are errors.
+# stand-in service under ThreadSanitizer, and the package reader (60 s) and
+# the user data loader (30 s) under libFuzzer. Missing Debian packages are
+# installed first. In CI (CI set) warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,4 +48,12 @@ cp tests/data/packages/seed.PIC tests/data/packages/seed-volumes.PIC "$corpus"/
 build/fuzz/tests/fuzz_package_reader -max_total_time=60 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" \
     > build/fuzz/fuzz.log 2>&1 || { tail -n 40 build/fuzz/fuzz.log; exit 1; }
 grep -E '^Done|number_of_executed_units' build/fuzz/fuzz.log
+rm -rf "$corpus"
+
+# The user data loader the same way, for 30 seconds.
+corpus=$(mktemp -d)
+cp tests/data/userdata-seeds/* "$corpus"/
+build/fuzz/tests/fuzz_user_data -max_total_time=30 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" \
+    > build/fuzz/fuzz-userdata.log 2>&1 || { tail -n 40 build/fuzz/fuzz-userdata.log; exit 1; }
+grep -E '^Done|number_of_executed_units' build/fuzz/fuzz-userdata.log
 rm -rf "$corpus"

@@ -121,12 +121,22 @@ QString encryptFile(const QString &path, Audience audience, const Keys &keys)
     return {};
 }
 
-QStringList splitLines(QString text)
+QStringList splitLines(const QString &text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast(); // the last line's end
+    QStringList lines;
+    const QChar *begin = text.constData();
+    const QChar *end = begin + text.size();
+    const QChar *start = begin;
+    for (const QChar *at = begin; at != end; ++at) {
+        if (*at != u'\n' && *at != u'\r')
+            continue;
+        lines << QString(start, at - start);
+        if (*at == u'\r' && at + 1 != end && at[1] == u'\n')
+            ++at;
+        start = at + 1;
+    }
+    if (start != end)
+        lines << QString(start, end - start); // a last line without its end
     return lines;
 }
 

@@ -81,7 +81,7 @@ Markers readMarkers(const QStringList &lines);
 // where the audience allows, everything else as stored.
 QStringList decryptLines(const QStringList &lines, const Reader &reader);
 // The lines of a file's text, whatever ends them.
-QStringList splitLines(QString text);
+QStringList splitLines(const QString &text);
 
 // The base keys a reader holds: this deployment's and release's, and the reader's own.
 Reader readerFor(const Deployment &deployment, const DealerStrings &dealer, quint16 userId, quint16 domainId,

@@ -130,11 +130,11 @@ QByteArray toCodePage(const QString &text)
 
 QString fromCodePage(const QByteArray &bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *to = out.data();
     for (const char byte : bytes) {
         const auto b = static_cast<quint8>(byte);
-        out += b >= 0x80 && b < 0xA0 ? QChar(kHighControls[b - 0x80]) : QChar(b);
+        *to++ = b >= 0x80 && b < 0xA0 ? QChar(kHighControls[b - 0x80]) : QChar(b);
     }
     return out;
 }

@@ -1,0 +1,345 @@
+#include "UserData.h"
+
+#include "UserDataText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace UserData {
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kInformationSection = QStringLiteral("Additional_Information");
+
+std::optional<QByteArray> readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt; // gone between listing and reading: skipped
+    return file.readAll();
+}
+
+// The expiry date and its message; a date that does not parse is a
+// conversion error that stops the rest of the file.
+Validity readValidity(const UserDataText &text, const QString &fileName)
+{
+    Validity validity;
+    validity.title = text.text(kSettings, u"ExpirationTitle", QStringLiteral("Information"));
+    validity.message = text.text(kSettings, u"ExpirationMessage", fileName + QStringLiteral(" is expired"));
+    const std::optional<QString> date = text.value(kSettings, u"ExpirationDate");
+    if (!date)
+        return validity;
+    static const QRegularExpression dayMonthYear(QStringLiteral("^\\s*(\\d{1,2})-(\\d{1,2})-(\\d{1,4})\\s*$"));
+    const QRegularExpressionMatch match = dayMonthYear.match(*date);
+    const QDate parsed = match.hasMatch()
+        ? QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt())
+        : QDate();
+    if (!parsed.isValid())
+        validity.malformed = true;
+    else
+        validity.expires = parsed;
+    return validity;
+}
+
+// Adds the expiry warning when it is due; false when the date did not parse.
+bool checkValidity(const Validity &validity, const QString &folder, const QString &fileName, const QDate &today,
+                   QList<Notice> &notices)
+{
+    if (validity.malformed)
+        return false;
+    if (validity.expires && today > *validity.expires)
+        notices.append({validity.title, validity.message + QStringLiteral("\n\n") + folder + fileName});
+    return true;
+}
+
+FileEncryption::Markers markersOf(const UserDataText &text)
+{
+    return FileEncryption::readMarkers(text.allLines());
+}
+
+QColor colourSetting(const UserDataText &text, QStringView name, const QColor &defaultColour)
+{
+    const std::optional<QString> stored = text.value(kSettings, name);
+    return stored ? parseColour(stored->trimmed()).value_or(defaultColour) : defaultColour;
+}
+
+// The first listed name that begins with `prefix`, compared with case.
+QString firstBeginningWith(const QStringList &names, const QString &prefix)
+{
+    for (const QString &name : names) {
+        if (name.startsWith(prefix))
+            return name;
+    }
+    return {};
+}
+
+void index(const auto &entries, QHash<QString, qsizetype> &byPartNo, auto partNoOf)
+{
+    byPartNo.reserve(qsizetype(entries.size()));
+    for (qsizetype i = 0; i < qsizetype(entries.size()); ++i)
+        byPartNo.insert(partNoOf(entries[size_t(i)]), i); // the last entry of a part number holds
+}
+
+} // namespace
+
+std::optional<SearchKeyFile> searchKeysOf(const QString &fileName, const UserDataText &text, const Options &options,
+                                          QList<Notice> &notices);
+
+QStringList listFiles(const QString &folder, const QString &pattern)
+{
+    const QRegularExpression wildcard(QRegularExpression::wildcardToRegularExpression(pattern),
+                                      QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
+        if (wildcard.match(name).hasMatch())
+            names << name;
+    }
+    // The order the original platform's file system gives, whatever this one does.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    return names;
+}
+
+std::optional<QColor> parseColour(const QString &text)
+{
+    if (text.startsWith(u'$')) {
+        bool ok = false;
+        const uint value = text.mid(1).toUInt(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+        return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    }
+    QString name = text;
+    if (name.startsWith(u"cl", Qt::CaseInsensitive))
+        name = name.mid(2);
+    if (name.compare(u"Aqua", Qt::CaseInsensitive) == 0)
+        name = QStringLiteral("cyan");
+    else if (name.compare(u"Fuchsia", Qt::CaseInsensitive) == 0)
+        name = QStringLiteral("magenta");
+    const QColor colour = QColor::fromString(name.toLower());
+    if (!colour.isValid())
+        return std::nullopt;
+    return colour;
+}
+
+QString SearchKey::listText() const
+{
+    if (!fields[2].isEmpty())
+        return key + QStringLiteral(" | ") + fields[1] + QStringLiteral(" | ") + fields[2];
+    if (!fields[1].isEmpty())
+        return key + QStringLiteral(" | ") + fields[1];
+    return key;
+}
+
+const Message *MessageFile::find(const QString &partNo) const
+{
+    const auto found = byPartNo.constFind(partNo);
+    return found == byPartNo.cend() ? nullptr : &entries[size_t(found.value())];
+}
+
+QString InformationFile::textFor(const QString &partNo) const
+{
+    const auto found = byPartNo.constFind(partNo);
+    return found == byPartNo.cend() ? emptyValue : entries[size_t(found.value())].second;
+}
+
+SearchKeyFile readSearchKeys(const QString &fileName, const QByteArray &bytes, const Options &options,
+                             QList<Notice> &notices)
+{
+    return searchKeysOf(fileName, UserDataText::fromBytes(bytes), options, notices).value_or(SearchKeyFile{});
+}
+
+std::optional<SearchKeyFile> searchKeysOf(const QString &fileName, const UserDataText &text, const Options &options,
+                                          QList<Notice> &notices)
+{
+    if (!checkValidity(readValidity(text, fileName), options.folder, fileName, options.today, notices))
+        return std::nullopt;
+    SearchKeyFile file;
+    file.fileName = fileName;
+    file.description = text.text(kSettings, u"AdditionalSearchDescription");
+    file.showFastType = text.boolean(kSettings, u"ShowFastType", false);
+    file.showInTree = text.boolean(kSettings, u"ShowInTree", true);
+    file.documentation = text.text(kSettings, u"Documentation");
+    file.colour = colourSetting(text, u"Color", file.colour);
+    file.backColour = colourSetting(text, u"BackColor", file.backColour);
+    file.columnWidth1 = text.integer(kSettings, u"ColumnWidth1", 150);
+    file.columnWidth2 = text.integer(kSettings, u"ColumnWidth2", 250);
+    const QStringList lines = text.lines(u"Additional_SearchKey");
+    // Sorted without regard to case; folding each line once keeps 100 000 lines quick.
+    std::vector<std::pair<QString, qsizetype>> order;
+    order.reserve(size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        order.emplace_back(lines[i].toCaseFolded(), i);
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    file.entries.reserve(size_t(lines.size()));
+    for (const auto &[folded, at] : order) {
+        const QString &line = lines[at];
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            continue;
+        SearchKey entry;
+        entry.key = line.left(equals);
+        const QStringList fields = QStringView(line).mid(equals + 1).toString().split(u';');
+        // The fields are the texts between the separators, so a value without a final ";" loses nothing.
+        for (qsizetype k = 0; k < 10 && k < fields.size(); ++k)
+            entry.fields[size_t(k)] = fields[k];
+        entry.fields[9].replace(u'|', u';');
+        file.entries.push_back(std::move(entry));
+    }
+    return file;
+}
+
+InformationFile readInformation(int number, const QString &fileName, const QByteArray &bytes, const Options &options,
+                                QList<Notice> &notices)
+{
+    const UserDataText text = UserDataText::fromBytes(bytes);
+    InformationFile file;
+    file.number = number;
+    file.fileName = fileName;
+    const Validity validity = readValidity(text, fileName);
+    file.notShowOnClipboard = text.boolean(kSettings, u"NotShowOnClipboard", false);
+    file.markers = markersOf(text);
+    file.emptyValue = text.text(kSettings, u"EmptyValueAdditionalInformation");
+    file.showAlternatives = number == 4 && text.boolean(kSettings, u"ShowAlternatives", false);
+    file.alternativesEnabled = file.showAlternatives
+        && ((file.markers.internalX && options.reader.internalMode) || file.markers.everybodyX);
+    file.colour = colourSetting(text, u"Color", Qt::white);
+    file.allowEdit = text.boolean(kSettings, u"AllowEdit", false);
+    file.alignLeft = text.boolean(kSettings, u"ColumnAlignmentLeft", false);
+    file.description = text.text(kSettings, u"AdditionalInformationDescription");
+    if (const std::optional<QString> filter = text.value(kSettings, u"ShowFilter"))
+        file.showFilter = filter->trimmed() == u"1";
+    if (!checkValidity(validity, options.folder, fileName, options.today, notices)) {
+        notices.append({QStringLiteral("Confirm"),
+                        QStringLiteral("Point Overflow in AdditionalInformation%1.TXT").arg(number), true});
+        return file;
+    }
+    const QStringList lines = text.lines(kInformationSection);
+    file.entries.reserve(size_t(lines.size()));
+    for (const QString &line : lines) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            continue;
+        const QString partNo = line.left(equals);
+        file.entries.emplace_back(partNo, FileEncryption::decryptInformationValue(partNo, line.mid(equals + 1),
+                                                                                  file.markers, options.reader));
+    }
+    index(file.entries, file.byPartNo, [](const auto &entry) { return entry.first; });
+    return file;
+}
+
+ProductsFile readProducts(const QString &fileName, const QByteArray &bytes, const Options &options)
+{
+    const UserDataText text = UserDataText::fromBytes(bytes);
+    ProductsFile file;
+    file.fileName = fileName;
+    file.showInTree = text.boolean(kSettings, u"ShowInTree", true);
+    file.sortOnTop = text.text(kSettings, u"SortOnTop", QStringLiteral("0")) == u"1";
+    for (int n = 1; n <= 10; ++n) {
+        const QString suffix = n == 1 ? QString() : QString::number(n);
+        ProductGroup &group = file.groups[size_t(n - 1)];
+        group.description = text.text(kSettings, QString(QStringLiteral("Description") + suffix),
+                                      n == 1 ? QStringLiteral("!!Description Missing") : QString());
+        group.colourBack = colourSetting(text, QString(QStringLiteral("ColorBack") + suffix), group.colourBack);
+        group.colourFont = colourSetting(text, QString(QStringLiteral("ColorFont") + suffix), group.colourFont);
+    }
+    const FileEncryption::Markers markers = markersOf(text);
+    file.encrypted = markers.userX || markers.domainX || (markers.internalX && options.reader.internalMode);
+    for (const QString &line : text.lines(u"Additional_Products"))
+        file.lines << FileEncryption::decryptProductLine(line, markers, options.reader);
+    return file;
+}
+
+Files load(const QString &folderPath, const Options &options)
+{
+    Files files;
+    const QString folder = folderPath.isEmpty() || folderPath.endsWith(u'/') ? folderPath : folderPath + u'/';
+    Options inFolder = options;
+    inFolder.folder = folder;
+    const auto first = [&](const QString &pattern) {
+        const QStringList names = listFiles(folder, pattern);
+        return names.isEmpty() ? QString() : names.first();
+    };
+
+    if (const QString name = first(QStringLiteral("AdditionalSearchkey*.txt")); !name.isEmpty()) {
+        if (const auto bytes = readFile(folder + name))
+            files.searchKeys = searchKeysOf(name, UserDataText::fromBytes(*bytes), inFolder, files.notices);
+    }
+
+    if (const QString name = first(QStringLiteral("AdditionalMessage*.txt")); !name.isEmpty()) {
+        if (const auto bytes = readFile(folder + name)) {
+            const UserDataText text = UserDataText::fromBytes(*bytes);
+            if (checkValidity(readValidity(text, name), folder, name, options.today, files.notices)) {
+                MessageFile messages;
+                messages.fileName = name;
+                messages.documentLink = text.text(kSettings, u"DocumentLink");
+                for (const QString &line : text.lines(kInformationSection)) {
+                    const qsizetype equals = line.indexOf(u'=');
+                    if (equals < 0)
+                        continue;
+                    const QString value = line.mid(equals + 1);
+                    messages.entries.push_back({line.left(equals), value.section(u';', 0, 0), value.section(u';', 1, 1)});
+                }
+                index(messages.entries, messages.byPartNo, [](const Message &m) { return m.partNo; });
+                files.messages = std::move(messages);
+            }
+        }
+    }
+
+    const QStringList informationNames = listFiles(folder, QStringLiteral("AdditionalInformation*.txt"));
+    for (int n = 1; n <= 9; ++n) {
+        if (options.skipAllInformation || options.skipInformation[size_t(n - 1)])
+            continue;
+        if (const auto resource = options.informationResources.constFind(n); resource != options.informationResources.cend()) {
+            files.information[size_t(n - 1)] =
+                readInformation(n, QStringLiteral("ADDITIONALINFORMATION%1").arg(n), resource.value(), inFolder, files.notices);
+            continue;
+        }
+        QString name = firstBeginningWith(informationNames, QStringLiteral("AdditionalInformation%1").arg(n));
+        if (name.isEmpty() && n == 1) {
+            const auto plain = std::find_if(informationNames.cbegin(), informationNames.cend(), [](const QString &candidate) {
+                return candidate.compare(u"AdditionalInformation.txt", Qt::CaseInsensitive) == 0;
+            });
+            name = plain != informationNames.cend() ? *plain
+                                                    : firstBeginningWith(informationNames, QStringLiteral("AdditionalInformation."));
+        }
+        if (name.isEmpty())
+            continue;
+        if (const auto bytes = readFile(folder + name))
+            files.information[size_t(n - 1)] = readInformation(n, name, *bytes, inFolder, files.notices);
+    }
+
+    if (const QString name = first(QStringLiteral("AdditionalProducts*.txt")); !name.isEmpty()) {
+        if (const auto bytes = readFile(folder + name))
+            files.products = readProducts(name, *bytes, options);
+    }
+
+    if (QFile::exists(folder + QStringLiteral("PartNumbers.txt"))) {
+        if (const auto bytes = readFile(folder + QStringLiteral("PartNumbers.txt"))) {
+            QStringList partNos;
+            for (const QString &line : UserDataText::fromBytes(*bytes).lines(u"VisiblePartNumbers"))
+                partNos << line.trimmed();
+            files.visiblePartNumbers = partNos;
+        }
+    }
+
+    if (const QString name = first(QStringLiteral("Customers*.txt")); !name.isEmpty()) {
+        if (const auto bytes = readFile(folder + name)) {
+            QStringList customers;
+            for (const QString &line : FileEncryption::splitLines(FileEncryption::decodeFile(*bytes))) {
+                if (!line.trimmed().isEmpty())
+                    customers << line;
+            }
+            files.customers = customers;
+        }
+    }
+    return files;
+}
+
+} // namespace UserData

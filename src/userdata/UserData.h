@@ -1,0 +1,153 @@
+#pragma once
+
+#include "FileEncryption.h"
+
+#include <QColor>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// The files users and administrators put beside the program to extend the
+// catalogue: their own search keys, messages, information columns, products,
+// a restricted list of part numbers and customer numbers. Read once at start;
+// nothing here writes them.
+namespace UserData {
+
+// A message box the window shows while loading goes on.
+struct Notice
+{
+    QString title;
+    QString text;
+    bool question = false; // OK and Cancel rather than OK alone
+};
+
+// The names in `folder` that match `pattern` ("*" any run of characters,
+// without regard to case), files only, sorted by name without regard to case.
+QStringList listFiles(const QString &folder, const QString &pattern);
+
+// "$00BBGGRR" or a colour name ("clRed", "red"); none for anything else.
+std::optional<QColor> parseColour(const QString &text);
+
+struct Validity
+{
+    std::optional<QDate> expires;
+    QString title;
+    QString message;
+    bool malformed = false;
+};
+
+struct SearchKey
+{
+    QString key;                 // the customer's part number
+    std::array<QString, 10> fields; // f1 ... f10; f10 with "|" read as ";"
+    QString partNo() const { return fields[0]; }
+    // What the key drop-down lists: key | f2 | f3, or as much of it as is set.
+    QString listText() const;
+};
+
+struct SearchKeyFile
+{
+    QString fileName;
+    QString description;
+    bool showFastType = false;
+    bool showInTree = true;
+    QString documentation;
+    QColor colour{0xFF, 0xFF, 0x00};     // the legend mark
+    QColor backColour{0xFF, 0xFF, 0xCE}; // the legend label and the quick-add key panel
+    int columnWidth1 = 150;
+    int columnWidth2 = 250;
+    std::vector<SearchKey> entries; // sorted by the whole line without regard to case
+};
+
+struct Message
+{
+    QString partNo;
+    QString text1;
+    QString text2;
+};
+
+struct MessageFile
+{
+    QString fileName;
+    QString documentLink;
+    std::vector<Message> entries; // in file order
+    QHash<QString, qsizetype> byPartNo;
+    const Message *find(const QString &partNo) const;
+};
+
+struct InformationFile
+{
+    int number = 0; // 1 ... 9
+    QString fileName;
+    FileEncryption::Markers markers;
+    bool notShowOnClipboard = false;
+    QString emptyValue;
+    bool showAlternatives = false;
+    bool alternativesEnabled = false; // file 4 with ShowAlternatives and a fitting marker
+    QColor colour = Qt::white;
+    bool allowEdit = false;
+    bool alignLeft = false;
+    QString description;
+    std::optional<bool> showFilter; // absent: hints only; true: hints and panel; false: neither
+    std::vector<std::pair<QString, QString>> entries; // part number, text; in file order
+    QHash<QString, qsizetype> byPartNo;
+    // The text for a part number, or the file's empty-value text.
+    QString textFor(const QString &partNo) const;
+    // Copies may carry this file's texts.
+    bool onClipboard() const { return !notShowOnClipboard && !markers.any(); }
+};
+
+struct ProductGroup
+{
+    QString description;
+    QColor colourBack{0x00, 0xA8, 0xA8};
+    QColor colourFont{0x44, 0xFF, 0xFF};
+};
+
+struct ProductsFile
+{
+    QString fileName;
+    bool showInTree = true;
+    bool sortOnTop = false;
+    std::array<ProductGroup, 10> groups;
+    bool encrypted = false; // such products never reach the clipboard formats
+    QStringList lines;      // the data section, decrypted for the reader
+};
+
+struct Options
+{
+    QString folder; // the data folder with its final "/", as messages name it
+    FileEncryption::Reader reader;
+    QDate today;
+    bool skipAllInformation = false;      // command-line switch N
+    std::array<bool, 9> skipInformation{}; // switches 1 ... 9
+    // Text resources built into a release in place of information files, by number.
+    QHash<int, QByteArray> informationResources;
+};
+
+struct Files
+{
+    std::optional<SearchKeyFile> searchKeys;
+    std::optional<MessageFile> messages;
+    std::array<std::optional<InformationFile>, 9> information;
+    std::optional<ProductsFile> products;
+    std::optional<QStringList> visiblePartNumbers; // PartNumbers.txt
+    std::optional<QStringList> customers;          // the first Customers*.txt
+    QList<Notice> notices;                         // expiry warnings and read errors, in order
+};
+
+Files load(const QString &folder, const Options &options);
+
+// The pieces of one file's text, for the loaders and for fuzzing them.
+SearchKeyFile readSearchKeys(const QString &fileName, const QByteArray &bytes, const Options &options,
+                             QList<Notice> &notices);
+InformationFile readInformation(int number, const QString &fileName, const QByteArray &bytes, const Options &options,
+                                QList<Notice> &notices);
+ProductsFile readProducts(const QString &fileName, const QByteArray &bytes, const Options &options);
+
+} // namespace UserData
