@@ -11,7 +11,11 @@
 #include "search/ProductMatcher.h"
 #include "search/QueryText.h"
 #include "search/ResultList.h"
+#include "settings/AdditionalSettings.h"
+#include "settings/DealerStrings.h"
 #include "settings/Deployment.h"
+#include "settings/Identity.h"
+#include "userdata/UserData.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -29,7 +33,8 @@ int usage(const QString &problem)
     QTextStream err(stderr);
     if (!problem.isEmpty())
         err << "zelquist-find: " << problem << '\n';
-    err << "usage: zelquist-find [--range eu|us|ww] [--matchcode] [--discontinued] [--lang ROW] CODE...\n"
+    err << "usage: zelquist-find [--range eu|us|ww] [--matchcode] [--discontinued] [--lang ROW]\n"
+           "                     [--data-folder DIR | --no-user-data] CODE...\n"
            "       zelquist-find --links [--row ROW] [--internal] [options] CODE...\n"
            "       zelquist-find --copy LAYOUT [--html] [--row ROW] [options] CODE...\n"
            "       zelquist-find [options] -    (codes from standard input: UTF-8, one a line)\n"
@@ -42,6 +47,9 @@ int usage(const QString &problem)
            "name, e.g. CopyPartNoandTypeToClipboard, CopyIDforSAP, or BtnCopyAll for the full\n"
            "product information) puts on the clipboard right after the search; --html prints\n"
            "the HTML fragment instead of the text.\n"
+           "The user data files of the program's data folder (or of --data-folder DIR) take part as\n"
+           "in the window: customer keys, user products, information texts, PartNumbers.txt;\n"
+           "--no-user-data leaves them out.\n"
            "A line of standard input that is not UTF-8 prints the line and \"not UTF-8\"; blank lines are\n"
            "skipped. Exit status: 0 all codes found, 1 some not (or not UTF-8), 2 usage error or no code.\n";
     return kUsage;
@@ -89,6 +97,8 @@ int main(int argc, char *argv[])
     bool copyHtml = false;
     bool internalUser = false;
     int languageRow = 10;
+    bool userData = true;
+    QString dataFolder;
     QStringList codes;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
@@ -110,6 +120,12 @@ int main(int argc, char *argv[])
             copyLayout = arguments[i];
             if (copyLayout != u"BtnCopyAll" && !CopyFormats::plainTextEntries().contains(copyLayout))
                 return usage(QStringLiteral("unknown copy layout ") + copyLayout);
+        } else if (argument == u"--no-user-data") {
+            userData = false;
+        } else if (argument == u"--data-folder") {
+            if (++i >= arguments.size())
+                return usage(QStringLiteral("--data-folder needs a folder"));
+            dataFolder = arguments[i];
         } else if (argument == u"--discontinued") {
             options.discontinued = true;
         } else if (argument == u"--range" || argument == u"--lang" || argument == u"--row") {
@@ -147,19 +163,37 @@ int main(int argc, char *argv[])
     }
     const ProductTexts texts(catalogue);
     options.descriptionLanguage = ProductTexts::descriptionLanguage(catalogue, languageRow);
-    ResultList list;
-    buildProductList(catalogue, texts, options, list);
-    const ProductMatcher matcher(list);
 
-    // The links as the window builds them: bases of the language row and the
-    // deployment installed beside this program.
-    const InterfaceTexts interfaceTexts(catalogue);
-    const Deployment deployment = Deployment::load(QCoreApplication::applicationDirPath() + u'/',
-                                                   environment.value(QStringLiteral("ZELQUIST_DEPLOYMENT")));
+    // The deployment installed beside this program: link bases and the user data files' keys.
+    const QString programFolder = QCoreApplication::applicationDirPath() + u'/';
+    const Deployment deployment = Deployment::load(programFolder, environment.value(QStringLiteral("ZELQUIST_DEPLOYMENT")));
     if (!deployment.error().isEmpty()) {
         std::fprintf(stderr, "zelquist-find: %s\n", qPrintable(deployment.error()));
         return kUsage;
     }
+    // The user data the program reads, from the same folder.
+    UserData::Files files;
+    if (userData) {
+        if (dataFolder.isEmpty())
+            dataFolder = AdditionalSettings::load(programFolder).dataFolder();
+        const QString domain = environment.value(QStringLiteral("USERDOMAIN"));
+        UserData::Options userOptions;
+        userOptions.reader = FileEncryption::readerFor(
+            deployment, DealerStrings::embedded(),
+            quint16(Identity::userIdFromName(SystemInfo::userName()).value_or(deployment.fallbackUserId())),
+            quint16(Identity::domainIdFromName(domain).value_or(deployment.fallbackDomainId())), internalUser);
+        userOptions.today = QDate::currentDate();
+        files = UserData::load(dataFolder, userOptions);
+        for (const UserData::Notice &notice : std::as_const(files.notices))
+            std::fprintf(stderr, "zelquist-find: %s\n", qPrintable(QString(notice.text).replace(u'\n', u' ')));
+        UserData::applyTo(files, options);
+    }
+    ResultList list;
+    buildProductList(catalogue, texts, options, list);
+    ProductMatcher matcher(list);
+    matcher.setCustomerKeys(UserData::fastTypeKeys(files));
+
+    const InterfaceTexts interfaceTexts(catalogue);
     LinkBases bases = LinkBases::forRow(languageRow, interfaceTexts.header(languageRow), true, deployment);
     bases.newShopLive = LanguageChoice::newShopLive(languageRow, QDate::currentDate());
     bases.setRunValues(deployment.campaignCode(languageRow), options.productRange, deployment);
@@ -170,6 +204,7 @@ int main(int argc, char *argv[])
         context.text = [&interfaceTexts, languageRow](int line) { return interfaceTexts.text(languageRow, line); };
         context.editId1 = typed;
         context.internalMode = internalUser;
+        context.addInfo = UserData::addInfoColumns(files);
         context.referenceType = [&](const QString &code) { return reliabilityReference(list, catalogue, code); };
         return buildProductDetails(&record, context);
     };

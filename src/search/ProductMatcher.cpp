@@ -164,6 +164,12 @@ ProductMatcher::Match ProductMatcher::select(QStringView key, bool fromOutside, 
             if (const int position = m_index->partNos.firstWithPrefix(key); position != INT_MAX)
                 return {rowAt(position), Pass::PartNoPrefix, {}};
         }
+        for (const CustomerKey &customer : m_customerKeys) {
+            if (!customer.customerNo.startsWith(key))
+                continue;
+            if (const int position = m_index->types.firstEqual(customer.typeText); position != INT_MAX)
+                return {rowAt(position), Pass::CustomerKey, {}};
+        }
         return {};
     }
 

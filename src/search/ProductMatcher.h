@@ -21,6 +21,14 @@ public:
         TypeCode,      // first pass: type code equal to the key (or its decimal variant), or starting with it
         Compact,       // second pass: the type code without separators equals the key's letters and digits
         Length,        // third pass: a variable-length type code with the length in the key
+        CustomerKey,   // a customer number starting with the key names the type code
+    };
+
+    // A customer's own number for a type code, searched when no part number matches.
+    struct CustomerKey
+    {
+        QString customerNo;
+        QString typeText;
     };
 
     struct Match
@@ -40,6 +48,9 @@ public:
     // than the search field (no prefix matches, the third pass runs).
     // matchcode: the first pass compares type codes without separators.
     Match select(QStringView key, bool fromOutside, bool matchcode) const;
+    // The customer keys in their file's order; none switches the search off.
+    void setCustomerKeys(std::vector<CustomerKey> keys) { m_customerKeys = std::move(keys); }
+
     // The index follows the list's rows and order and is rebuilt on the first
     // selection after they change: a matcher used from several threads must
     // have it built before it is shared.
@@ -51,4 +62,5 @@ private:
 
     const ResultList &m_list;
     mutable std::unique_ptr<Index> m_index;
+    std::vector<CustomerKey> m_customerKeys;
 };

@@ -4,6 +4,7 @@
 #include "search/SalesRegion.h"
 #include "search/ProductListBuilder.h"
 #include "packages/Packages.h"
+#include "userdata/UserData.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,7 +138,21 @@ void Session::buildProductList()
     options.descriptionLanguage = descriptionLanguage();
     options.discontinued = m_showDiscontinued;
     options.documentationList = m_packages.documentationList;
+    UserData::applyTo(m_userData, options);
     ::buildProductList(m_catalogue, m_texts, options, m_resultList);
+}
+
+QList<UserData::Notice> Session::loadUserData()
+{
+    UserData::Options options;
+    options.reader = FileEncryption::readerFor(m_deployment, m_dealer, quint16(m_userId), quint16(m_domainId), m_internalMode);
+    options.today = m_environment.today;
+    options.skipAllInformation = m_switches.noAddInfoFiles;
+    for (int n = 1; n <= 9; ++n)
+        options.skipInformation[size_t(n - 1)] = m_switches.skipsAddInfo(n);
+    m_userData = UserData::load(m_folders.dataFolder, options);
+    m_matcher.setCustomerKeys(UserData::fastTypeKeys(m_userData));
+    return m_userData.notices;
 }
 
 void Session::setLanguageIndex(int index)

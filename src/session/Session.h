@@ -15,6 +15,7 @@
 #include "settings/Deployment.h"
 #include "settings/Folders.h"
 #include "settings/SettingsStore.h"
+#include "userdata/UserData.h"
 
 #include <memory>
 
@@ -91,6 +92,9 @@ public:
     ResultList &resultList() { return m_resultList; }
     const ResultList &resultList() const { return m_resultList; }
     const ProductMatcher &matcher() const { return m_matcher; }
+    // Reads the user data files of the data folder; returns the messages to show.
+    QList<UserData::Notice> loadUserData();
+    const UserData::Files &userData() const { return m_userData; }
     const ProductTexts &texts() const { return m_texts; }
     const InterfaceTexts &interfaceTexts() const { return m_interfaceTexts; }
     // Line k of the current language row: the one way to fetch an interface text.
@@ -141,6 +145,7 @@ private:
     std::unique_ptr<WebClient> m_webClient;
     ResultList m_resultList;
     ProductMatcher m_matcher{m_resultList};
+    UserData::Files m_userData;
 
     bool m_onlineAtStart = false;
     bool m_internalMode = false;

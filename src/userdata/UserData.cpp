@@ -342,4 +342,65 @@ Files load(const QString &folderPath, const Options &options)
     return files;
 }
 
+void applyTo(const Files &files, ProductListOptions &options)
+{
+    bool anyInformation = false;
+    for (const auto &file : files.information)
+        anyInformation = anyInformation || file.has_value();
+    if (anyInformation) {
+        // The files outlive the list's build: they are loaded once, at start.
+        const auto *information = &files.information;
+        options.addInfoFor = [information](const QString &partNo, int n) {
+            const std::optional<InformationFile> &file = (*information)[size_t(n - 1)];
+            return file ? file->textFor(partNo) : QString();
+        };
+    }
+    if (files.products) {
+        options.userProductLines = files.products->lines;
+        options.userProductsOnTop = files.products->sortOnTop;
+    }
+    if (files.searchKeys) {
+        options.showFastType = files.searchKeys->showFastType;
+        options.customerKeys.clear();
+        for (const SearchKey &key : files.searchKeys->entries) {
+            if (key.fields[1].isEmpty())
+                continue; // only keys with a type text add rows
+            options.customerKeys.push_back(
+                {key.partNo(), key.fields[1], key.fields[2], key.fields[4], {key.fields[6], key.fields[7], key.fields[8], key.fields[9]}});
+        }
+    }
+    if (files.visiblePartNumbers) {
+        QSet<QString> visible;
+        for (const QString &partNo : *files.visiblePartNumbers)
+            visible.insert(partNo.toUpper());
+        options.limitedList = visible;
+    }
+}
+
+std::array<AddInfoColumn, 9> addInfoColumns(const Files &files)
+{
+    std::array<AddInfoColumn, 9> columns{};
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const std::optional<InformationFile> &file = files.information[i];
+        if (!file)
+            continue;
+        columns[i].loaded = true;
+        columns[i].title = file->description;
+        columns[i].highlight = file->colour;
+        columns[i].referenceValue = file->emptyValue;
+        columns[i].holdsAlternatives = file->alternativesEnabled;
+    }
+    return columns;
+}
+
+std::vector<ProductMatcher::CustomerKey> fastTypeKeys(const Files &files)
+{
+    std::vector<ProductMatcher::CustomerKey> keys;
+    if (!files.searchKeys || !files.searchKeys->showFastType)
+        return keys;
+    for (const SearchKey &key : files.searchKeys->entries)
+        keys.push_back({key.key, key.fields[1]});
+    return keys;
+}
+
 } // namespace UserData

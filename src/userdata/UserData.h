@@ -1,6 +1,9 @@
 #pragma once
 
 #include "FileEncryption.h"
+#include "product/ProductDetails.h"
+#include "search/ProductListBuilder.h"
+#include "search/ProductMatcher.h"
 
 #include <QColor>
 #include <QDate>
@@ -142,6 +145,15 @@ struct Files
 };
 
 Files load(const QString &folder, const Options &options);
+
+// What the result list's build takes from the files: the information texts,
+// the user products, the customer keys' variant rows and the visible part numbers.
+void applyTo(const Files &files, ProductListOptions &options);
+// The information columns as the detail view and the copies show them.
+std::array<AddInfoColumn, 9> addInfoColumns(const Files &files);
+
+// The customer keys the search looks through, when the key file asks for it.
+std::vector<ProductMatcher::CustomerKey> fastTypeKeys(const Files &files);
 
 // The pieces of one file's text, for the loaders and for fuzzing them.
 SearchKeyFile readSearchKeys(const QString &fileName, const QByteArray &bytes, const Options &options,

@@ -4,6 +4,7 @@
 #include "search/ui/SearchController.h"
 #include "search/ui/ProductListModel.h"
 #include "settings/SettingsStore.h"
+#include "userdata/FileEncryption.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -54,6 +55,7 @@ private slots:
     void searchFields_keysAndMouse();
     void accessoryRow_showsNoEmptyChild();
     void columns_fillTheListWithoutSavedWidths();
+    void userData_extendsTheList();
     void topPanelExpanded_keepsTheStoredChoice_data();
     void topPanelExpanded_keepsTheStoredChoice();
 
@@ -583,6 +585,49 @@ void TestSearchWindow::columns_fillTheListWithoutSavedWidths()
     SettingsStore stored(m_startup->environment.settingsFile);
     QVERIFY(stored.open());
     QVERIFY(stored.readInteger(u"ColWidth3", -1) > 0);
+}
+
+void TestSearchWindow::userData_extendsTheList()
+{
+    // One file of each kind beside the program, the information file encrypted for everybody.
+    m_startup->writeProgramFile(u"AdditionalSearchkey.txt"_s,
+                                "[Settings]\r\nShowFastType=1\r\nAdditionalSearchDescription=Car part\r\n"
+                                "[Additional_SearchKey]\r\n4711=559311;KCNGF-MINE;;;;;stock A;;;x|y\r\n");
+    m_startup->writeProgramFile(u"AdditionalMessage.txt"_s, "[Additional_Information]\r\n536256=Call us;first\r\n");
+    const QStringList information{u"[Settings]"_s, u"AdditionalInformationDescription=Stock"_s,
+                                  u"EmptyValueAdditionalInformation=none"_s, u"[Additional_Information]"_s,
+                                  u"536256=12 pcs"_s};
+    m_startup->writeProgramFile(
+        u"AdditionalInformation2.txt"_s,
+        FileEncryption::encryptLines(information, FileEncryption::Audience::Everybody, {7319, 7319}).lines.join(u"\r\n"_s).toLatin1());
+    m_startup->writeProgramFile(u"AdditionalProducts.txt"_s,
+                                "[Settings]\r\nDescription=Own\r\n[Additional_Products]\r\n-1;MY-VALVE;my valve;;1\r\n");
+    m_startup->writeProgramFile(u"Customers.txt"_s, "100200\r\n");
+    QFile deployment(m_startup->environment.programFolder + u"deployment.ini"_s);
+    QVERIFY(deployment.open(QIODevice::Append));
+    deployment.write("[Secrets]\nCommonBaseKey=7319\n");
+    deployment.close();
+    start("ProductRange=i:2\nLastPartNo=s:536256\n");
+
+    // The second information column shows, titled and filled; the first stays hidden.
+    const int stock = ResultList::ColumnFirstAddInfo + 1;
+    QVERIFY(!list()->isColumnHidden(stock));
+    QVERIFY(list()->isColumnHidden(ResultList::ColumnFirstAddInfo));
+    QCOMPARE(list()->model()->headerData(stock, Qt::Horizontal).toString(), u"Stock"_s);
+    QCOMPARE(list()->currentIndex().siblingAtColumn(stock).data().toString(), u"12 pcs"_s);
+    // The user product and the customer's variant of the variable-length product are rows of their own.
+    QStringList types;
+    for (int row = 0; row < list()->model()->rowCount(); ++row)
+        types << list()->model()->index(row, ResultList::ColumnType).data().toString();
+    QVERIFY(types.contains(u"MY-VALVE"_s));
+    QVERIFY(types.contains(u"KCNGF-MINE"_s));
+    QCOMPARE(label("NoOfItemsInProductList"), u"12/12"_s);
+    // The customer's number typed into the search field finds the product it names.
+    edit1()->clear();
+    QTest::keyClicks(edit1(), u"4711"_s);
+    QCOMPARE(focusedPartNo(), u"559311"_s);
+    QCOMPARE(list()->currentIndex().siblingAtColumn(ResultList::ColumnType).data().toString(), u"KCNGF-MINE"_s);
+    QCOMPARE(edit1()->text(), u"4711"_s); // what was typed stays
 }
 
 void TestSearchWindow::topPanelExpanded_keepsTheStoredChoice_data()

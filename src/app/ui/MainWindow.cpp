@@ -16,6 +16,7 @@
 #include "search/ui/ProductListModel.h"
 #include "search/ui/SearchController.h"
 #include "session/WindowPlacement.h"
+#include "userdata/UserData.h"
 #include "settings/QuickStartCommand.h"
 #include "widgets/FlowToolBar.h"
 #include "widgets/LanguageComboBox.h"
@@ -160,6 +161,7 @@ MainWindow::MainWindow(StartupEnvironment environment, Launcher &launcher, Splas
         const Session *session = m_session.get();
         context.text = [session](int line) { return session->text(line); };
         context.siteBase = session->linkBases().siteBase;
+        context.columns = UserData::addInfoColumns(session->userData());
         return context;
     };
     copyHooks.selectedSearchText = [this] {
@@ -651,6 +653,31 @@ void MainWindow::showBasketButtons(bool shown)
     }
 }
 
+void MainWindow::loadUserDataFiles()
+{
+    for (const UserData::Notice &notice : m_session->loadUserData()) {
+        // Not modal: start-up goes on, the files are loaded all the same.
+        auto *box = new QMessageBox(QMessageBox::Information, notice.title, notice.text,
+                                    notice.question ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    }
+    const SettingsStore &settings = m_session->settings();
+    ProductListModel *model = m_search->model();
+    QHeaderView *header = m_productList->header();
+    for (int n = 1; n <= 9; ++n) {
+        const auto &file = m_session->userData().information[size_t(n - 1)];
+        const int column = ResultList::ColumnFirstAddInfo + n - 1;
+        m_productList->setColumnHidden(column, !file);
+        if (!file)
+            continue;
+        model->setColumnTitle(column, file->description);
+        constexpr int kDefaultWidth = 50;
+        header->resizeSection(column, settings.readInteger(Keys::numbered(Keys::ColWidthPrefix, n + 4), kDefaultWidth));
+    }
+}
+
 void MainWindow::loadLogoAndDetectPackages()
 {
     // An administrator's own logo beside the program takes the logo button's place.
@@ -731,6 +758,7 @@ DetailContext MainWindow::detailContext(bool fromCustomerList) const
     context.totalRows = s.resultList().count();
     context.secondLineAnswered = !m_secondLinePartNo.isEmpty() && m_secondLinePartNo == m_view.partNo;
     context.compareToolsEnabled = m_compareToolsEnabled;
+    context.addInfo = UserData::addInfoColumns(s.userData());
     context.appButtonCaption = m_view.appButtonCaption;
     context.appButtonImage = m_view.appButtonImage;
     context.appCode = m_view.appButtonImage == 1 ? m_view.appButtonCaption : QString();
@@ -918,6 +946,11 @@ QList<CopyFormats::TableRow> MainWindow::selectedTableRows() const
         row.links = buildProductDetails(&record, context).links;
         if (record.kind == u"A")
             row.userFileNumber = record.sourceNo() - 8999;
+        // Texts of encrypted or withheld files stay off the clipboard.
+        for (size_t k = 0; k < 9; ++k) {
+            const auto &file = m_session->userData().information[k];
+            row.addInfoExportable[k] = !file || file->onClipboard();
+        }
         rows.append(row);
     }
     return rows;
@@ -1143,8 +1176,11 @@ void MainWindow::saveAll()
         writeInt(Keys::PanelSubTop.name, subTop);
     writeInt(Keys::ZoomFactor.name, m_zoom->position());
     m_copy->saveChoices();
-    for (int column = 0; column < 5; ++column)
-        writeInt(Keys::numbered(Keys::ColWidthPrefix, column), m_productList->header()->sectionSize(column));
+    for (int column = 0; column < ResultList::ColumnPhoto; ++column) {
+        // An information column keeps its stored width while its file is away.
+        if (column < ResultList::ColumnFirstAddInfo || !m_productList->isColumnHidden(column))
+            writeInt(Keys::numbered(Keys::ColWidthPrefix, column), m_productList->header()->sectionSize(column));
+    }
     for (int column = 0; column < ResultList::ColumnCount; ++column)
         writeInt(Keys::numbered(Keys::ColPosPrefix, column), m_productList->header()->visualIndex(column));
 }

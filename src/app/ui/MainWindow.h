@@ -125,7 +125,8 @@ private:
     void applyDealerBranding();
     // The dealer's shop page of the shown product (and its length while the length field shows).
     QString dealerShopAddress() const;
-    void loadUserDataFiles() {}
+    // Reads the user data files and shows their columns.
+    void loadUserDataFiles();
     // Builds the result list anew; the product named stays focused.
     void buildResultList(QString focusPartNo = {}, QString focusTypeCode = {});
     void selectLastProduct();

@@ -219,6 +219,8 @@ QVariant ProductListModel::headerData(int section, Qt::Orientation orientation, 
         return m_titles.value(section);
     if (role == Qt::ToolTipRole && section == ResultList::ColumnPhoto)
         return QStringLiteral("x");
+    if (role == Qt::ToolTipRole && section >= ResultList::ColumnFirstAddInfo && !m_titles.value(section).isEmpty())
+        return QStringLiteral("Click to sort by ") + m_titles.value(section);
     return {};
 }
 
