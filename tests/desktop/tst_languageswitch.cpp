@@ -193,9 +193,10 @@ void TestLanguageSwitch::switching_translatesEveryVisibleCaption()
     const QMap<QString, QString> english = captions();
     choose(4);
     const QMap<QString, QString> german = captions();
-    // Product data, numbers, names and symbols read the same in every language.
+    // Product data, numbers, names and symbols read the same in every language;
+    // the administrators' file encryption keeps its English captions.
     static const QRegularExpression neutral(QStringLiteral(
-        "^(LabelPartNo|LabelTypeCode|LabelDESCRIPTION|LabelZoom|NoOfItemsInProductList|LabelX2|LOGO|ButtonZoomPlus|"
+        "^(MenuTools|PopupMenuEncrypt|MenuItemEncode|MenuEncodeTXT|EncryptTXTfor.*|LabelPartNo|LabelTypeCode|LabelDESCRIPTION|LabelZoom|NoOfItemsInProductList|LabelX2|LOGO|ButtonZoomPlus|"
         "ButtonZoomMinus|ButtonCADPreview|[A-Za-z]*Symbol|[A-Za-z]*EPLAN|Label_Add_Info\\d|LabelStar.*|ImageSPIMS|ImageSAP|[A-Za-z]*CAD|BtnFiori|"
         "BtnAppvale|LabelNorixPartNo|qt_.*)\\."));
     QStringList untranslated;

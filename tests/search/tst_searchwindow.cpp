@@ -5,6 +5,8 @@
 #include "search/ui/ProductListModel.h"
 #include "settings/SettingsStore.h"
 #include "userdata/FileEncryption.h"
+#include "userdata/TextScrambler.h"
+#include "userdata/ui/EncryptMenu.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -56,6 +58,7 @@ private slots:
     void accessoryRow_showsNoEmptyChild();
     void columns_fillTheListWithoutSavedWidths();
     void userData_extendsTheList();
+    void encryptMenu_encryptsTheChosenFile();
     void topPanelExpanded_keepsTheStoredChoice_data();
     void topPanelExpanded_keepsTheStoredChoice();
 
@@ -620,6 +623,10 @@ void TestSearchWindow::userData_extendsTheList()
     for (int row = 0; row < list()->model()->rowCount(); ++row)
         types << list()->model()->index(row, ResultList::ColumnType).data().toString();
     QVERIFY(types.contains(u"MY-VALVE"_s));
+    // The user product in its group's colour: the font colour for rows without a description number.
+    const QModelIndex valve = list()->model()->index(int(types.indexOf(u"MY-VALVE"_s)), ResultList::ColumnType);
+    QCOMPARE(valve.data(Qt::BackgroundRole).value<QColor>(), QColor(0x44, 0xFF, 0xFF));
+    QCOMPARE(valve.siblingAtColumn(ResultList::ColumnMarker).data(Qt::BackgroundRole).value<QColor>(), QColor(0x00, 0xA8, 0xA8));
     QVERIFY(types.contains(u"KCNGF-MINE"_s));
     QCOMPARE(label("NoOfItemsInProductList"), u"12/12"_s);
     // The customer's number typed into the search field finds the product it names.
@@ -628,6 +635,67 @@ void TestSearchWindow::userData_extendsTheList()
     QCOMPARE(focusedPartNo(), u"559311"_s);
     QCOMPARE(list()->currentIndex().siblingAtColumn(ResultList::ColumnType).data().toString(), u"KCNGF-MINE"_s);
     QCOMPARE(edit1()->text(), u"4711"_s); // what was typed stays
+}
+
+void TestSearchWindow::encryptMenu_encryptsTheChosenFile()
+{
+    start("ProductRange=i:2\n");
+    EncryptMenu &menu = m_form->encryptMenu();
+    const QString path = m_startup->environment.programFolder + u"AdditionalInformation1.txt"_s;
+    const QByteArray plain = "[Settings]\r\n[Additional_Information]\r\n536256=12 pcs\r\n";
+    const auto reset = [&] {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(plain);
+    };
+    const auto read = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    std::optional<QString> typed;
+    QString chosen = path;
+    QStringList messages;
+    QStringList prompts;
+    menu.askNumber = [&](const QString &, const QString &prompt) {
+        prompts << prompt;
+        return typed;
+    };
+    menu.askFile = [&](const QString &) { return chosen; };
+    menu.showMessage = [&](const QString &, const QString &text, bool) { messages << text; };
+
+    // One user: the number first, then the file.
+    reset();
+    typed = u"1234"_s;
+    menu.findChild<QAction *>(u"MenuItemEncode"_s)->trigger();
+    QCOMPARE(prompts, QStringList({u"Enter User ID as shown in Settings (4 digits):"_s}));
+    const QString value = TextScrambler::scramble(u"12 pcs"_s, TextScrambler::lineKey(536256, 1234));
+    QCOMPARE(read(), "[Settings]\r\nCryptedX=1\r\n[Additional_Information]\r\n536256=" + value.toLatin1() + "\r\n");
+    QVERIFY(messages.isEmpty());
+
+    // Cancelled, or not a number: the file stays as it is.
+    reset();
+    typed.reset();
+    menu.findChild<QAction *>(u"EncryptTXTforUserDomain"_s)->trigger();
+    QCOMPARE(read(), plain);
+    typed = u"12a"_s;
+    menu.findChild<QAction *>(u"EncryptTXTforUserDomain"_s)->trigger();
+    QCOMPARE(read(), plain);
+    QCOMPARE(messages.size(), 1);
+
+    // A file the command cannot convert says so and stays as it is.
+    const QByteArray bad = "[Settings]\r\n[Additional_Information]\r\nABC=x\r\n";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bad);
+    file.close();
+    menu.findChild<QAction *>(u"EncryptTXTforEVERYBODY"_s)->trigger();
+    QCOMPARE(read(), bad);
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages[1].contains(u"not changed"_s), qPrintable(messages[1]));
+    // No file chosen: nothing happens.
+    chosen.clear();
+    menu.findChild<QAction *>(u"EncryptTXTforEVERYBODY"_s)->trigger();
+    QCOMPARE(messages.size(), 2);
 }
 
 void TestSearchWindow::topPanelExpanded_keepsTheStoredChoice_data()

@@ -17,6 +17,7 @@
 #include "search/ui/SearchController.h"
 #include "session/WindowPlacement.h"
 #include "userdata/UserData.h"
+#include "userdata/ui/EncryptMenu.h"
 #include "settings/QuickStartCommand.h"
 #include "widgets/FlowToolBar.h"
 #include "widgets/LanguageComboBox.h"
@@ -181,6 +182,11 @@ MainWindow::MainWindow(StartupEnvironment environment, Launcher &launcher, Splas
             &PicturePanels::showSymbolPanel);
     connect(m_labelSearch, &LinkLabel::activated, this, [this] { m_actions->openLinkOf(QStringLiteral("LabelSearch")); });
     buildMultiSelectionBar();
+    m_encryptMenu = new EncryptMenu(*m_session, this);
+    // Administrators find it in the menu bar as well.
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("MenuTools"));
+    tools->addMenu(m_encryptMenu)->setText(QStringLiteral("Encrypt user data file"));
     formCreate();
 }
 
@@ -665,6 +671,12 @@ void MainWindow::loadUserDataFiles()
     }
     const SettingsStore &settings = m_session->settings();
     ProductListModel *model = m_search->model();
+    if (const auto &products = m_session->userData().products) {
+        std::array<ProductListModel::GroupColours, 10> colours;
+        for (size_t n = 0; n < colours.size(); ++n)
+            colours[n] = {products->groups[n].colourBack, products->groups[n].colourFont};
+        model->setUserProductColours(colours);
+    }
     QHeaderView *header = m_productList->header();
     for (int n = 1; n <= 9; ++n) {
         const auto &file = m_session->userData().information[size_t(n - 1)];
@@ -1002,15 +1014,21 @@ void MainWindow::refreshTopFeatures(bool wait)
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched->objectName() == u"ImageDealer" && event->type() == QEvent::MouseButtonRelease) {
-        // The right button with Ctrl belongs to the file encryption, which brings its own menu.
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_actions)
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && m_actions)
             m_actions->openLink(dealerShopAddress());
+        // Hidden from the dealer's customers: the right button with Ctrl, at the image's centre.
+        if (mouse->button() == Qt::RightButton && (mouse->modifiers() & Qt::ControlModifier)) {
+            auto *image = static_cast<QWidget *>(watched);
+            m_encryptMenu->popup(image->mapToGlobal(image->rect().center()));
+        }
         return true;
     } else if (watched->objectName() == u"ImageSPIMS" && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        // The right button belongs to the file encryption, which brings its own menu.
         if (mouse->button() == Qt::LeftButton && m_actions)
             m_actions->internalToolsMenu()->popup(mouse->globalPosition().toPoint());
+        else if (mouse->button() == Qt::RightButton)
+            m_encryptMenu->popup(mouse->globalPosition().toPoint());
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

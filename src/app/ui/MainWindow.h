@@ -14,6 +14,7 @@ class DetailPanel;
 class FlowToolBar;
 class Launcher;
 class LinkLabel;
+class EncryptMenu;
 class LengthField;
 class ListZoom;
 class PicturePanels;
@@ -71,6 +72,7 @@ public:
     ProductActions &productActions() { return *m_actions; }
     CopyActions &copyActions() { return *m_copy; }
     DetailPanel &detailPanel() { return *m_detail; }
+    EncryptMenu &encryptMenu() { return *m_encryptMenu; }
     // Moves the list zoom to a position (6 ... 18).
     void setZoom(int position);
     // Fetches the key features of the shown product into the feature list;
@@ -215,6 +217,7 @@ private:
     QLabel *m_labelX2 = nullptr;
     QWidget *m_panelXLength = nullptr;
     MultiSelectionPanel *m_multiSelection = nullptr;
+    EncryptMenu *m_encryptMenu = nullptr;
     bool m_topPanelExpanded = false; // the second search line's room, as the settings keep it
     SearchController *m_search = nullptr;
 };

@@ -120,7 +120,14 @@ int ProductListModel::columnCount(const QModelIndex &) const
     return ResultList::ColumnCount;
 }
 
-QColor ProductListModel::rowBackground(const ProductRecord &record)
+void ProductListModel::setUserProductColours(const std::array<GroupColours, 10> &groups)
+{
+    m_groups = groups;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ResultList::ColumnCount - 1), {Qt::BackgroundRole});
+}
+
+QColor ProductListModel::rowBackground(const ProductRecord &record) const
 {
     // Later rules win over earlier ones.
     QColor colour(Qt::white);
@@ -132,13 +139,24 @@ QColor ProductListModel::rowBackground(const ProductRecord &record)
         colour = kVariableBack;
     if (record.rangeMark == u"A")
         colour = kCoreRangeBack;
+    if (record.kind == u"A") {
+        const GroupColours &group = m_groups[size_t(qBound(1, record.sourceNo() - 8999, 10) - 1)];
+        const QColor &own = record.descriptionNo.isEmpty() ? group.font : group.back;
+        if (own.isValid())
+            colour = own;
+    }
     if (record.isGroupRow)
         colour = kGroupRowBack;
     return colour;
 }
 
-QColor ProductListModel::markerColour(const ProductRecord &record)
+QColor ProductListModel::markerColour(const ProductRecord &record) const
 {
+    if (record.kind == u"A") {
+        const QColor &back = m_groups[size_t(qBound(1, record.sourceNo() - 8999, 10) - 1)].back;
+        if (back.isValid())
+            return back;
+    }
     if (record.kind == u"O")
         return QColor(0xD0, 0x00, 0x19);
     if (record.kind == u"F")

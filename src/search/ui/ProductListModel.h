@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QImage>
 
+#include <array>
+
 // The result list as the view sees it: the visible rows in list order, their
 // child rows under them, fifteen columns with the list's texts and colours.
 class ProductListModel final : public QAbstractItemModel
@@ -40,8 +42,16 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-    static QColor rowBackground(const ProductRecord &record);
-    static QColor markerColour(const ProductRecord &record);
+    // The colours of user product groups 1 ... 10: background and font, as their file sets them.
+    struct GroupColours
+    {
+        QColor back;
+        QColor font;
+    };
+    void setUserProductColours(const std::array<GroupColours, 10> &groups);
+
+    QColor rowBackground(const ProductRecord &record) const;
+    QColor markerColour(const ProductRecord &record) const;
 
 private:
     const ProductRecord &recordAt(const QModelIndex &index) const;
@@ -53,6 +63,7 @@ private:
     std::vector<int> m_visible;    // row ids in list order
     std::vector<int> m_modelRowOf; // row id -> model row, -1 when hidden
     QStringList m_titles;
+    std::array<GroupColours, 10> m_groups;
     QString m_thumbnailPackage;
     // Only the rows in view ask for their thumbnail; keep the recent ones.
     mutable QCache<QString, QImage> m_thumbnails{2000};
