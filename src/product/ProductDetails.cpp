@@ -313,6 +313,8 @@ ProductDetails buildProductDetails(const ProductRecord *record, const DetailCont
     view.kind = kind;
     view.partNo = r.partNo;
     view.typeCode = r.typeCode;
+    if (c.message)
+        view.captions.insert(QStringLiteral("Label_Add_Message"), c.message(r.partNo));
 
     // Identity.
     view.labelPartNo = r.partNo;

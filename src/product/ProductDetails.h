@@ -80,6 +80,8 @@ struct DetailContext
 
     std::array<AddInfoColumn, 9> addInfo{};
     std::function<std::optional<UserProductFile>(const ProductRecord &)> userFile;
+    // The message the user data hold for a part number; empty for none.
+    std::function<QString(const QString &partNo)> message;
     // The catalogue product whose reliability data stand for a configured type; null for none.
     std::function<const ProductRecord *(const QString &configuredCode)> referenceType;
 };

@@ -618,6 +618,9 @@ void TestSearchWindow::userData_extendsTheList()
     QVERIFY(list()->isColumnHidden(ResultList::ColumnFirstAddInfo));
     QCOMPARE(list()->model()->headerData(stock, Qt::Horizontal).toString(), u"Stock"_s);
     QCOMPARE(list()->currentIndex().siblingAtColumn(stock).data().toString(), u"12 pcs"_s);
+    // The product's message shows in the detail view.
+    QCOMPARE(label("Label_Add_Message"), u"Call us\nfirst"_s);
+    QVERIFY(widget("Label_Add_Message")->isVisible());
     // The user product and the customer's variant of the variable-length product are rows of their own.
     QStringList types;
     for (int row = 0; row < list()->model()->rowCount(); ++row)
@@ -635,6 +638,11 @@ void TestSearchWindow::userData_extendsTheList()
     QCOMPARE(focusedPartNo(), u"559311"_s);
     QCOMPARE(list()->currentIndex().siblingAtColumn(ResultList::ColumnType).data().toString(), u"KCNGF-MINE"_s);
     QCOMPARE(edit1()->text(), u"4711"_s); // what was typed stays
+    QVERIFY(label("Label_Add_Message").isEmpty());
+    // A user product without a part number shows its group's name in its place.
+    edit1()->clear();
+    QTest::keyClicks(edit1(), u"MY-VALVE"_s);
+    QCOMPARE(label("LabelPartNo"), u"Own"_s);
 }
 
 void TestSearchWindow::encryptMenu_encryptsTheChosenFile()

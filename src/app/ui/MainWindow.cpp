@@ -771,6 +771,25 @@ DetailContext MainWindow::detailContext(bool fromCustomerList) const
     context.secondLineAnswered = !m_secondLinePartNo.isEmpty() && m_secondLinePartNo == m_view.partNo;
     context.compareToolsEnabled = m_compareToolsEnabled;
     context.addInfo = UserData::addInfoColumns(s.userData());
+    if (const auto &messages = s.userData().messages) {
+        context.message = [&messages](const QString &partNo) {
+            const UserData::Message *message = messages->find(partNo);
+            if (!message)
+                return QString();
+            return message->text2.isEmpty() ? message->text1 : message->text1 + u'\n' + message->text2;
+        };
+    }
+    if (const auto &products = s.userData().products) {
+        const QString pictures = s.folders().dataFolder + QStringLiteral("AdditionalPictures/");
+        context.userFile = [&products, pictures](const ProductRecord &record) -> std::optional<UserProductFile> {
+            const UserData::ProductGroup &group = products->groups[size_t(qBound(1, record.sourceNo() - 8999, 10) - 1)];
+            UserProductFile file;
+            file.displayName = group.description;
+            file.encrypted = products->encrypted;
+            file.pictureFolder = pictures;
+            return file;
+        };
+    }
     context.appButtonCaption = m_view.appButtonCaption;
     context.appButtonImage = m_view.appButtonImage;
     context.appCode = m_view.appButtonImage == 1 ? m_view.appButtonCaption : QString();
