@@ -85,6 +85,8 @@ private slots:
     void plainCopies_takeThePackingUnitNotTheQuantity_data();
     void plainCopies_takeThePackingUnitNotTheQuantity();
     void tableCopy_fillsKeyFeaturesAndTakesChildRows();
+    void tableCopy_userProducts_data();
+    void tableCopy_userProducts();
     void linkMenus_everyLinkCopiesItsAddress_data();
     void linkMenus_everyLinkCopiesItsAddress();
 
@@ -415,6 +417,39 @@ void TestCopyWindow::tableCopy_fillsKeyFeaturesAndTakesChildRows()
     }
     QVERIFY2(!accessoryLine.isEmpty(), qPrintable(lines.join(u'\n')));
     QVERIFY(service.requests().join(u'\n').contains(u"parts=536256"_s));
+}
+
+void TestCopyWindow::tableCopy_userProducts_data()
+{
+    QTest::addColumn<QByteArray>("marker"); // in the file's Settings
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("plain") << QByteArray() << true;
+    QTest::newRow("for one user") << QByteArray("CryptedX=1\r\n") << false;
+}
+
+void TestCopyWindow::tableCopy_userProducts()
+{
+    QFETCH(QByteArray, marker);
+    QFETCH(bool, copied);
+    // The line is left plain: a user's key the test need not know; the marker alone forbids the copy.
+    m_startup->writeProgramFile(u"AdditionalProducts.txt"_s, "[Settings]\r\nDescription=Own valves\r\n" + marker
+                                                                + "[Additional_Products]\r\n-1;MY-VALVE;my valve;;1\r\n");
+    start(m_launcher);
+    auto *list = m_form->findChild<QTreeView *>(u"ProductList"_s);
+    QItemSelection selection;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QString type = list->model()->index(row, 1).data().toString();
+        if (type == u"MY-VALVE" || type == u"KGTZ-GF-10-10-P-A")
+            selection.select(list->model()->index(row, 0), list->model()->index(row, 14));
+    }
+    list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_inDialog = [](ExportChoicesDialog &dialog) { dialog.findChild<QCheckBox *>(u"CB_ColourCodes"_s)->setChecked(true); };
+    action(u"BtnCopyAllMulti"_s)->trigger();
+    const QString text = QApplication::clipboard()->text();
+    QVERIFY(text.contains(u"KGTZ-GF-10-10-P-A"_s));
+    QCOMPARE(text.contains(u"MY-VALVE"_s), copied);
+    // The legend names the user product's group by its description.
+    QCOMPARE(text.contains(u"[1]= Own valves"_s), copied);
 }
 
 void TestCopyWindow::linkMenus_everyLinkCopiesItsAddress_data()

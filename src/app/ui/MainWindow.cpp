@@ -163,6 +163,12 @@ MainWindow::MainWindow(StartupEnvironment environment, Launcher &launcher, Splas
         context.text = [session](int line) { return session->text(line); };
         context.siteBase = session->linkBases().siteBase;
         context.columns = UserData::addInfoColumns(session->userData());
+        if (const auto &products = session->userData().products) {
+            for (size_t k = 0; k < context.userFileNames.size(); ++k) {
+                context.userFileNames[k] = products->groups[k].description;
+                context.userFileColours[k] = products->groups[k].colourBack;
+            }
+        }
         return context;
     };
     copyHooks.selectedSearchText = [this] {
@@ -965,6 +971,9 @@ QList<CopyFormats::TableRow> MainWindow::selectedTableRows() const
     for (const ProductRecord *selected : m_search->selectedRecords()) {
         const ProductRecord &record = *selected;
         if (record.isGroupRow)
+            continue;
+        // Products of an encrypted file never reach the clipboard.
+        if (record.kind == u"A" && m_session->userData().products && m_session->userData().products->encrypted)
             continue;
         CopyFormats::TableRow row;
         row.record = record;
