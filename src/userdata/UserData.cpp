@@ -185,10 +185,13 @@ std::optional<SearchKeyFile> searchKeysOf(const QString &fileName, const UserDat
             continue;
         SearchKey entry;
         entry.key = line.left(equals);
-        const QStringList fields = QStringView(line).mid(equals + 1).toString().split(u';');
         // The fields are the texts between the separators, so a value without a final ";" loses nothing.
-        for (qsizetype k = 0; k < 10 && k < fields.size(); ++k)
-            entry.fields[size_t(k)] = fields[k];
+        size_t k = 0;
+        for (const QStringView field : QStringView(line).mid(equals + 1).tokenize(u';')) {
+            if (k == entry.fields.size())
+                break;
+            entry.fields[k++] = field.toString();
+        }
         entry.fields[9].replace(u'|', u';');
         file.entries.push_back(std::move(entry));
     }

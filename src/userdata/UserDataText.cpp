@@ -10,11 +10,11 @@ UserDataText UserDataText::parse(const QStringList &lines)
     Section *current = nullptr;
     bool named = false;
     for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
+        const QStringView trimmed = QStringView(line).trimmed();
         if (trimmed.isEmpty())
             continue;
         if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
-            const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed().toLower();
+            const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed().toString().toLower();
             current = &text.m_sections[name];
             // Only settings are looked up by name; data sections are read line by line.
             named = name == u"settings";
