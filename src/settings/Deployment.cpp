@@ -71,6 +71,14 @@ int Deployment::fallbackUserId() const
     return m_ini.intValue(u"Identity", u"FallbackUserId", 5317);
 }
 
+QStringList Deployment::privilegedUsers() const
+{
+    QStringList names;
+    for (const QString &name : m_ini.value(u"Identity", u"PrivilegedUsers").split(u',', Qt::SkipEmptyParts))
+        names << name.trimmed().toUpper();
+    return names;
+}
+
 int Deployment::fallbackDomainId() const
 {
     return m_ini.intValue(u"Identity", u"FallbackDomainId", 2846);

@@ -22,6 +22,8 @@ public:
     // Used when the user or domain name gives no id of its own.
     int fallbackUserId() const;
     int fallbackDomainId() const;
+    // The upper-case short names of the users who see the country field; site data, empty by default.
+    QStringList privilegedUsers() const;
 
     // Hosts of the maker's servers. A value may carry its own scheme
     // ("http://127.0.0.1:8080"), which then wins over the https setting.

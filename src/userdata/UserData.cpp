@@ -396,6 +396,21 @@ std::array<AddInfoColumn, 9> addInfoColumns(const Files &files)
     return columns;
 }
 
+CustomerFields customerFields(const QString &computerName, const QString &userName, const QStringList &priceUsers,
+                              const QStringList &privilegedUsers, const Files &files)
+{
+    CustomerFields fields;
+    const QString user = userName.toUpper();
+    fields.country = computerName.toUpper().mid(1, 2);
+    fields.countryShown = privilegedUsers.contains(user);
+    fields.customersShown = priceUsers.contains(user) || fields.country == u"PL";
+    if (fields.customersShown && files.customers) {
+        fields.customers = *files.customers;
+        fields.replaceList = true;
+    }
+    return fields;
+}
+
 std::vector<ProductMatcher::CustomerKey> fastTypeKeys(const Files &files)
 {
     std::vector<ProductMatcher::CustomerKey> keys;

@@ -152,6 +152,18 @@ void applyTo(const Files &files, ProductListOptions &options);
 // The information columns as the detail view and the copies show them.
 std::array<AddInfoColumn, 9> addInfoColumns(const Files &files);
 
+// The country and customer-number fields of internal users.
+struct CustomerFields
+{
+    QString country; // the second and third letters of the computer's name
+    bool countryShown = false;
+    bool customersShown = false;
+    QStringList customers; // replaces the drop-down's list when shown and a file is there
+    bool replaceList = false;
+};
+CustomerFields customerFields(const QString &computerName, const QString &userName, const QStringList &priceUsers,
+                              const QStringList &privilegedUsers, const Files &files);
+
 // The customer keys the search looks through, when the key file asks for it.
 std::vector<ProductMatcher::CustomerKey> fastTypeKeys(const Files &files);
 

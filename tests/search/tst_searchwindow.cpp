@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -59,6 +60,8 @@ private slots:
     void columns_fillTheListWithoutSavedWidths();
     void userData_extendsTheList();
     void encryptMenu_encryptsTheChosenFile();
+    void customerFields_forInternalUsers_data();
+    void customerFields_forInternalUsers();
     void topPanelExpanded_keepsTheStoredChoice_data();
     void topPanelExpanded_keepsTheStoredChoice();
 
@@ -704,6 +707,50 @@ void TestSearchWindow::encryptMenu_encryptsTheChosenFile()
     chosen.clear();
     menu.findChild<QAction *>(u"EncryptTXTforEVERYBODY"_s)->trigger();
     QCOMPARE(messages.size(), 2);
+}
+
+void TestSearchWindow::customerFields_forInternalUsers_data()
+{
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("computer");
+    QTest::addColumn<bool>("countryShown");
+    QTest::addColumn<bool>("customersShown");
+    QTest::newRow("price user") << u"NORIX"_s << u"xyz"_s << u"DDE0042"_s << false << true;
+    QTest::newRow("Poland") << u"NORIX"_s << u"nobody"_s << u"DPL0042"_s << false << true;
+    QTest::newRow("privileged") << u"NORIX"_s << u"boss"_s << u"DDE0042"_s << true << false;
+    QTest::newRow("outside the maker") << u"ACME"_s << u"xyz"_s << u"DPL0042"_s << false << false;
+}
+
+void TestSearchWindow::customerFields_forInternalUsers()
+{
+    QFETCH(QString, domain);
+    QFETCH(QString, user);
+    QFETCH(QString, computer);
+    QFETCH(bool, countryShown);
+    QFETCH(bool, customersShown);
+    QProcessEnvironment &environment = m_startup->environment.environment;
+    environment.insert(u"USERDOMAIN"_s, domain);
+    environment.insert(u"USERNAME"_s, user);
+    environment.insert(u"COMPUTERNAME"_s, computer);
+    QFile deployment(m_startup->environment.programFolder + u"deployment.ini"_s);
+    QVERIFY(deployment.open(QIODevice::Append));
+    deployment.write("[Identity]\nPrivilegedUsers=Boss, chief\n");
+    deployment.close();
+    m_startup->writeProgramFile(u"Customers.txt"_s, "100200\r\nA very long customer number 4711-0815\r\n");
+    start("ProductRange=i:2\nEditCustNo=s:100200\n");
+    auto *country = m_form->findChild<QLineEdit *>(u"EditCountry"_s);
+    auto *customers = m_form->findChild<QComboBox *>(u"CBCustNo"_s);
+    QCOMPARE(country->isVisible(), countryShown);
+    QCOMPARE(customers->isVisible(), customersShown);
+    if (countryShown)
+        QCOMPARE(country->text(), computer.mid(1, 2));
+    if (customersShown) {
+        QCOMPARE(customers->count(), 2);
+        QCOMPARE(customers->currentText(), u"100200"_s);
+        const int widest = customers->fontMetrics().horizontalAdvance(customers->itemText(1));
+        QVERIFY(customers->minimumWidth() >= widest + 24);
+    }
 }
 
 void TestSearchWindow::topPanelExpanded_keepsTheStoredChoice_data()

@@ -665,6 +665,43 @@ void MainWindow::showBasketButtons(bool shown)
     }
 }
 
+void MainWindow::fillCustomerFields()
+{
+    const Session &s = *m_session;
+    const QProcessEnvironment &environment = s.environment().environment;
+    QString userName = environment.value(QStringLiteral("USERNAME"));
+    if (userName.isEmpty())
+        userName = s.environment().userName;
+    const ResourceTable &table = s.catalogue().table(Catalogue::Table::PRICEUSERS);
+    QStringList priceUsers;
+    for (int line = 0; line < table.count(); ++line)
+        priceUsers << table.line(line).trimmed().toUpper();
+    const UserData::CustomerFields fields = UserData::customerFields(
+        environment.value(QStringLiteral("COMPUTERNAME")), userName, priceUsers, s.deployment().privilegedUsers(),
+        s.userData());
+    auto *country = findChild<QLineEdit *>(QStringLiteral("EditCountry"));
+    country->setText(fields.country);
+    country->setVisible(fields.countryShown);
+    auto *customers = findChild<QComboBox *>(QStringLiteral("CBCustNo"));
+    customers->setVisible(fields.customersShown);
+    if (!fields.customersShown)
+        return;
+    customers->setEditable(true);
+    if (fields.replaceList) {
+        customers->clear();
+        customers->addItems(fields.customers);
+    }
+    // Wide enough for the widest number, never narrower than it was.
+    int widest = 0;
+    for (int i = 0; i < customers->count(); ++i)
+        widest = qMax(widest, customers->fontMetrics().horizontalAdvance(customers->itemText(i)));
+    int wanted = widest + 24;
+    if (customers->count() > customers->maxVisibleItems())
+        wanted += customers->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    customers->setMinimumWidth(qMax(customers->minimumWidth(), qMax(customers->width(), wanted)));
+    customers->setCurrentText(s.settings().readText(u"EditCustNo"));
+}
+
 void MainWindow::loadUserDataFiles()
 {
     for (const UserData::Notice &notice : m_session->loadUserData()) {

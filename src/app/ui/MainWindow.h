@@ -137,7 +137,8 @@ private:
     // False while there is no version service to ask: the check is due again at the next start.
     bool startVersionCheck() { return false; }
     void buildCatalogueTree() {}
-    void fillCustomerFields() {}
+    // Internal users: the country field and the customer numbers for delivery dates.
+    void fillCustomerFields();
     // Language-change steps whose elements other parts of the program bring.
     void showDeliveryDateButton(bool) {}
     void setFeedbackHint();
