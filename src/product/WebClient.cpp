@@ -61,6 +61,11 @@ WebResponse WebClient::collect(QNetworkReply *reply, bool timedOut)
     } else if (reply->error() == QNetworkReply::RemoteHostClosedError || reply->error() == QNetworkReply::UnknownNetworkError) {
         // The connection broke after the status line: the body is not whole.
         response.error = reply->errorString();
+    } else if (const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+               length.isValid() && !reply->hasRawHeader("Content-Encoding") && response.body.size() < length.toLongLong()) {
+        // Depending on when the close arrives, a connection that breaks off after
+        // the headers may end without an error: the length tells.
+        response.error = QStringLiteral("the answer broke off after %1 of %2 bytes").arg(response.body.size()).arg(length.toLongLong());
     }
     if (!response.error.isEmpty())
         qCInfo(lcWeb).noquote() << reply->url().toString(QUrl::RemoveQuery) << response.error;
