@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <numeric>
 
 namespace UserData {
 
@@ -137,6 +138,16 @@ QString SearchKey::listText() const
     return key;
 }
 
+std::span<const int> SearchKeyFile::withPartNo(const QString &partNo) const
+{
+    const auto [first, last] = std::equal_range(byPartNo.begin(), byPartNo.end(), -1, [&](int a, int b) {
+        const QString &left = a < 0 ? partNo : entries[size_t(a)].fields[0];
+        const QString &right = b < 0 ? partNo : entries[size_t(b)].fields[0];
+        return left < right;
+    });
+    return {first, last};
+}
+
 const Message *MessageFile::find(const QString &partNo) const
 {
     const auto found = byPartNo.constFind(partNo);
@@ -195,6 +206,11 @@ std::optional<SearchKeyFile> searchKeysOf(const QString &fileName, const UserDat
         entry.fields[9].replace(u'|', u';');
         file.entries.push_back(std::move(entry));
     }
+    file.byPartNo.resize(file.entries.size());
+    std::iota(file.byPartNo.begin(), file.byPartNo.end(), 0);
+    std::stable_sort(file.byPartNo.begin(), file.byPartNo.end(), [&file](int a, int b) {
+        return file.entries[size_t(a)].fields[0] < file.entries[size_t(b)].fields[0];
+    });
     return file;
 }
 

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 // The files users and administrators put beside the program to extend the
@@ -65,6 +66,9 @@ struct SearchKeyFile
     int columnWidth1 = 150;
     int columnWidth2 = 250;
     std::vector<SearchKey> entries; // sorted by the whole line without regard to case
+    std::vector<int> byPartNo;      // entry indices ordered by part number, then by entry order
+    // The indices of the entries for a part number, in entry order.
+    std::span<const int> withPartNo(const QString &partNo) const;
 };
 
 struct Message

@@ -80,6 +80,7 @@ void TestUserData::searchKeys()
                                         "4711=123456;ABC-12;;;;;;;;x|y\r\n"
                                         "b-1=536256;KRNU;SECOND\r\n"
                                         "A-2=8100554\r\n"
+                                        "B-0=536256;OTHER\r\n"
                                         "no key line\r\n"
                                         "=547965;EMPTY-KEY;\r\n");
     const Files files = load();
@@ -96,15 +97,23 @@ void TestUserData::searchKeys()
     QStringList order;
     for (const SearchKey &key : keys.entries)
         order << key.key;
-    QCOMPARE(order, QStringList({u"4711"_s, u""_s, u"A-2"_s, u"b-1"_s}));
+    QCOMPARE(order, QStringList({u"4711"_s, u""_s, u"A-2"_s, u"B-0"_s, u"b-1"_s}));
     const SearchKey &example = keys.entries[0];
     QCOMPARE(example.partNo(), u"123456"_s);
     QCOMPARE(example.fields[1], u"ABC-12"_s);
     QVERIFY(example.fields[2].isEmpty());
     QCOMPARE(example.fields[9], u"x;y"_s);
     QCOMPARE(example.listText(), u"4711 | ABC-12"_s);
-    QCOMPARE(keys.entries[3].listText(), u"b-1 | KRNU | SECOND"_s);
+    QCOMPARE(keys.entries[4].listText(), u"b-1 | KRNU | SECOND"_s);
     QCOMPARE(keys.entries[2].listText(), u"A-2"_s);
+    // The keys of one part number, in entry order.
+    const auto indices = [&keys](const QString &partNo) {
+        const std::span<const int> found = keys.withPartNo(partNo);
+        return std::vector<int>(found.begin(), found.end());
+    };
+    QCOMPARE(indices(u"536256"_s), std::vector<int>({3, 4}));
+    QCOMPARE(indices(u"8100554"_s), std::vector<int>({2}));
+    QVERIFY(indices(u"53625"_s).empty());
 }
 
 void TestUserData::informationFiles_whichFileFeedsWhichColumn()
