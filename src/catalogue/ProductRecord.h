@@ -31,6 +31,7 @@ struct ProductRecord
     std::array<qint16, 10> catalogueNodes{}; // [0] is the source number
     std::array<QString, 9> addInfo;
     std::array<bool, 9> inFilter{};
+    QString customerNo; // kind "T": the customer's own number the row stands for
 
     qint16 sourceNo() const { return catalogueNodes[0]; }
     bool isChildRow() const { return isGroupRow || isAccessoryRow; }

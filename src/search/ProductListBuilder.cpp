@@ -4,6 +4,8 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/ProductTexts.h"
 
+#include <QHash>
+
 using Table = Catalogue::Table;
 
 namespace {
@@ -28,6 +30,9 @@ public:
 
     void run()
     {
+        // Customer keys by part number: a key file may hold 100 000 of them.
+        for (size_t k = 0; k < m_options.customerKeys.size(); ++k)
+            m_keysByPartNo[m_options.customerKeys[k].partNo].push_back(k);
         m_list.clear();
         m_list.reserve(m_catalogue.table(Table::PARTNO_).count() + m_options.userProductLines.size()
                        + m_catalogue.table(Table::OUTDATEDPRODUCTS).count());
@@ -130,8 +135,12 @@ private:
         const ProductRecord base = m_list.record(id);
         if (m_options.customerKeys.empty() || (!base.isVariableLength() && base.kind != u"F"))
             return;
-        for (const CustomerSearchKey &key : m_options.customerKeys) {
-            if (key.partNo != base.partNo || key.typeText.isEmpty())
+        const auto keys = m_keysByPartNo.constFind(base.partNo);
+        if (keys == m_keysByPartNo.cend())
+            return;
+        for (const size_t k : *keys) {
+            const CustomerSearchKey &key = m_options.customerKeys[k];
+            if (key.typeText.isEmpty())
                 continue;
             ProductRecord variant = base;
             variant.typeCode = key.secondLine.isEmpty() ? key.typeText : key.typeText + QStringLiteral(" | ") + key.secondLine;
@@ -139,6 +148,7 @@ private:
             for (size_t k = 0; k < 4; ++k)
                 variant.addInfo[k] = k == 3 ? QString(key.addInfo[k]).replace(u'|', u';') : key.addInfo[k];
             variant.kind = m_options.showFastType ? QStringLiteral("T") : t(Table::BTN_).line(r);
+            variant.customerNo = key.customerNo;
             if (!key.photo.isEmpty())
                 variant.photoId = key.photo;
             const int variantId = m_list.append(std::move(variant));
@@ -203,6 +213,7 @@ private:
     const ProductTexts &m_texts;
     const ProductListOptions &m_options;
     ResultList &m_list;
+    QHash<QString, std::vector<size_t>> m_keysByPartNo;
 };
 
 } // namespace

@@ -18,6 +18,7 @@ class ResultList;
 // variable-length product written the customer's way.
 struct CustomerSearchKey
 {
+    QString customerNo;
     QString partNo;
     QString typeText;
     QString secondLine;

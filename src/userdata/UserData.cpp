@@ -385,7 +385,7 @@ void applyTo(const Files &files, ProductListOptions &options)
             if (key.fields[1].isEmpty())
                 continue; // only keys with a type text add rows
             options.customerKeys.push_back(
-                {key.partNo(), key.fields[1], key.fields[2], key.fields[4], {key.fields[6], key.fields[7], key.fields[8], key.fields[9]}});
+                {key.key, key.partNo(), key.fields[1], key.fields[2], key.fields[4], {key.fields[6], key.fields[7], key.fields[8], key.fields[9]}});
         }
     }
     if (files.visiblePartNumbers) {

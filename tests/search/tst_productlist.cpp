@@ -223,14 +223,15 @@ void TestProductList::customerKeys_addVariantsOfConfigurableProducts()
     options.productRange = ProductListOptions::Worldwide;
     options.regionIndex = 3;
     options.customerKeys = {
-        {u"564212"_s, u"ABC"_s, u"XYZ"_s, u"PHOTO"_s, {u"a1"_s, u"a2"_s, u"a3"_s, u"x|y"_s}},
-        {u"564212"_s, QString(), QString(), QString(), {}},   // no type text: no variant
-        {u"152600"_s, u"DEF"_s, QString(), QString(), {}},   // ordinary product: no variant
-        {u"559311"_s, u"KCN-55"_s, QString(), QString(), {}},
+        {u"C-1"_s, u"564212"_s, u"ABC"_s, u"XYZ"_s, u"PHOTO"_s, {u"a1"_s, u"a2"_s, u"a3"_s, u"x|y"_s}},
+        {u"C-2"_s, u"564212"_s, QString(), QString(), QString(), {}},   // no type text: no variant
+        {u"C-3"_s, u"152600"_s, u"DEF"_s, QString(), QString(), {}},   // ordinary product: no variant
+        {u"C-4"_s, u"559311"_s, u"KCN-55"_s, QString(), QString(), {}},
+        {u"C-5"_s, u"564212"_s, u"ABD"_s, QString(), QString(), {}},
     };
     ResultList list = build(options);
-    QCOMPARE(list.count(), 10 + 2);
-    // The variants follow their product in build order.
+    QCOMPARE(list.count(), 10 + 3);
+    // The variants follow their product in build order, in the keys' order.
     int configurable = -1;
     for (int id = 0; id < list.count(); ++id)
         if (list.record(id).partNo == u"564212" && configurable < 0)
@@ -238,10 +239,13 @@ void TestProductList::customerKeys_addVariantsOfConfigurableProducts()
     const ProductRecord &variant = list.record(configurable + 1);
     QCOMPARE(variant.partNo, u"564212"_s);
     QCOMPARE(variant.typeCode, u"ABC | XYZ"_s);
+    QCOMPARE(variant.customerNo, u"C-1"_s);
     QCOMPARE(variant.kind, u"F"_s);
     QCOMPARE(variant.photoId, u"PHOTO"_s);
     QCOMPARE(variant.addInfo[3], u"x;y"_s);
     QCOMPARE(variant.rangeMark, u"F"_s);
+    QCOMPARE(list.record(configurable + 2).customerNo, u"C-5"_s);
+    QCOMPARE(list.record(configurable + 2).typeCode, u"ABD"_s);
 
     options.showFastType = true;
     list = build(options);
