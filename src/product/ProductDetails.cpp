@@ -128,6 +128,7 @@ void finishCommon(ProductDetails &view, const DetailContext &c, const QString &e
 void fillCleared(ProductDetails &view, const DetailContext &c, const WebLinks &links)
 {
     view.hasProduct = false;
+    view.customerKey = -1;
     view.panelColour = DetailColours::NoProduct;
     view.idFieldBackground = DetailColours::NoProduct;
     view.editId2Visible = true;
@@ -246,6 +247,35 @@ void describeCopyEntries(ProductDetails &view, const DetailContext &c)
     view.visible.insert(QStringLiteral("CopyA4O"), true);
 }
 
+// Shows the first of the product's customer keys that fits what the search
+// fields hold; configurable and variable-length products need the key's own
+// texts, the others match by part number and take its length.
+void matchCustomerKey(ProductDetails &view, const ProductRecord &r, const DetailContext &c, const QString &editId1,
+                      const QString &editId2, QString &editX)
+{
+    if (!c.fromCustomerList)
+        view.customerKey = -1;
+    if (!c.customerKeys)
+        return;
+    const bool ownTexts = r.kind == u"T" || r.kind == u"F" || r.kind == u"X";
+    if (ownTexts && r.kind == u"T" && !r.customerNo.isEmpty())
+        view.labelPartNo = r.customerNo;
+    for (const CustomerKeyEntry &key : c.customerKeys(r.partNo)) {
+        if (ownTexts) {
+            if (key.idCode1 != editId1 || (!key.idCode2.isEmpty() && key.idCode2 != editId2))
+                continue;
+            if (c.customerNumberShown)
+                view.labelPartNo = key.customerNo;
+        } else if (r.isVariableLength()) {
+            editX = QueryText::extractLength(r.typeCode, key.idCode1).value_or(QString());
+            view.editX = editX;
+            view.linkInput.editX = editX;
+        }
+        view.customerKey = key.index;
+        return;
+    }
+}
+
 } // namespace
 
 const ProductRecord *reliabilityReference(const ResultList &list, const Catalogue &catalogue, const QString &configuredCode)
@@ -323,9 +353,10 @@ ProductDetails buildProductDetails(const ProductRecord *record, const DetailCont
     // Customer search keys: while their panel shows, a choice from the customer
     // box puts the type code into the search field (the keys come with the user data).
     if (c.customerKeyPanelVisible && c.fromCustomerList) {
-        view.editId1 = r.typeCode;
-        view.editId2 = QString();
-        view.editX = QString();
+        const CustomerChoice choice = c.customerChoice.value_or(CustomerChoice{});
+        view.editId1 = choice.idCode1.isEmpty() ? r.typeCode : choice.idCode1;
+        view.editId2 = choice.idCode2;
+        view.editX = choice.length;
     }
     view.editNo = r.packingUnit;
     view.editNoBackground = r.packingUnit != u"1" ? DetailColours::NoProduct : QColor(Qt::white);
@@ -357,6 +388,8 @@ ProductDetails buildProductDetails(const ProductRecord *record, const DetailCont
     in.appCode = view.appButtonImage == 1 ? c.appCode : QString();
     in.idCodeTool = listed(c, T::PartNoIDCodeTool, r.partNo);
     in.npcProduct = listed(c, T::PARTNO_NPC, r.partNo);
+    if (c.customerKeyPanelVisible)
+        matchCustomerKey(view, r, c, editId1, editId2, editX);
 
     // The four standard links.
     const bool relListed = listed(c, T::RelDataSheet, r.partNo);

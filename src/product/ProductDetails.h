@@ -45,6 +45,23 @@ struct UserProductFile
     QString pictureFolder; // AdditionalPictures/ beside the user files
 };
 
+// A customer's search key for a product, as the detail view matches it.
+struct CustomerKeyEntry
+{
+    int index = -1;     // its entry in the customer box
+    QString customerNo; // the customer's own number
+    QString idCode1;    // the type code or order text the customer uses
+    QString idCode2;    // the second search line
+};
+
+// An entry chosen in the customer box: the search fields take its texts.
+struct CustomerChoice
+{
+    QString idCode1;
+    QString idCode2;
+    QString length;
+};
+
 // Everything besides the record that the view is filled from: the search
 // fields, the mode of the user, the catalogue lists and the interface texts.
 struct DetailContext
@@ -58,6 +75,10 @@ struct DetailContext
     QString editX;
     bool fromCustomerList = false;
     bool customerKeyPanelVisible = false;
+    // The customer keys of a part number in their order, while their panel shows.
+    std::function<std::vector<CustomerKeyEntry>(const QString &partNo)> customerKeys;
+    bool customerNumberShown = false; // the part-number label shows a matching key's number
+    std::optional<CustomerChoice> customerChoice; // with fromCustomerList
     bool secondLineAnswered = false; // an identification-code answer filled the second search line
     bool compareToolsEnabled = true;  // as the last product shown left the comparison tools
 
@@ -129,6 +150,8 @@ struct ProductDetails
     std::optional<QString> editId2;
     std::optional<QString> editX;
     QString lengthCaption;    // of Label_X; empty keeps the bound caption
+    // The customer box: none leaves it as it is, -1 empties it, else the entry it shows in the legend colour.
+    std::optional<int> customerKey;
     int configureButtonTop = 72;
 
     struct Banner

@@ -427,6 +427,20 @@ CustomerFields customerFields(const QString &computerName, const QString &userNa
     return fields;
 }
 
+bool colouredByCustomerKey(const SearchKeyFile &file, const ProductRecord &record)
+{
+    for (const int index : file.withPartNo(record.partNo)) {
+        const SearchKey &key = file.entries[size_t(index)];
+        const QString &typeText = key.fields[1];
+        if (typeText.isEmpty() || (record.kind != u"F" && record.kind != u"X"))
+            return true;
+        const QString &secondLine = key.fields[2];
+        if (record.typeCode == (secondLine.isEmpty() ? typeText : typeText + QStringLiteral(" | ") + secondLine))
+            return true;
+    }
+    return false;
+}
+
 std::vector<ProductMatcher::CustomerKey> fastTypeKeys(const Files &files)
 {
     std::vector<ProductMatcher::CustomerKey> keys;

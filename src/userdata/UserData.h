@@ -168,6 +168,11 @@ struct CustomerFields
 CustomerFields customerFields(const QString &computerName, const QString &userName, const QStringList &priceUsers,
                               const QStringList &privilegedUsers, const Files &files);
 
+// Whether a customer key colours a result row: a key without type text does,
+// one with type text too unless the row is configurable or of variable length,
+// where the row must be that key's variant.
+bool colouredByCustomerKey(const SearchKeyFile &file, const ProductRecord &record);
+
 // The customer keys the search looks through, when the key file asks for it.
 std::vector<ProductMatcher::CustomerKey> fastTypeKeys(const Files &files);
 

@@ -142,6 +142,8 @@ private slots:
     void secondIdField_onlyForTwoLineParts_data();
     void secondIdField_onlyForTwoLineParts();
     void customerListChoice_writesTypeCodeIntoSearchFields();
+    void customerKeys_matchTheShownProduct_data();
+    void customerKeys_matchTheShownProduct();
     void variableLength_fillsLengthIntoTypeCode_data();
     void variableLength_fillsLengthIntoTypeCode();
     void coreRange_overridesKindColourAndShowsStars_data();
@@ -582,6 +584,74 @@ void TestProductDetails::customerListChoice_writesTypeCodeIntoSearchFields()
     // Without a length the type code keeps its placeholder.
     QCOMPARE(chosen.labelTypeCode, record.typeCode);
     QCOMPARE(chosen.searchHint, u"T122 (T62):\n"_s + record.typeCode);
+}
+
+void TestProductDetails::customerKeys_matchTheShownProduct_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("editId1");
+    QTest::addColumn<QString>("editId2");
+    QTest::addColumn<bool>("fromList");
+    QTest::addColumn<bool>("numberShown");
+    QTest::addColumn<int>("shownKey"); // -2: the box is left as it is
+    QTest::addColumn<QString>("labelPartNo");
+    QTest::addColumn<QString>("editX"); // "-": not touched; typed "5"
+
+    const QString length = u"DSNU-25-80-PPV-A"_s;
+    QTest::newRow("ordinary: the part number is enough") << QString() << u"typed"_s << QString() << false << true << 5
+                                                         << kPlain << u"-"_s;
+    QTest::newRow("configurable: both texts match") << u"F"_s << u"MINE-2"_s << u"LINE2"_s << false << false << 7 << kPlain
+                                                    << u"-"_s;
+    QTest::newRow("configurable: the second line differs") << u"F"_s << u"MINE-2"_s << u"OTHER"_s << false << false << -1
+                                                           << kPlain << u"-"_s;
+    QTest::newRow("variable: matched, the number shown") << u"X"_s << length << QString() << false << true << 5 << u"C-5"_s
+                                                         << u"5"_s;
+    QTest::newRow("customer row: its own number") << u"T"_s << u"MINE-2"_s << u"LINE2"_s << false << false << 7 << u"C-7"_s
+                                                  << u"-"_s;
+    QTest::newRow("L: the length comes from the key") << u"L"_s << u"typed"_s << QString() << false << false << 5 << kPlain
+                                                      << u"80"_s;
+    QTest::newRow("chosen entry, no match: the box keeps it") << u"F"_s << u"NOPE"_s << QString() << true << false << -2
+                                                              << kPlain << QString();
+}
+
+void TestProductDetails::customerKeys_matchTheShownProduct()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, editId1);
+    QFETCH(QString, editId2);
+    QFETCH(bool, fromList);
+    QFETCH(bool, numberShown);
+    QFETCH(int, shownKey);
+    QFETCH(QString, labelPartNo);
+    QFETCH(QString, editX);
+
+    ProductRecord record = product(kPlain, kind);
+    if (kind == u"L")
+        record.typeCode = u"DSNU-25-    -PPV-A"_s;
+    if (kind == u"T")
+        record.customerNo = u"C-7"_s;
+    DetailContext c = context();
+    c.customerKeyPanelVisible = true;
+    c.customerNumberShown = numberShown;
+    c.editId1 = editId1;
+    c.editId2 = editId2;
+    c.editX = u"5"_s;
+    c.fromCustomerList = fromList;
+    if (fromList)
+        c.customerChoice = CustomerChoice{editId1, editId2, QString()};
+    QStringList asked;
+    c.customerKeys = [&asked](const QString &partNo) {
+        asked << partNo;
+        return std::vector<CustomerKeyEntry>{{5, u"C-5"_s, u"DSNU-25-80-PPV-A"_s, QString()},
+                                             {7, u"C-7"_s, u"MINE-2"_s, u"LINE2"_s}};
+    };
+    const ProductDetails view = buildProductDetails(&record, c);
+    QCOMPARE(asked, QStringList{kPlain});
+    QCOMPARE(view.customerKey.value_or(-2), shownKey);
+    QCOMPARE(view.labelPartNo, labelPartNo);
+    QCOMPARE(view.editX.value_or(u"-"_s), editX);
+    // Links keep the maker's part number whatever the label shows.
+    QCOMPARE(view.linkInput.partNo, kPlain);
 }
 
 void TestProductDetails::variableLength_fillsLengthIntoTypeCode_data()

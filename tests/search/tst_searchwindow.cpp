@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "app/ui/MainWindow.h"
 #include "catalogue/TableSource.h"
+#include "search/ui/ColourLegend.h"
 #include "search/ui/SearchController.h"
 #include "search/ui/ProductListModel.h"
 #include "settings/SettingsStore.h"
@@ -20,6 +21,7 @@
 #include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <QAction>
 
@@ -59,6 +61,8 @@ private slots:
     void accessoryRow_showsNoEmptyChild();
     void columns_fillTheListWithoutSavedWidths();
     void userData_extendsTheList();
+    void customerKeys_panelColoursAndChoice();
+    void colourLegend_showsBesideTheFirstColumn();
     void encryptMenu_encryptsTheChosenFile();
     void customerFields_forInternalUsers_data();
     void customerFields_forInternalUsers();
@@ -638,7 +642,8 @@ void TestSearchWindow::userData_extendsTheList()
     // The customer's number typed into the search field finds the product it names.
     edit1()->clear();
     QTest::keyClicks(edit1(), u"4711"_s);
-    QCOMPARE(focusedPartNo(), u"559311"_s);
+    QCOMPARE(m_form->shownPartNo(), u"559311"_s);
+    QCOMPARE(focusedPartNo(), u"4711"_s); // the customer's row shows the customer's number
     QCOMPARE(list()->currentIndex().siblingAtColumn(ResultList::ColumnType).data().toString(), u"KCNGF-MINE"_s);
     QCOMPARE(edit1()->text(), u"4711"_s); // what was typed stays
     QVERIFY(label("Label_Add_Message").isEmpty());
@@ -646,6 +651,136 @@ void TestSearchWindow::userData_extendsTheList()
     edit1()->clear();
     QTest::keyClicks(edit1(), u"MY-VALVE"_s);
     QCOMPARE(label("LabelPartNo"), u"Own"_s);
+}
+
+void TestSearchWindow::customerKeys_panelColoursAndChoice()
+{
+    // Red marks, green legend; one key per kind of match and one for an unknown part number.
+    m_startup->writeProgramFile(u"AdditionalSearchkey.txt"_s,
+                                "[Settings]\r\nAdditionalSearchDescription=Car part\r\nDocumentation=Docs\r\n"
+                                "Color=$000000FF\r\nBackColor=$0000FF00\r\n"
+                                "[Additional_SearchKey]\r\n"
+                                "A-100=536256;;;https://docs.example/a100\r\n"
+                                "B-200=559311;KCNGF-MINE\r\n"
+                                "C-300=999999;KDV-1/8-B\r\n");
+    start("ProductRange=i:2\nLastPartNo=s:152600\n");
+    const QColor green(0x00, 0xFF, 0x00);
+    const QColor red(0xFF, 0x00, 0x00);
+    auto *box = m_form->findChild<QComboBox *>(u"CustNoCB"_s);
+    QVERIFY(widget("PanelAddSearchKey")->isVisible());
+    QCOMPARE(label("LabelCustNoLegend"), u" Car part"_s);
+    QCOMPARE(widget("LabelCustNoLegend")->palette().color(QPalette::Window), green);
+    QCOMPARE(box->count(), 3);
+    QCOMPARE(box->itemText(1), u"B-200 | KCNGF-MINE"_s);
+    QCOMPARE(box->currentIndex(), -1);
+    QCOMPARE(box->placeholderText(), u"Car part"_s);
+    auto *documentation = m_form->findChild<QToolButton *>(u"BtnCustNoDocumentation"_s);
+    QVERIFY(documentation->isVisible());
+    QCOMPARE(documentation->text(), u"Docs"_s);
+    QVERIFY(!documentation->isEnabled());
+
+    // Rows a key names take the legend colour; of a variable-length product only the key's own row.
+    const auto rowOf = [this](const QString &typeCode) {
+        for (int row = 0; row < list()->model()->rowCount(); ++row) {
+            const QModelIndex index = list()->model()->index(row, ResultList::ColumnType);
+            if (index.data().toString() == typeCode)
+                return index;
+        }
+        return QModelIndex();
+    };
+    const auto background = [](const QModelIndex &index) { return index.data(Qt::BackgroundRole).value<QColor>(); };
+    const QModelIndex keyed = rowOf(u"KRNU-10-25-P-A"_s);
+    QCOMPARE(background(keyed), green);
+    QCOMPARE(background(rowOf(u"KCNGF-MINE"_s)), green);
+    QVERIFY(background(rowOf(u"KDV-1/8-B PU 10"_s)) != green);
+    const QModelIndex variable = list()->model()->match(list()->model()->index(0, ResultList::ColumnPartNo), Qt::DisplayRole,
+                                                         u"559311"_s, 1, Qt::MatchExactly).value(0);
+    QVERIFY(variable.isValid());
+    QVERIFY(background(variable) != green);
+
+    // A product with a key shows it in the box, coloured; its documentation opens.
+    edit1()->clear();
+    QTest::keyClicks(edit1(), u"536256"_s);
+    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(box->palette().color(QPalette::Button), green);
+    QVERIFY(documentation->isEnabled());
+    documentation->click();
+    QCOMPARE(m_launcher.opened.value(m_launcher.opened.size() - 1), QUrl(u"https://docs.example/a100"_s));
+    // A product without one empties it.
+    edit1()->clear();
+    QTest::keyClicks(edit1(), u"1234"_s);
+    QCOMPARE(m_form->shownPartNo(), u"1234"_s);
+    QCOMPARE(box->currentIndex(), -1);
+    QCOMPARE(box->palette().color(QPalette::Button), QColor(Qt::white));
+
+    // Choosing from the drop-down, with Return on the highlighted entry.
+    const auto choose = [box](int row) {
+        box->showPopup();
+        box->view()->setCurrentIndex(box->model()->index(row, 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+    };
+    // A part number the list knows: its product, with the customer's texts in the search fields.
+    choose(1);
+    QCOMPARE(m_form->shownPartNo(), u"559311"_s);
+    QCOMPARE(edit1()->text(), u"KCNGF-MINE"_s);
+    QCOMPARE(box->currentIndex(), 1);
+    QCOMPARE(box->palette().color(QPalette::Button), green);
+    // One it does not know: the customer's text is searched.
+    choose(2);
+    QCOMPARE(m_form->shownPartNo(), u"1234"_s);
+    QCOMPARE(edit1()->text(), u"KDV-1/8-B"_s);
+    QCOMPARE(box->currentIndex(), 2);
+    // The table copy names the chosen key.
+    QCOMPARE(m_form->copySource().customerNumber, u"C-300"_s);
+}
+
+void TestSearchWindow::colourLegend_showsBesideTheFirstColumn()
+{
+    m_startup->writeProgramFile(u"AdditionalSearchkey.txt"_s,
+                                "[Settings]\r\nAdditionalSearchDescription=Car part\r\nColor=$000000FF\r\n"
+                                "[Additional_SearchKey]\r\nA-100=536256\r\n");
+    m_startup->writeProgramFile(u"AdditionalProducts.txt"_s, "[Settings]\r\nDescription=Own\r\nDescription3=Spare\r\n"
+                                                             "ColorBack3=$00FF0000\r\n[Additional_Products]\r\n"
+                                                             "-1;MY-VALVE;my valve;;3\r\n");
+    start("ProductRange=i:2\n");
+    auto *legend = m_form->findChild<QWidget *>(u"PanelHintColorCodes"_s);
+    QVERIFY(!legend->isVisible());
+    // The middle of a cell's column at the middle of its row: the first column is narrower than the tree's indent.
+    QHeaderView *header = list()->header();
+    const auto cellCentre = [this, header](int row, int column) {
+        const QRect cell = list()->visualRect(list()->model()->index(row, column));
+        return QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, cell.center().y());
+    };
+    const auto press = [this, cellCentre](int row, int column) {
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, cellCentre(row, column));
+    };
+    press(2, ResultList::ColumnMarker);
+    QVERIFY(legend->isVisible());
+    // Beside the first column, at the height of the row.
+    const QRect row = list()->visualRect(list()->model()->index(2, ResultList::ColumnType));
+    const QPoint corner = list()->viewport()->mapTo(
+        legend->parentWidget(), QPoint(header->sectionViewportPosition(0) + header->sectionSize(0), row.top()));
+    QVERIFY(legend->x() >= corner.x());
+    // Kept inside the list's panel when the row is too low for it.
+    QCOMPARE(legend->y(), qMax(0, qMin(corner.y(), legend->parentWidget()->height() - legend->height())));
+    // The four colours of the catalogue, then the customer keys' mark and the named user groups.
+    const QList<ColourLegend::Row> rows = m_form->colourLegend().rows();
+    QCOMPARE(rows.size(), 4 + 3);
+    QCOMPARE(rows[0].colour, QColor(0x00, 0x91, 0xDC));
+    QCOMPARE(rows[4].text, u"Car part"_s);
+    QCOMPARE(rows[4].colour, QColor(0xFF, 0x00, 0x00));
+    QCOMPARE(rows[5].text, u"Own"_s);
+    QCOMPARE(rows[6].text, u"Spare"_s);
+    QCOMPARE(rows[6].colour, QColor(0x00, 0x00, 0xFF));
+    QCOMPARE(legend->findChild<QLabel *>(u"LabelColorCode7"_s)->text(), u"Spare"_s);
+    // The user group's row is drawn in its colour.
+    const QModelIndex valve = list()->model()->match(list()->model()->index(0, ResultList::ColumnType), Qt::DisplayRole,
+                                                      u"MY-VALVE"_s, 1, Qt::MatchExactly).value(0);
+    QCOMPARE(valve.siblingAtColumn(ResultList::ColumnMarker).data(Qt::BackgroundRole).value<QColor>(), QColor(0x00, 0x00, 0xFF));
+    QCOMPARE(valve.siblingAtColumn(ResultList::ColumnPartNo).data().toString(), u"Spare"_s);
+    press(3, ResultList::ColumnDescription);
+    QVERIFY(!legend->isVisible());
 }
 
 void TestSearchWindow::encryptMenu_encryptsTheChosenFile()

@@ -19,6 +19,8 @@ private slots:
     void init();
     void firstFileByNameWithoutCase();
     void searchKeys();
+    void searchKeys_colourTheirRows_data();
+    void searchKeys_colourTheirRows();
     void informationFiles_whichFileFeedsWhichColumn();
     void informationFiles_settingsAndTexts();
     void informationFiles_encryptedForTheirAudience();
@@ -114,6 +116,40 @@ void TestUserData::searchKeys()
     QCOMPARE(indices(u"536256"_s), std::vector<int>({3, 4}));
     QCOMPARE(indices(u"8100554"_s), std::vector<int>({2}));
     QVERIFY(indices(u"53625"_s).empty());
+}
+
+void TestUserData::searchKeys_colourTheirRows_data()
+{
+    QTest::addColumn<QString>("partNo");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typeCode");
+    QTest::addColumn<bool>("coloured");
+
+    QTest::newRow("a key without type text") << u"100"_s << u"F"_s << u"ANY"_s << true;
+    QTest::newRow("ordinary row, other type text") << u"200"_s << QString() << u"OTHER"_s << true;
+    QTest::newRow("configurable, its key's text") << u"200"_s << u"F"_s << u"MINE"_s << true;
+    QTest::newRow("configurable, another text") << u"200"_s << u"F"_s << u"OTHER"_s << false;
+    QTest::newRow("variable, text and second line") << u"300"_s << u"X"_s << u"MINE-3 | LINE"_s << true;
+    QTest::newRow("variable, first text alone") << u"300"_s << u"X"_s << u"MINE-3"_s << false;
+    QTest::newRow("no key for the part number") << u"400"_s << QString() << u"MINE"_s << false;
+}
+
+void TestUserData::searchKeys_colourTheirRows()
+{
+    QFETCH(QString, partNo);
+    QFETCH(QString, kind);
+    QFETCH(QString, typeCode);
+    QFETCH(bool, coloured);
+    QList<Notice> notices;
+    const SearchKeyFile file = readSearchKeys(u"keys.txt"_s,
+                                              "[Additional_SearchKey]\r\nK1=100\r\nK2=200;MINE\r\n"
+                                              "K3=300;MINE-3;LINE\r\n",
+                                              m_options, notices);
+    ProductRecord record;
+    record.partNo = partNo;
+    record.kind = kind;
+    record.typeCode = typeCode;
+    QCOMPARE(colouredByCustomerKey(file, record), coloured);
 }
 
 void TestUserData::informationFiles_whichFileFeedsWhichColumn()

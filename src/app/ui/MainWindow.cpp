@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "SplashScreen.h"
+#include "desktop/TextLines.h"
 #include "desktop/platform/Launcher.h"
 #include "desktop/ui/TextBinder.h"
 #include "packages/Packages.h"
@@ -10,6 +11,8 @@
 #include "product/ui/PicturePanels.h"
 #include "product/ui/ProductActions.h"
 #include "product/ui/QuickStartButtons.h"
+#include "search/QueryText.h"
+#include "search/ui/ColourLegend.h"
 #include "search/ui/LengthField.h"
 #include "search/ui/ListZoom.h"
 #include "search/ui/MultiSelectionPanel.h"
@@ -17,6 +20,7 @@
 #include "search/ui/SearchController.h"
 #include "session/WindowPlacement.h"
 #include "userdata/UserData.h"
+#include "userdata/ui/CustomerKeyPanel.h"
 #include "userdata/ui/EncryptMenu.h"
 #include "settings/QuickStartCommand.h"
 #include "widgets/FlowToolBar.h"
@@ -112,6 +116,19 @@ MainWindow::MainWindow(StartupEnvironment environment, Launcher &launcher, Splas
                 }
             });
     connect(m_search, &SearchController::searchFieldsAnswered, this, [this] { m_secondLineAnswered = true; });
+    connect(m_customerKeys, &CustomerKeyPanel::entryChosen, this, &MainWindow::customerEntryChosen);
+    connect(m_productList, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) {
+        if (index.column() != ResultList::ColumnMarker) {
+            m_colourLegend->hide();
+            return;
+        }
+        // Beside the column, whose cells the tree's indent overlaps, at the row's height.
+        const QHeaderView *header = m_productList->header();
+        const int right = header->sectionViewportPosition(ResultList::ColumnMarker) + header->sectionSize(ResultList::ColumnMarker);
+        const QPoint at = m_productList->viewport()->mapTo(m_colourLegend->parentWidget(),
+                                                           QPoint(right, m_productList->visualRect(index).top()));
+        m_colourLegend->showAt(at.x() + 2, at.y());
+    });
     connect(m_search, &SearchController::lookupBusy, this, [this](bool busy) {
         if (busy)
             setCursor(Qt::BusyCursor);
@@ -154,6 +171,7 @@ MainWindow::MainWindow(StartupEnvironment environment, Launcher &launcher, Splas
         m_copy->copyLink(title, address, false, mail);
     };
     m_actions = new ProductActions(*m_session, m_launcher, *m_detail, *m_toolBarMain, *this, m_view, std::move(hooks));
+    connect(m_customerKeys, &CustomerKeyPanel::documentationRequested, m_actions, &ProductActions::openLink);
     CopyActions::Hooks copyHooks;
     copyHooks.source = [this] { return copySource(); };
     copyHooks.selectedRows = [this] { return selectedTableRows(); };
@@ -405,9 +423,8 @@ QWidget *MainWindow::buildClientPanel()
     QWidget *listArea = panel("PanelListArea");
     auto *listAreaLayout = new QVBoxLayout(listArea);
     listAreaLayout->setContentsMargins(0, 0, 0, 0);
-    QWidget *addSearchKey = panel("PanelAddSearchKey", listArea);
-    addSearchKey->setVisible(false);
-    listAreaLayout->addWidget(addSearchKey);
+    m_customerKeys = new CustomerKeyPanel(listArea);
+    listAreaLayout->addWidget(m_customerKeys);
 
     QWidget *productListPanel = panel("PanelProductList", listArea);
     auto *productListLayout = new QVBoxLayout(productListPanel);
@@ -425,6 +442,7 @@ QWidget *MainWindow::buildClientPanel()
     m_productList->setObjectName(QStringLiteral("ProductList"));
     m_productList->setRootIsDecorated(true);
     productListLayout->addWidget(m_productList, 1);
+    m_colourLegend = new ColourLegend(productListPanel);
     listAreaLayout->addWidget(productListPanel, 1);
 
     m_panelPartsList = panel("PanelPartsList");
@@ -612,6 +630,7 @@ void MainWindow::applyLanguage(int index)
     setLayoutDirection(s.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     showBasketButtons(s.basketShown());
     m_multiSelection->applyLanguage();
+    refreshColourLegend();
     const bool activated = !m_firstActivationPending && m_startupError.isEmpty() && s.resultList().count() > 0;
     if (activated && s.regionIndex() != regionBefore) {
         // The core range is the region's: stars, range marks and their order are built anew.
@@ -714,12 +733,21 @@ void MainWindow::loadUserDataFiles()
     }
     const SettingsStore &settings = m_session->settings();
     ProductListModel *model = m_search->model();
-    if (const auto &products = m_session->userData().products) {
+    const UserData::Files &files = m_session->userData();
+    if (const auto &products = files.products) {
         std::array<ProductListModel::GroupColours, 10> colours;
         for (size_t n = 0; n < colours.size(); ++n)
-            colours[n] = {products->groups[n].colourBack, products->groups[n].colourFont};
+            colours[n] = {products->groups[n].colourBack, products->groups[n].colourFont, products->groups[n].description};
         model->setUserProductColours(colours);
     }
+    const UserData::SearchKeyFile *keys = files.searchKeys ? &*files.searchKeys : nullptr;
+    m_customerKeys->setKeys(keys);
+    if (keys) {
+        model->setCustomerKeyColours({keys->backColour, keys->colour, [keys](const ProductRecord &record) {
+                                          return UserData::colouredByCustomerKey(*keys, record);
+                                      }});
+    }
+    refreshColourLegend();
     QHeaderView *header = m_productList->header();
     for (int n = 1; n <= 9; ++n) {
         const auto &file = m_session->userData().information[size_t(n - 1)];
@@ -731,6 +759,54 @@ void MainWindow::loadUserDataFiles()
         constexpr int kDefaultWidth = 50;
         header->resizeSection(column, settings.readInteger(Keys::numbered(Keys::ColWidthPrefix, n + 4), kDefaultWidth));
     }
+}
+
+void MainWindow::customerEntryChosen(int index)
+{
+    const UserData::SearchKeyFile *keys = m_customerKeys->keys();
+    if (!keys || index < 0 || index >= int(keys->entries.size()))
+        return;
+    const UserData::SearchKey &key = keys->entries[size_t(index)];
+    const ProductRecord *known = m_session->resultList().findProductRecord(key.partNo());
+    CustomerChoice choice;
+    QString searched;
+    if (known) {
+        choice.idCode1 = key.fields[1];
+        choice.idCode2 = key.fields[2];
+        if (known->isVariableLength())
+            choice.length = QueryText::extractLength(known->typeCode, key.fields[1]).value_or(QString());
+        searched = key.partNo();
+    } else {
+        // Not a part number of the list: the customer's text is searched as a type code.
+        choice.idCode1 = key.fields[1].isEmpty() ? m_view.typeCode : key.fields[1];
+        searched = choice.idCode1;
+    }
+    m_editId1->setText(choice.idCode1);
+    m_editId2->setText(choice.idCode2);
+    m_customerChoice = choice;
+    m_search->selectProduct(searched, true, true);
+    m_customerChoice.reset();
+    m_customerKeys->showEntry(index);
+}
+
+void MainWindow::refreshColourLegend()
+{
+    const Session &s = *m_session;
+    QList<ColourLegend::Row> rows{
+        {QColor(0x00, 0x91, 0xDC), s.text(TextLine::CoreRange)},
+        {QColor(0xD0, 0x00, 0x19), s.text(TextLine::Discontinued)},
+        {QColor(0x00, 0x96, 0x3C), s.text(TextLine::Configurable)},
+        {QColor(0xFF, 0x96, 0x00), s.text(TextLine::VariableLength)},
+    };
+    if (const auto &keys = s.userData().searchKeys)
+        rows.append({keys->colour, keys->description.isEmpty() ? s.text(TextLine::FastType) : keys->description});
+    if (const auto &products = s.userData().products) {
+        for (const UserData::ProductGroup &group : products->groups) {
+            if (!group.description.isEmpty())
+                rows.append({group.colourBack, group.description});
+        }
+    }
+    m_colourLegend->setRows(rows);
 }
 
 void MainWindow::loadLogoAndDetectPackages()
@@ -801,6 +877,19 @@ DetailContext MainWindow::detailContext(bool fromCustomerList) const
     context.editId2 = m_editId2->text();
     context.editX = m_editX->text();
     context.fromCustomerList = fromCustomerList;
+    if (const UserData::SearchKeyFile *keys = m_customerKeys->keys()) {
+        context.customerKeyPanelVisible = true;
+        context.customerNumberShown = keys->showFastType;
+        context.customerChoice = m_customerChoice;
+        context.customerKeys = [keys](const QString &partNo) {
+            std::vector<CustomerKeyEntry> found;
+            for (const int index : keys->withPartNo(partNo)) {
+                const UserData::SearchKey &key = keys->entries[size_t(index)];
+                found.push_back({index, key.key, key.fields[1], key.fields[2]});
+            }
+            return found;
+        };
+    }
     context.internalMode = s.internalMode();
     context.showSap = s.settings().read(Keys::ShowSAP);
     context.publicShop = s.publicShop();
@@ -899,6 +988,12 @@ void MainWindow::applyDetails(const ProductDetails &view)
     if (view.editX && m_editX->text() != *view.editX)
         m_editX->setText(*view.editX);
     m_editId2->setVisible(view.editId2Visible);
+    if (view.customerKey && m_customerKeys->keys()) {
+        if (*view.customerKey < 0)
+            m_customerKeys->reset();
+        else
+            m_customerKeys->showEntry(*view.customerKey);
+    }
     const QString idStyle = QStringLiteral("QLineEdit { background-color: %1; }").arg(view.idFieldBackground.name());
     m_editId1->setStyleSheet(idStyle);
     m_editId2->setStyleSheet(idStyle);
@@ -998,6 +1093,10 @@ CopySource MainWindow::copySource() const
     }
     source.relDataSheetShown = m_view.isVisible(QStringLiteral("ToolBarRelDataSheet"));
     source.basketShown = s.basketShown();
+    if (const UserData::SearchKeyFile *keys = m_customerKeys->keys()) {
+        source.customerNumber = m_customerKeys->shownCustomerNo();
+        source.customerKeyTitle = keys->description;
+    }
     return source;
 }
 

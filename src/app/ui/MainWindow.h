@@ -14,6 +14,8 @@ class DetailPanel;
 class FlowToolBar;
 class Launcher;
 class LinkLabel;
+class ColourLegend;
+class CustomerKeyPanel;
 class EncryptMenu;
 class LengthField;
 class ListZoom;
@@ -69,10 +71,14 @@ public:
     QString shownPartNo() const { return m_view.partNo; }
     // What the detail view shows, as data.
     const ProductDetails &details() const { return m_view; }
+    // What the copies of the shown product are made from.
+    CopySource copySource() const;
     ProductActions &productActions() { return *m_actions; }
     CopyActions &copyActions() { return *m_copy; }
     DetailPanel &detailPanel() { return *m_detail; }
     EncryptMenu &encryptMenu() { return *m_encryptMenu; }
+    CustomerKeyPanel &customerKeys() { return *m_customerKeys; }
+    ColourLegend &colourLegend() { return *m_colourLegend; }
     // Moves the list zoom to a position (6 ... 18).
     void setZoom(int position);
     // Fetches the key features of the shown product into the feature list;
@@ -129,6 +135,8 @@ private:
     QString dealerShopAddress() const;
     // Reads the user data files and shows their columns.
     void loadUserDataFiles();
+    void customerEntryChosen(int index);
+    void refreshColourLegend();
     // Builds the result list anew; the product named stays focused.
     void buildResultList(QString focusPartNo = {}, QString focusTypeCode = {});
     void selectLastProduct();
@@ -153,7 +161,6 @@ private:
     void fitTopSplitterToPicture();
     // Scrolls the focused row of the result list into the middle of the list.
     void centreFocusedRow();
-    CopySource copySource() const;
     QList<CopyFormats::TableRow> selectedTableRows() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void restoreLayout();
@@ -219,6 +226,9 @@ private:
     QWidget *m_panelXLength = nullptr;
     MultiSelectionPanel *m_multiSelection = nullptr;
     EncryptMenu *m_encryptMenu = nullptr;
+    CustomerKeyPanel *m_customerKeys = nullptr;
+    std::optional<CustomerChoice> m_customerChoice; // while a chosen customer entry is being shown
+    ColourLegend *m_colourLegend = nullptr;
     bool m_topPanelExpanded = false; // the second search line's room, as the settings keep it
     SearchController *m_search = nullptr;
 };

@@ -124,7 +124,25 @@ void ProductListModel::setUserProductColours(const std::array<GroupColours, 10> 
 {
     m_groups = groups;
     if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ResultList::ColumnCount - 1),
+                         {Qt::BackgroundRole, Qt::DisplayRole});
+}
+
+void ProductListModel::setCustomerKeyColours(CustomerKeyColours colours)
+{
+    m_customerKeys = std::move(colours);
+    if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, ResultList::ColumnCount - 1), {Qt::BackgroundRole});
+}
+
+const ProductListModel::GroupColours &ProductListModel::groupOf(const ProductRecord &record) const
+{
+    return m_groups[size_t(qBound(1, record.sourceNo() - 8999, 10) - 1)];
+}
+
+bool ProductListModel::colouredByCustomerKey(const ProductRecord &record) const
+{
+    return m_customerKeys.colours && !record.isChildRow() && m_customerKeys.colours(record);
 }
 
 QColor ProductListModel::rowBackground(const ProductRecord &record) const
@@ -139,8 +157,10 @@ QColor ProductListModel::rowBackground(const ProductRecord &record) const
         colour = kVariableBack;
     if (record.rangeMark == u"A")
         colour = kCoreRangeBack;
+    if (colouredByCustomerKey(record))
+        colour = m_customerKeys.back;
     if (record.kind == u"A") {
-        const GroupColours &group = m_groups[size_t(qBound(1, record.sourceNo() - 8999, 10) - 1)];
+        const GroupColours &group = groupOf(record);
         const QColor &own = record.descriptionNo.isEmpty() ? group.font : group.back;
         if (own.isValid())
             colour = own;
@@ -153,7 +173,7 @@ QColor ProductListModel::rowBackground(const ProductRecord &record) const
 QColor ProductListModel::markerColour(const ProductRecord &record) const
 {
     if (record.kind == u"A") {
-        const QColor &back = m_groups[size_t(qBound(1, record.sourceNo() - 8999, 10) - 1)].back;
+        const QColor &back = groupOf(record).back;
         if (back.isValid())
             return back;
     }
@@ -163,10 +183,14 @@ QColor ProductListModel::markerColour(const ProductRecord &record) const
         return QColor(0x00, 0x96, 0x3C);
     if (record.isVariableLength())
         return QColor(0xFF, 0x96, 0x00);
+    if (record.kind == u"T" && m_customerKeys.marker.isValid())
+        return m_customerKeys.marker;
     if (record.rangeMark == u"A")
         return kBlue;
     if (record.isGroupRow)
         return QColor(0x78, 0x82, 0x8B);
+    if (colouredByCustomerKey(record))
+        return m_customerKeys.marker;
     return QColor(0x37, 0x37, 0x37);
 }
 
@@ -189,6 +213,15 @@ QImage ProductListModel::thumbnail(const QString &pictureId) const
     return image;
 }
 
+QString ProductListModel::partNoText(const ProductRecord &record) const
+{
+    if (record.kind == u"T" && !record.customerNo.isEmpty())
+        return record.customerNo;
+    if (record.kind == u"A" && record.partNo.startsWith(u'-'))
+        return groupOf(record).description;
+    return record.partNo;
+}
+
 QVariant ProductListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
@@ -199,7 +232,7 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         switch (column) {
         case ResultList::ColumnType: return record.typeCode;
-        case ResultList::ColumnPartNo: return record.partNo;
+        case ResultList::ColumnPartNo: return partNoText(record);
         case ResultList::ColumnDescription: return record.description;
         case ResultList::ColumnPackingUnit: return record.packingUnit;
         default:

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <array>
+#include <functional>
 
 // The result list as the view sees it: the visible rows in list order, their
 // child rows under them, fifteen columns with the list's texts and colours.
@@ -42,16 +43,29 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-    // The colours of user product groups 1 ... 10: background and font, as their file sets them.
+    // User product groups 1 ... 10: background and font colours and the name,
+    // as their file sets them.
     struct GroupColours
     {
         QColor back;
         QColor font;
+        QString description;
     };
     void setUserProductColours(const std::array<GroupColours, 10> &groups);
 
+    // While the customer keys show: which rows a key colours, in which colours.
+    struct CustomerKeyColours
+    {
+        QColor back;
+        QColor marker;
+        std::function<bool(const ProductRecord &)> colours;
+    };
+    void setCustomerKeyColours(CustomerKeyColours colours);
+
     QColor rowBackground(const ProductRecord &record) const;
     QColor markerColour(const ProductRecord &record) const;
+    // What the part-number column shows: a customer's number, a user group's name or the part number.
+    QString partNoText(const ProductRecord &record) const;
 
 private:
     const ProductRecord &recordAt(const QModelIndex &index) const;
@@ -63,7 +77,11 @@ private:
     std::vector<int> m_visible;    // row ids in list order
     std::vector<int> m_modelRowOf; // row id -> model row, -1 when hidden
     QStringList m_titles;
+    const GroupColours &groupOf(const ProductRecord &record) const;
+    bool colouredByCustomerKey(const ProductRecord &record) const;
+
     std::array<GroupColours, 10> m_groups;
+    CustomerKeyColours m_customerKeys;
     QString m_thumbnailPackage;
     // Only the rows in view ask for their thumbnail; keep the recent ones.
     mutable QCache<QString, QImage> m_thumbnails{2000};
