@@ -154,6 +154,13 @@ const Message *MessageFile::find(const QString &partNo) const
     return found == byPartNo.cend() ? nullptr : &entries[size_t(found.value())];
 }
 
+std::optional<std::pair<QString, QString>> InformationFile::filterHints() const
+{
+    if (showFilter == false)
+        return std::nullopt;
+    return std::pair{QStringLiteral("\u2714 Filter by ") + description, QStringLiteral("\u2716 Filter by ") + description};
+}
+
 QString InformationFile::textFor(const QString &partNo) const
 {
     const auto found = byPartNo.constFind(partNo);

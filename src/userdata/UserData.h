@@ -107,6 +107,9 @@ struct InformationFile
     QString textFor(const QString &partNo) const;
     // Copies may carry this file's texts.
     bool onClipboard() const { return !notShowOnClipboard && !markers.any(); }
+    // The hints of the column's two filter buttons, unless the file turns them off.
+    std::optional<std::pair<QString, QString>> filterHints() const;
+    bool filterPanelShown() const { return showFilter == true; }
 };
 
 struct ProductGroup

@@ -885,7 +885,14 @@ void TestSearchWindow::customerFields_forInternalUsers()
         QCOMPARE(customers->currentText(), u"100200"_s);
         const int widest = customers->fontMetrics().horizontalAdvance(customers->itemText(1));
         QVERIFY(customers->minimumWidth() >= widest + 24);
+        customers->setCurrentIndex(1);
     }
+    // The customer picked is kept for the next start; a hidden field leaves the stored one alone.
+    m_form->close();
+    SettingsStore settings(m_startup->environment.settingsFile);
+    QVERIFY(settings.open());
+    QCOMPARE(settings.readText(u"EditCustNo"),
+             customersShown ? u"A very long customer number 4711-0815"_s : u"100200"_s);
 }
 
 void TestSearchWindow::topPanelExpanded_keepsTheStoredChoice_data()

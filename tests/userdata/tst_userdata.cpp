@@ -197,6 +197,13 @@ void TestUserData::informationFiles_settingsAndTexts()
     QCOMPARE(files.information[1]->showFilter, std::optional<bool>(false));
     QVERIFY(!files.information[1]->onClipboard());
     QCOMPARE(files.information[2]->showFilter, std::nullopt);
+    // Hints unless turned off; the panel only when asked for.
+    QCOMPARE(stock.filterHints(), std::optional(std::pair(u"\u2714 Filter by Stock"_s, u"\u2716 Filter by Stock"_s)));
+    QVERIFY(stock.filterPanelShown());
+    QCOMPARE(files.information[1]->filterHints(), std::nullopt);
+    QVERIFY(!files.information[1]->filterPanelShown());
+    QVERIFY(files.information[2]->filterHints());
+    QVERIFY(!files.information[2]->filterPanelShown());
     QCOMPARE(files.information[2]->textFor(u"536256"_s), u"b"_s);
     QCOMPARE(files.information[2]->entries.size(), size_t(2));
 }

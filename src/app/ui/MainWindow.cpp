@@ -1357,6 +1357,8 @@ void MainWindow::saveAll()
     if (const int subTop = m_splitterTop->sizes().value(0); subTop > 0)
         writeInt(Keys::PanelSubTop.name, subTop);
     writeInt(Keys::ZoomFactor.name, m_zoom->position());
+    if (const auto *customers = findChild<QComboBox *>(QStringLiteral("CBCustNo")); customers && !customers->isHidden())
+        writeText(u"EditCustNo", customers->currentText());
     m_copy->saveChoices();
     for (int column = 0; column < ResultList::ColumnPhoto; ++column) {
         // An information column keeps its stored width while its file is away.
