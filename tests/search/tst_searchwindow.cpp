@@ -605,7 +605,7 @@ void TestSearchWindow::userData_extendsTheList()
                                 "[Additional_SearchKey]\r\n4711=559311;KCNGF-MINE;;;;;stock A;;;x|y\r\n");
     m_startup->writeProgramFile(u"AdditionalMessage.txt"_s, "[Additional_Information]\r\n536256=Call us;first\r\n");
     const QStringList information{u"[Settings]"_s, u"AdditionalInformationDescription=Stock"_s,
-                                  u"EmptyValueAdditionalInformation=none"_s, u"[Additional_Information]"_s,
+                                  u"EmptyValueAdditionalInformation=none"_s, u"Color=$0000FFFF"_s, u"[Additional_Information]"_s,
                                   u"536256=12 pcs"_s};
     m_startup->writeProgramFile(
         u"AdditionalInformation2.txt"_s,
@@ -625,6 +625,12 @@ void TestSearchWindow::userData_extendsTheList()
     QVERIFY(list()->isColumnHidden(ResultList::ColumnFirstAddInfo));
     QCOMPARE(list()->model()->headerData(stock, Qt::Horizontal).toString(), u"Stock"_s);
     QCOMPARE(list()->currentIndex().siblingAtColumn(stock).data().toString(), u"12 pcs"_s);
+    // A text of its own is highlighted in the file's colour; the default text is not.
+    const QColor yellow(0xFF, 0xFF, 0x00);
+    QCOMPARE(list()->currentIndex().siblingAtColumn(stock).data(Qt::BackgroundRole).value<QColor>(), yellow);
+    const QModelIndex other = list()->model()->index(list()->currentIndex().row() == 0 ? 1 : 0, stock);
+    QCOMPARE(other.data().toString(), u"none"_s);
+    QVERIFY(other.data(Qt::BackgroundRole).value<QColor>() != yellow);
     // The product's message shows in the detail view.
     QCOMPARE(label("Label_Add_Message"), u"Call us\nfirst"_s);
     QVERIFY(widget("Label_Add_Message")->isVisible());

@@ -748,6 +748,12 @@ void MainWindow::loadUserDataFiles()
                                       }});
     }
     refreshColourLegend();
+    std::array<ProductListModel::InfoHighlight, 9> highlights;
+    for (size_t k = 0; k < highlights.size(); ++k) {
+        if (const auto &file = files.information[k])
+            highlights[k] = {file->colour, file->emptyValue};
+    }
+    model->setInfoHighlights(highlights);
     QHeaderView *header = m_productList->header();
     for (int n = 1; n <= 9; ++n) {
         const auto &file = m_session->userData().information[size_t(n - 1)];

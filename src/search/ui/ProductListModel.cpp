@@ -135,6 +135,14 @@ void ProductListModel::setCustomerKeyColours(CustomerKeyColours colours)
         emit dataChanged(index(0, 0), index(rowCount() - 1, ResultList::ColumnCount - 1), {Qt::BackgroundRole});
 }
 
+void ProductListModel::setInfoHighlights(const std::array<InfoHighlight, 9> &highlights)
+{
+    m_infoHighlights = highlights;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, ResultList::ColumnFirstAddInfo), index(rowCount() - 1, ResultList::ColumnFirstAddInfo + 8),
+                         {Qt::BackgroundRole});
+}
+
 const ProductListModel::GroupColours &ProductListModel::groupOf(const ProductRecord &record) const
 {
     return m_groups[size_t(qBound(1, record.sourceNo() - 8999, 10) - 1)];
@@ -241,7 +249,15 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
             return {};
         }
     case Qt::BackgroundRole:
-        return column == ResultList::ColumnMarker ? markerColour(record) : rowBackground(record);
+        if (column == ResultList::ColumnMarker)
+            return markerColour(record);
+        if (column >= ResultList::ColumnFirstAddInfo && column < ResultList::ColumnFirstAddInfo + 9 && !record.isGroupRow) {
+            const size_t k = size_t(column - ResultList::ColumnFirstAddInfo);
+            const InfoHighlight &highlight = m_infoHighlights[k];
+            if (highlight.colour != Qt::white && record.addInfo[k] != highlight.defaultText)
+                return highlight.colour;
+        }
+        return rowBackground(record);
     case Qt::ForegroundRole:
         return record.isGroupRow ? QVariant(kBlue) : QVariant();
     case Qt::FontRole:

@@ -62,6 +62,15 @@ public:
     };
     void setCustomerKeyColours(CustomerKeyColours colours);
 
+    // Information column k (0 ... 8) highlights its texts other than the file's
+    // default text in a colour; white highlights nothing.
+    struct InfoHighlight
+    {
+        QColor colour = Qt::white;
+        QString defaultText;
+    };
+    void setInfoHighlights(const std::array<InfoHighlight, 9> &highlights);
+
     QColor rowBackground(const ProductRecord &record) const;
     QColor markerColour(const ProductRecord &record) const;
     // What the part-number column shows: a customer's number, a user group's name or the part number.
@@ -82,6 +91,7 @@ private:
 
     std::array<GroupColours, 10> m_groups;
     CustomerKeyColours m_customerKeys;
+    std::array<InfoHighlight, 9> m_infoHighlights;
     QString m_thumbnailPackage;
     // Only the rows in view ask for their thumbnail; keep the recent ones.
     mutable QCache<QString, QImage> m_thumbnails{2000};
