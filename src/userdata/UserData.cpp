@@ -441,8 +441,12 @@ bool colouredByCustomerKey(const SearchKeyFile &file, const ProductRecord &recor
         const QString &typeText = key.fields[1];
         if (typeText.isEmpty() || (record.kind != u"F" && record.kind != u"X"))
             return true;
+        // The type code is the key's text, then " | " and its second line when there is one.
         const QString &secondLine = key.fields[2];
-        if (record.typeCode == (secondLine.isEmpty() ? typeText : typeText + QStringLiteral(" | ") + secondLine))
+        const QStringView type(record.typeCode);
+        if (secondLine.isEmpty() ? type == typeText
+                                 : type.size() == typeText.size() + 3 + secondLine.size() && type.startsWith(typeText)
+                                       && type.mid(typeText.size(), 3) == u" | " && type.endsWith(secondLine))
             return true;
     }
     return false;
