@@ -17,6 +17,37 @@ namespace {
 const QString kInformationHeader = QStringLiteral("[Additional_Information]");
 const QString kProductsHeader = QStringLiteral("[Additional_Products]");
 
+// The key an information value under `key` is unscrambled with; none when it is stored as it stands.
+std::optional<quint16> informationKey(QStringView key, const Markers &markers, const Reader &reader)
+{
+    const std::optional<int> n = QueryText::platformInteger(key);
+    if (!n)
+        return std::nullopt;
+    using TextScrambler::lineKey;
+    if (reader.dealerMode) {
+        if (markers.everybodyX)
+            return lineKey(*n, reader.commonKey);
+        if (markers.internalX)
+            return lineKey(*n, reader.dealerKey);
+        return std::nullopt;
+    }
+    if (markers.user)
+        return reader.userId;
+    if (markers.userX)
+        return lineKey(*n, reader.userId);
+    if (markers.internal && reader.internalMode)
+        return reader.internalKey;
+    if (markers.internalX && reader.internalMode)
+        return lineKey(*n, reader.internalKey);
+    if (markers.everybodyX)
+        return lineKey(*n, reader.commonKey);
+    if (markers.domain)
+        return reader.domainId;
+    if (markers.domainX)
+        return lineKey(*n, reader.domainId);
+    return std::nullopt;
+}
+
 } // namespace
 
 QString markerOf(Audience audience)
@@ -73,11 +104,11 @@ QString decodeFile(const QByteArray &bytes, Encoding *encoding)
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         found = Encoding::Utf8;
-        text = QString::fromUtf8(bytes.mid(3));
+        text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
     } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         found = bytes.startsWith("\xFF\xFE") ? Encoding::Utf16LE : Encoding::Utf16BE;
         QStringDecoder decoder(found == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        text = decoder(bytes.mid(2));
+        text = decoder(QByteArrayView(bytes).sliced(2));
     } else {
         text = TextScrambler::fromCodePage(bytes);
     }
@@ -124,36 +155,53 @@ QString encryptFile(const QString &path, Audience audience, const Keys &keys)
 QStringList splitLines(const QString &text)
 {
     QStringList lines;
-    const QChar *begin = text.constData();
-    const QChar *end = begin + text.size();
-    const QChar *start = begin;
-    for (const QChar *at = begin; at != end; ++at) {
-        if (*at != u'\n' && *at != u'\r')
+    for (const QStringView line : lineViews(text))
+        lines << line.toString();
+    return lines;
+}
+
+QList<QStringView> lineViews(QStringView text)
+{
+    QList<QStringView> lines;
+    const char16_t *begin = text.utf16();
+    const char16_t *end = begin + text.size();
+    const char16_t *start = begin;
+    for (const char16_t *at = begin; at != end; ++at) {
+        if (*at > u'\r' || (*at != u'\n' && *at != u'\r')) // the first test settles nearly every character
             continue;
-        lines << QString(start, at - start);
+        lines << QStringView(start, at - start);
         if (*at == u'\r' && at + 1 != end && at[1] == u'\n')
             ++at;
         start = at + 1;
     }
     if (start != end)
-        lines << QString(start, end - start); // a last line without its end
+        lines << QStringView(start, end - start); // a last line without its end
     return lines;
 }
 
 Markers readMarkers(const QStringList &lines)
 {
+    return readMarkers(QList<QStringView>(lines.cbegin(), lines.cend()));
+}
+
+Markers readMarkers(const QList<QStringView> &lines)
+{
     Markers markers;
     bool inSettings = false;
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
+    for (const QStringView line : lines) {
+        if (!inSettings && !line.isEmpty() && line.front() != u'[' && !line.front().isSpace())
+            continue; // neither a header nor a setting: most lines of a large file
+        const QStringView trimmed = line.trimmed();
         if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
             inSettings = trimmed.compare(u"[Settings]", Qt::CaseInsensitive) == 0;
             continue;
         }
-        const qsizetype equals = line.indexOf(u'=');
-        if (!inSettings || equals < 0)
+        if (!inSettings)
             continue;
-        const QString name = line.left(equals).trimmed().toLower();
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            continue;
+        const QString name = line.left(equals).trimmed().toString().toLower();
         const std::optional<int> number = QueryText::platformInteger(line.mid(equals + 1).trimmed());
         const bool on = number && *number != 0;
         bool *flag = name == u"cryptedx" ? &markers.userX
@@ -234,33 +282,14 @@ QString decryptProductLine(const QString &line, const Markers &markers, const Re
 
 QString decryptInformationValue(QStringView key, const QString &value, const Markers &markers, const Reader &reader)
 {
-    const std::optional<int> n = QueryText::platformInteger(key);
-    if (!n)
-        return value;
-    using TextScrambler::lineKey;
-    using TextScrambler::unscramble;
-    if (reader.dealerMode) {
-        if (markers.everybodyX)
-            return unscramble(value, lineKey(*n, reader.commonKey));
-        if (markers.internalX)
-            return unscramble(value, lineKey(*n, reader.dealerKey));
-        return value;
-    }
-    if (markers.user)
-        return unscramble(value, reader.userId);
-    if (markers.userX)
-        return unscramble(value, lineKey(*n, reader.userId));
-    if (markers.internal && reader.internalMode)
-        return unscramble(value, reader.internalKey);
-    if (markers.internalX && reader.internalMode)
-        return unscramble(value, lineKey(*n, reader.internalKey));
-    if (markers.everybodyX)
-        return unscramble(value, lineKey(*n, reader.commonKey));
-    if (markers.domain)
-        return unscramble(value, reader.domainId);
-    if (markers.domainX)
-        return unscramble(value, lineKey(*n, reader.domainId));
-    return value;
+    const std::optional<quint16> valueKey = informationKey(key, markers, reader);
+    return valueKey ? TextScrambler::unscramble(value, *valueKey) : value;
+}
+
+QString decryptInformationValue(QStringView key, QStringView value, const Markers &markers, const Reader &reader)
+{
+    const std::optional<quint16> valueKey = informationKey(key, markers, reader);
+    return valueKey ? TextScrambler::unscramble(value, *valueKey) : value.toString();
 }
 
 } // namespace FileEncryption

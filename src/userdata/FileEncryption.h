@@ -77,11 +77,14 @@ struct Reader
 
 // The markers of a file's Settings section (names without regard to case; any non-zero number is true).
 Markers readMarkers(const QStringList &lines);
+Markers readMarkers(const QList<QStringView> &lines);
 // The file as a reader sees it: product lines and information values decrypted
 // where the audience allows, everything else as stored.
 QStringList decryptLines(const QStringList &lines, const Reader &reader);
 // The lines of a file's text, whatever ends them.
 QStringList splitLines(const QString &text);
+// The same lines as views into `text`, which must outlive them.
+QList<QStringView> lineViews(QStringView text);
 
 // The base keys a reader holds: this deployment's and release's, and the reader's own.
 Reader readerFor(const Deployment &deployment, const DealerStrings &dealer, quint16 userId, quint16 domainId,
@@ -93,5 +96,7 @@ std::optional<quint16> baseKey(const Deployment &deployment, QStringView secret)
 QString decryptProductLine(const QString &line, const Markers &markers, const Reader &reader);
 // A value of an information file under key `key` (the text left of "=").
 QString decryptInformationValue(QStringView key, const QString &value, const Markers &markers, const Reader &reader);
+// The same for a value still in the file's text, copied only when it is not encrypted.
+QString decryptInformationValue(QStringView key, QStringView value, const Markers &markers, const Reader &reader);
 
 } // namespace FileEncryption

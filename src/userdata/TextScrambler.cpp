@@ -22,6 +22,11 @@ quint16 nextKey(quint8 scrambled, quint16 key)
     return static_cast<quint16>((quint32(scrambled) + key) * kMultiplier + kIncrement);
 }
 
+QChar codePageChar(quint8 b)
+{
+    return b >= 0x80 && b < 0xA0 ? QChar(kHighControls[b - 0x80]) : QChar(b);
+}
+
 int valueOf(QChar c)
 {
     const char16_t u = c.unicode();
@@ -100,7 +105,24 @@ QString scramble(const QString &text, quint16 key)
 
 QString unscramble(QStringView packed, quint16 key)
 {
-    return fromCodePage(unscrambleBytes(unpack(packed), key));
+    // unpack, unscrambleBytes and fromCodePage in one pass: encrypted information
+    // files hold tens of thousands of values, and the byte arrays between them cost more than the work.
+    const qsizetype groups = packed.size() / 4;
+    const qsizetype rest = packed.size() % 4;
+    QString out(groups * 3 + std::max<qsizetype>(0, rest - 1), Qt::Uninitialized);
+    QChar *to = out.data();
+    for (qsizetype i = 0; i < packed.size(); i += 4) {
+        const qsizetype group = std::min<qsizetype>(4, packed.size() - i);
+        quint32 v = 0;
+        for (qsizetype k = 0; k < group; ++k)
+            v |= quint32(valueOf(packed[i + k])) << (6 * k);
+        for (qsizetype k = 0; k < group - 1; ++k) {
+            const auto c = static_cast<quint8>(v >> (8 * k));
+            *to++ = codePageChar(static_cast<quint8>(c ^ (key >> 8)));
+            key = nextKey(c, key);
+        }
+    }
+    return out;
 }
 
 quint16 lineKey(int n, quint16 base)
@@ -130,11 +152,16 @@ QByteArray toCodePage(const QString &text)
 
 QString fromCodePage(const QByteArray &bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar *to = out.data();
-    for (const char byte : bytes) {
-        const auto b = static_cast<quint8>(byte);
-        *to++ = b >= 0x80 && b < 0xA0 ? QChar(kHighControls[b - 0x80]) : QChar(b);
+    // Latin-1 differs only in 0x80 ... 0x9F, and Qt converts it many bytes at a time.
+    QString out = QString::fromLatin1(bytes);
+    bool anyHighControl = false;
+    for (const char byte : bytes) // without an early exit, so that the compiler can vectorise it
+        anyHighControl |= (static_cast<quint8>(byte) & 0xE0) == 0x80;
+    if (!anyHighControl)
+        return out;
+    for (QChar &c : out) {
+        if (c.unicode() >= 0x80 && c.unicode() < 0xA0)
+            c = codePageChar(static_cast<quint8>(c.unicode()));
     }
     return out;
 }

@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <numeric>
 
 namespace UserData {
 
@@ -76,6 +75,108 @@ QString firstBeginningWith(const QStringList &names, const QString &prefix)
             return name;
     }
     return {};
+}
+
+// Where `c` first stands in `text`, else the text's size. A plain loop: QStringView::indexOf
+// is built for long texts, and the fields of a line are short.
+qsizetype indexOrEnd(QStringView text, char16_t c)
+{
+    return std::find(text.begin(), text.end(), c) - text.begin();
+}
+
+// A text to sort in QString's order (by UTF-16 code unit, then by length),
+// optionally with its ASCII capitals read as small letters.
+struct SortText
+{
+    QStringView text;
+    bool lowerAscii = false;
+    char16_t at(qsizetype i) const
+    {
+        const char16_t u = text[i].unicode();
+        return lowerAscii && u >= u'A' && u <= u'Z' ? char16_t(u - u'A' + u'a') : u;
+    }
+};
+
+// The indices of `texts` in order of the texts, equal texts in index order.
+// Large files make this costly mostly by reaching each text in memory, so the
+// eight code units after what all texts share are packed into integers, and
+// the texts themselves are read only when those are equal and the texts longer.
+std::vector<int> orderOf(const std::vector<SortText> &texts)
+{
+    qsizetype shared = texts.empty() ? 0 : texts.front().text.size();
+    for (const SortText &text : texts) {
+        shared = std::min(shared, text.text.size());
+        for (qsizetype i = 0; i < shared; ++i) {
+            if (text.at(i) != texts.front().at(i))
+                shared = i;
+        }
+    }
+    const qsizetype packed = shared + 8;
+    struct Key
+    {
+        quint64 high = 0; // code units shared + 0 ... shared + 3, each 0 past the end
+        quint64 low = 0;  // shared + 4 ... shared + 7
+        qsizetype size = 0;
+        int index = 0;
+    };
+    std::vector<Key> keys;
+    keys.reserve(texts.size());
+    for (const SortText &text : texts) {
+        Key key{0, 0, text.text.size(), int(keys.size())};
+        for (qsizetype i = shared; i < std::min(packed, key.size); ++i)
+            (i < shared + 4 ? key.high : key.low) |= quint64(text.at(i)) << (16 * (3 - (i - shared) % 4));
+        keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end(), [&texts, packed](const Key &a, const Key &b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        if (a.size <= packed || b.size <= packed) {
+            // Equal so far, so the shorter text begins the longer one.
+            return a.size != b.size ? a.size < b.size : a.index < b.index;
+        }
+        const SortText &x = texts[size_t(a.index)];
+        const SortText &y = texts[size_t(b.index)];
+        for (qsizetype i = packed; i < std::min(a.size, b.size); ++i) {
+            if (x.at(i) != y.at(i))
+                return x.at(i) < y.at(i);
+        }
+        return a.size != b.size ? a.size < b.size : a.index < b.index; // equal texts keep their order
+    });
+    std::vector<int> order;
+    order.reserve(keys.size());
+    for (const Key &key : keys)
+        order.push_back(key.index);
+    return order;
+}
+
+// The lines that hold "=", in order of their case-folded text, equal lines in their own order.
+std::vector<QStringView> entryLinesWithoutCase(const QList<QStringView> &lines)
+{
+    std::vector<QStringView> entryLines;
+    std::vector<SortText> folded;
+    QStringList foldedCopies; // keeps the texts of lines beyond ASCII alive while sorting
+    for (const QStringView line : lines) {
+        if (indexOrEnd(line, u'=') == line.size())
+            continue;
+        entryLines.push_back(line);
+        char16_t all = 0; // every unit or'ed together tells whether the line is ASCII
+        for (const QChar c : line)
+            all |= c.unicode();
+        // ASCII folds by lowering its letters, which the sort does as it reads.
+        if (all < 0x80) {
+            folded.push_back({line, true});
+        } else {
+            foldedCopies << line.toString().toCaseFolded();
+            folded.push_back({foldedCopies.constLast(), false});
+        }
+    }
+    std::vector<QStringView> sorted;
+    sorted.reserve(entryLines.size());
+    for (const int at : orderOf(folded))
+        sorted.push_back(entryLines[size_t(at)]);
+    return sorted;
 }
 
 void index(const auto &entries, QHash<QString, qsizetype> &byPartNo, auto partNoOf)
@@ -188,36 +289,30 @@ std::optional<SearchKeyFile> searchKeysOf(const QString &fileName, const UserDat
     file.backColour = colourSetting(text, u"BackColor", file.backColour);
     file.columnWidth1 = text.integer(kSettings, u"ColumnWidth1", 150);
     file.columnWidth2 = text.integer(kSettings, u"ColumnWidth2", 250);
-    const QStringList lines = text.lines(u"Additional_SearchKey");
-    // Sorted without regard to case; folding each line once keeps 100 000 lines quick.
-    std::vector<std::pair<QString, qsizetype>> order;
-    order.reserve(size_t(lines.size()));
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        order.emplace_back(lines[i].toCaseFolded(), i);
-    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    file.entries.reserve(size_t(lines.size()));
-    for (const auto &[folded, at] : order) {
-        const QString &line = lines[at];
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0)
-            continue;
-        SearchKey entry;
-        entry.key = line.left(equals);
+    const std::vector<QStringView> lines = entryLinesWithoutCase(text.lineViews(u"Additional_SearchKey"));
+    file.entries.reserve(lines.size());
+    // The part numbers for the index, read where they lie together in the file's text.
+    std::vector<SortText> partNos;
+    partNos.reserve(lines.size());
+    for (const QStringView line : lines) {
+        const qsizetype equals = indexOrEnd(line, u'=');
+        SearchKey &entry = file.entries.emplace_back();
+        entry.key = line.first(equals).toString();
         // The fields are the texts between the separators, so a value without a final ";" loses nothing.
-        size_t k = 0;
-        for (const QStringView field : QStringView(line).mid(equals + 1).tokenize(u';')) {
-            if (k == entry.fields.size())
+        QStringView rest = line.sliced(equals + 1);
+        for (size_t k = 0; k < entry.fields.size(); ++k) {
+            const qsizetype separator = indexOrEnd(rest, u';');
+            entry.fields[k] = rest.first(separator).toString();
+            if (k == 0)
+                partNos.push_back({rest.first(separator)});
+            if (separator == rest.size())
                 break;
-            entry.fields[k++] = field.toString();
+            rest = rest.sliced(separator + 1);
         }
         entry.fields[9].replace(u'|', u';');
-        file.entries.push_back(std::move(entry));
     }
-    file.byPartNo.resize(file.entries.size());
-    std::iota(file.byPartNo.begin(), file.byPartNo.end(), 0);
-    std::stable_sort(file.byPartNo.begin(), file.byPartNo.end(), [&file](int a, int b) {
-        return file.entries[size_t(a)].fields[0] < file.entries[size_t(b)].fields[0];
-    });
+    // Equal part numbers stay in entry order, as withPartNo promises.
+    file.byPartNo = orderOf(partNos);
     return file;
 }
 
@@ -246,15 +341,15 @@ InformationFile readInformation(int number, const QString &fileName, const QByte
                         QStringLiteral("Point Overflow in AdditionalInformation%1.TXT").arg(number), true});
         return file;
     }
-    const QStringList lines = text.lines(kInformationSection);
+    const QList<QStringView> lines = text.lineViews(kInformationSection);
     file.entries.reserve(size_t(lines.size()));
-    for (const QString &line : lines) {
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0)
+    for (const QStringView line : lines) {
+        const qsizetype equals = indexOrEnd(line, u'=');
+        if (equals == line.size())
             continue;
-        const QString partNo = line.left(equals);
-        file.entries.emplace_back(partNo, FileEncryption::decryptInformationValue(partNo, line.mid(equals + 1),
-                                                                                  file.markers, options.reader));
+        const QStringView partNo = line.first(equals);
+        file.entries.emplace_back(partNo.toString(), FileEncryption::decryptInformationValue(
+                                                         partNo, line.sliced(equals + 1), file.markers, options.reader));
     }
     index(file.entries, file.byPartNo, [](const auto &entry) { return entry.first; });
     return file;

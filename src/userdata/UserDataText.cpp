@@ -3,14 +3,20 @@
 #include "FileEncryption.h"
 #include "search/QueryText.h"
 
-UserDataText UserDataText::parse(const QStringList &lines)
+UserDataText UserDataText::parse(const QString &fileText)
 {
     UserDataText text;
-    text.m_all = lines;
+    text.m_text = fileText;
+    text.m_all = FileEncryption::lineViews(text.m_text);
     Section *current = nullptr;
     bool named = false;
-    for (const QString &line : lines) {
-        const QStringView trimmed = QStringView(line).trimmed();
+    for (const QStringView line : std::as_const(text.m_all)) {
+        // Most lines begin with their data: neither blank nor a header, without trimming them.
+        if (current && !named && !line.isEmpty() && line.front() != u'[' && !line.front().isSpace()) {
+            current->lines << line;
+            continue;
+        }
+        const QStringView trimmed = line.trimmed();
         if (trimmed.isEmpty())
             continue;
         if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
@@ -25,14 +31,14 @@ UserDataText UserDataText::parse(const QStringList &lines)
         current->lines << line;
         const qsizetype equals = named ? line.indexOf(u'=') : -1;
         if (equals > 0)
-            current->values.insert(line.left(equals).trimmed().toLower(), line.mid(equals + 1));
+            current->values.insert(line.left(equals).trimmed().toString().toLower(), line.mid(equals + 1).toString());
     }
     return text;
 }
 
 UserDataText UserDataText::fromBytes(const QByteArray &bytes)
 {
-    return parse(FileEncryption::splitLines(FileEncryption::decodeFile(bytes)));
+    return parse(FileEncryption::decodeFile(bytes));
 }
 
 const UserDataText::Section *UserDataText::section(QStringView name) const
@@ -81,6 +87,14 @@ int UserDataText::integer(QStringView sectionName, QStringView name, int default
 
 QStringList UserDataText::lines(QStringView sectionName) const
 {
+    QStringList lines;
+    for (const QStringView line : lineViews(sectionName))
+        lines << line.toString();
+    return lines;
+}
+
+QList<QStringView> UserDataText::lineViews(QStringView sectionName) const
+{
     const Section *found = section(sectionName);
-    return found ? found->lines : QStringList();
+    return found ? found->lines : QList<QStringView>();
 }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +59,11 @@ private slots:
     void lineKey_data();
     void lineKey();
     void codePage_isWindows1252();
+    void fromCodePage_agreesWithDecoder_data();
+    void fromCodePage_agreesWithDecoder();
+    void decodeFile_byMark_data();
+    void decodeFile_byMark();
+    void unscramble_sameAsItsSteps();
     void credentials_data();
     void credentials();
     void credentials_badStoredText();
@@ -146,6 +152,71 @@ void TestTextEncryption::codePage_isWindows1252()
     QCOMPARE(TextScrambler::toCodePage(u"€ŠŸ é"_s), QByteArray("\x80\x8A\x9F\x20\xE9"));
     QCOMPARE(TextScrambler::fromCodePage("\x80\x8A\x9F\x20\xE9"), u"€ŠŸ é"_s);
     QCOMPARE(TextScrambler::toCodePage(u"漢Ж"_s), QByteArray("??")); // not in the code page
+}
+
+void TestTextEncryption::fromCodePage_agreesWithDecoder_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray every(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        every[b] = static_cast<char>(b);
+    QTest::newRow("every byte") << every;
+    QByteArray backwards = every;
+    std::reverse(backwards.begin(), backwards.end());
+    QTest::newRow("every byte, backwards") << backwards;
+    QTest::newRow("ASCII") << every.first(0x80);
+    QTest::newRow("Latin-1 letters") << every.sliced(0xA0);
+    QTest::newRow("control bytes alone") << every.sliced(0x80, 0x20);
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestTextEncryption::fromCodePage_agreesWithDecoder()
+{
+    QFETCH(QByteArray, bytes);
+    QStringDecoder windows1252("windows-1252");
+    if (!windows1252.isValid())
+        QSKIP("This Qt has no Windows-1252 decoder to compare with");
+    // The decoder also maps the five bytes Windows-1252 leaves undefined to the same code point.
+    QCOMPARE(TextScrambler::fromCodePage(bytes), QString(windows1252(bytes)));
+}
+
+void TestTextEncryption::decodeFile_byMark_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no mark") << QByteArray("a\x80\xE9") << Encoding::CodePage << u"a€é"_s;
+    QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF" "a\xE2\x82\xAC") << Encoding::Utf8 << u"a€"_s;
+    QTest::newRow("UTF-8 mark alone") << QByteArray("\xEF\xBB\xBF") << Encoding::Utf8 << QString();
+    QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE" "a\0\xAC\x20", 6) << Encoding::Utf16LE << u"a€"_s;
+    QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\0a\x20\xAC", 6) << Encoding::Utf16BE << u"a€"_s;
+    QTest::newRow("half a UTF-8 mark") << QByteArray("\xEF\xBB") << Encoding::CodePage << u"ï»"_s;
+    QTest::newRow("empty") << QByteArray() << Encoding::CodePage << QString();
+}
+
+void TestTextEncryption::decodeFile_byMark()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Encoding, encoding);
+    QFETCH(QString, text);
+    Encoding found = Encoding::Utf16BE;
+    QCOMPARE(decodeFile(bytes, &found), text);
+    QCOMPARE(found, encoding);
+}
+
+void TestTextEncryption::unscramble_sameAsItsSteps()
+{
+    // Any text, also of characters outside the alphabet, reads as its unpacked bytes unscrambled.
+    const QString characters = u"ABZaz09+/!= ü€"_s;
+    QRandomGenerator random(20261214);
+    for (int round = 0; round < 2000; ++round) {
+        QString packed;
+        for (int n = random.bounded(0, 40); n > 0; --n)
+            packed += characters[random.bounded(characters.size())];
+        const auto key = static_cast<quint16>(random.bounded(65536));
+        QCOMPARE(TextScrambler::unscramble(packed, key),
+                 TextScrambler::fromCodePage(TextScrambler::unscrambleBytes(TextScrambler::unpack(packed), key)));
+    }
 }
 
 void TestTextEncryption::credentials_data()

@@ -21,6 +21,8 @@ private slots:
     void searchKeys();
     void searchKeys_colourTheirRows_data();
     void searchKeys_colourTheirRows();
+    void searchKeys_orderWithoutCase_data();
+    void searchKeys_orderWithoutCase();
     void informationFiles_whichFileFeedsWhichColumn();
     void informationFiles_settingsAndTexts();
     void informationFiles_encryptedForTheirAudience();
@@ -150,6 +152,49 @@ void TestUserData::searchKeys_colourTheirRows()
     record.kind = kind;
     record.typeCode = typeCode;
     QCOMPARE(colouredByCustomerKey(file, record), coloured);
+}
+
+void TestUserData::searchKeys_orderWithoutCase_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("keys");        // in entry order
+    QTest::addColumn<std::vector<int>>("byPartNo");
+    // Lines are compared case-folded as whole lines, code unit by code unit; equal ones keep file order.
+    QTest::newRow("ASCII capitals") << QStringList{u"b=1"_s, u"A=2"_s, u"a=3"_s, u"B=4"_s}
+                                    << QStringList{u"A"_s, u"a"_s, u"b"_s, u"B"_s} << std::vector<int>{2, 0, 1, 3};
+    QTest::newRow("beyond ASCII") << QStringList{u"Ärger=1"_s, u"ärger=2"_s, u"Zebra=3"_s, u"äb=4"_s, u"ÄB=5"_s}
+                                  << QStringList{u"Zebra"_s, u"äb"_s, u"ÄB"_s, u"Ärger"_s, u"ärger"_s}
+                                  << std::vector<int>{3, 4, 0, 1, 2};
+    QTest::newRow("folding, not lowering")
+        << QStringList{u"straße=1"_s, u"STRASSE=2"_s, u"Straße=3"_s, u"\u212Aey=4"_s, u"key=5"_s, u"KEZ=6"_s}
+        << QStringList{u"\u212Aey"_s, u"key"_s, u"KEZ"_s, u"STRASSE"_s, u"straße"_s, u"Straße"_s}
+        << std::vector<int>{4, 3, 5, 0, 1, 2};
+    QTest::newRow("long common beginnings")
+        << QStringList{u"Customer-Number-0002=7;x"_s, u"a=7"_s, u"customer-number-0001=8"_s, u"CUSTOMER-NUMBER-0001=8"_s,
+                       u"customer-number-00011=7"_s, u"customer=7"_s, u"custom=Ü"_s}
+        << QStringList{u"a"_s, u"custom"_s, u"customer-number-00011"_s, u"customer-number-0001"_s,
+                       u"CUSTOMER-NUMBER-0001"_s, u"Customer-Number-0002"_s, u"customer"_s}
+        << std::vector<int>{0, 2, 5, 6, 3, 4, 1};
+    QTest::newRow("long part numbers")
+        << QStringList{u"k1=ABCDEFGHIJKLMNOP-2"_s, u"k2=ABCDEFGHIJKLMNOP-1"_s, u"k3=ABCDE-1"_s,
+                       u"k4=ABCDEFGHIJKLMNOP-10"_s, u"k5=ABCDEFGHIJKLMNOP-1"_s, u"k6=abcdefghijklmnop-1"_s}
+        << QStringList{u"k1"_s, u"k2"_s, u"k3"_s, u"k4"_s, u"k5"_s, u"k6"_s} << std::vector<int>{2, 1, 4, 3, 0, 5};
+}
+
+void TestUserData::searchKeys_orderWithoutCase()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, keys);
+    QFETCH(std::vector<int>, byPartNo);
+    write(u"AdditionalSearchkey.txt"_s,
+          FileEncryption::encodeFile(u"[Additional_SearchKey]\r\n"_s + lines.join(u"\r\n"_s), FileEncryption::Encoding::Utf8));
+    const Files files = load();
+    QVERIFY(files.searchKeys);
+    QStringList order;
+    for (const SearchKey &key : files.searchKeys->entries)
+        order << key.key;
+    QCOMPARE(order, keys);
+    QCOMPARE(files.searchKeys->byPartNo, byPartNo);
 }
 
 void TestUserData::informationFiles_whichFileFeedsWhichColumn()
