@@ -50,11 +50,21 @@ struct Folder
     }
 };
 
+// The files are freed at exit, not at start-up: that is left out of the time.
+void loadOnce(benchmark::State &state, const Folder &folder)
+{
+    UserData::Files files = UserData::load(folder.dir.path(), folder.options);
+    benchmark::DoNotOptimize(files);
+    state.PauseTiming();
+    files = {};
+    state.ResumeTiming();
+}
+
 void loadPlain(benchmark::State &state)
 {
     Folder folder(false);
     for (auto _ : state)
-        benchmark::DoNotOptimize(UserData::load(folder.dir.path(), folder.options));
+        loadOnce(state, folder);
 }
 BENCHMARK(loadPlain)->Unit(benchmark::kMillisecond);
 
@@ -62,7 +72,7 @@ void loadEncryptedInformation(benchmark::State &state)
 {
     Folder folder(true);
     for (auto _ : state)
-        benchmark::DoNotOptimize(UserData::load(folder.dir.path(), folder.options));
+        loadOnce(state, folder);
 }
 BENCHMARK(loadEncryptedInformation)->Unit(benchmark::kMillisecond);
 
