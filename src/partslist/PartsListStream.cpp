@@ -1,0 +1,199 @@
+#include "PartsListStream.h"
+
+#include <QtEndian>
+
+namespace PartsListStream {
+
+namespace {
+
+struct NamedColour
+{
+    const char16_t *name;
+    BgrColour value;
+};
+
+constexpr NamedColour kNamedColours[] = {
+    {u"clBlack", 0x000000},     {u"clMaroon", 0x000080},     {u"clGreen", 0x008000},   {u"clOlive", 0x008080},
+    {u"clNavy", 0x800000},      {u"clPurple", 0x800080},     {u"clTeal", 0x808000},    {u"clGray", 0x808080},
+    {u"clSilver", 0xC0C0C0},    {u"clRed", 0x0000FF},        {u"clLime", 0x00FF00},    {u"clYellow", 0x00FFFF},
+    {u"clBlue", 0xFF0000},      {u"clFuchsia", 0xFF00FF},    {u"clAqua", 0xFFFF00},    {u"clWhite", 0xFFFFFF},
+    {u"clMoneyGreen", 0xC0DCC0}, {u"clSkyBlue", 0xF0CAA6},   {u"clCream", 0xF0FBFF},   {u"clMedGray", 0xA4A0A0},
+};
+
+// The sub-cells a line record holds, in their order.
+constexpr PartsListLine::SubCell kStoredCells[] = {
+    PartsListLine::PartNo, PartsListLine::Type,   PartsListLine::Designation,    PartsListLine::Id1,
+    PartsListLine::Id2,    PartsListLine::Stroke, PartsListLine::Remarks,        PartsListLine::CustomerPartNo,
+    PartsListLine::PackingUnit,
+};
+
+void appendInt(QByteArray &out, qint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+void appendText(QByteArray &out, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    appendInt(out, qint32(utf8.size()));
+    out.append(utf8);
+}
+
+class Reader
+{
+public:
+    explicit Reader(const QByteArray &bytes)
+        : m_bytes(bytes)
+    {
+    }
+
+    qsizetype remaining() const { return m_bytes.size() - m_at; }
+
+    std::optional<qint32> integer()
+    {
+        if (remaining() < 4)
+            return std::nullopt;
+        const qint32 value = qFromLittleEndian<qint32>(m_bytes.constData() + m_at);
+        m_at += 4;
+        return value;
+    }
+
+    std::optional<quint8> byte()
+    {
+        if (remaining() < 1)
+            return std::nullopt;
+        return quint8(m_bytes[m_at++]);
+    }
+
+    // Empty, consuming nothing, when the count is not there; empty, consuming
+    // the count, when the text is cut off.
+    QString text()
+    {
+        const std::optional<qint32> size = integer();
+        if (!size || *size < 0 || *size > remaining())
+            return {};
+        const QString text = QString::fromUtf8(m_bytes.constData() + m_at, *size);
+        m_at += *size;
+        return text;
+    }
+
+private:
+    const QByteArray &m_bytes;
+    qsizetype m_at = 0;
+};
+
+} // namespace
+
+ColumnWidths initialWidths()
+{
+    constexpr int d = 50; // the table's own default column width
+    return {96, 60, 120, 150, 10, 10, d, d, d, 10, 10, d, 10, d, d, d, d, d, d, d};
+}
+
+QString colourText(BgrColour colour)
+{
+    for (const NamedColour &named : kNamedColours) {
+        if (named.value == colour)
+            return QString::fromUtf16(named.name);
+    }
+    return u'$' + QStringLiteral("%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+std::optional<BgrColour> parseColour(QStringView text)
+{
+    for (const NamedColour &named : kNamedColours) {
+        if (text.compare(QStringView(named.name), Qt::CaseInsensitive) == 0)
+            return named.value;
+    }
+    bool ok = false;
+    if (text.startsWith(u'$')) {
+        const uint value = text.mid(1).toUInt(&ok, 16);
+        return ok && text.size() > 1 ? std::optional<BgrColour>(value) : std::nullopt;
+    }
+    const int value = text.toInt(&ok);
+    return ok ? std::optional<BgrColour>(BgrColour(value)) : std::nullopt;
+}
+
+QByteArray write(const std::vector<PartsListLine> &lines, const ColumnWidths &widths)
+{
+    QByteArray out;
+    appendInt(out, qint32(lines.size()));
+    for (const PartsListLine &line : lines) {
+        appendText(out, line.quantity);
+        appendInt(out, PartsListLine::SubCellCount);
+        for (const PartsListLine::SubCell cell : kStoredCells)
+            appendText(out, line[cell]);
+        appendText(out, line.links.link);
+        out.append(char(line.links.useLink ? 1 : 0));
+        appendText(out, colourText(line.links.rowColour));
+    }
+    for (const int width : widths)
+        appendInt(out, width);
+    return out;
+}
+
+ReadResult read(const QByteArray &bytes, const AddInfoLookup &addInfo)
+{
+    ReadResult result;
+    Reader in(bytes);
+    const std::optional<qint32> count = in.integer();
+    if (!count) {
+        result.complete = bytes.isEmpty();
+        result.problem = bytes.isEmpty() ? QString() : QStringLiteral("The parts list holds no line count.");
+        return result;
+    }
+    result.declaredLines = *count;
+    if (*count <= 0)
+        return result;
+    bool cutOff = false;
+    for (qint32 n = 0; n < *count; ++n) {
+        // A record with nothing left for it is not a line.
+        if (in.remaining() == 0) {
+            cutOff = true;
+            break;
+        }
+        PartsListLine line;
+        line.quantity = in.text();
+        if (!in.integer())
+            cutOff = true; // the sub-cell count, which says nothing a reader needs
+        for (const PartsListLine::SubCell cell : kStoredCells)
+            line[cell] = in.text();
+        line.links.link = in.text();
+        const std::optional<quint8> useLink = in.byte();
+        cutOff = cutOff || !useLink;
+        line.links.useLink = useLink.value_or(0) != 0;
+        line.links.rowColour = parseColour(in.text()).value_or(RowColours::White);
+        if (addInfo) {
+            for (int k = 1; k <= 9; ++k)
+                line[PartsListLine::addInfoCell(k)] = addInfo(line[PartsListLine::PartNo], k);
+        }
+        line[PartsListLine::LineNo] = QString::number(n + 1);
+        result.lines.push_back(std::move(line));
+        if (cutOff)
+            break;
+    }
+    if (!cutOff) {
+        ColumnWidths widths{};
+        for (int &width : widths) {
+            const std::optional<qint32> value = in.integer();
+            if (!value) {
+                cutOff = true;
+                break;
+            }
+            width = *value;
+        }
+        if (!cutOff)
+            result.widths = widths;
+    }
+    if (cutOff) {
+        result.complete = false;
+        result.problem = QStringLiteral("The parts list ends early: %1 of %2 lines could be read.")
+                             .arg(result.lines.size())
+                             .arg(*count);
+    }
+    return result;
+}
+
+} // namespace PartsListStream
