@@ -1,5 +1,6 @@
 #include "PartsListStream.h"
 
+#include <QStringEncoder>
 #include <QtEndian>
 
 namespace PartsListStream {
@@ -34,11 +35,23 @@ void appendInt(QByteArray &out, qint32 value)
     out.append(bytes, 4);
 }
 
-void appendText(QByteArray &out, const QString &text)
+void appendText(QByteArray &out, QStringView text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    appendInt(out, qint32(utf8.size()));
-    out.append(utf8);
+    // Encoded straight behind its count: a list of thousands of lines has tens of thousands of texts.
+    const qsizetype countAt = out.size();
+    out.resize(countAt + 4 + text.size() * 3);
+    char *begin = out.data() + countAt + 4;
+    char *end = begin;
+    const char16_t *in = text.utf16();
+    qsizetype i = 0;
+    for (; i < text.size() && in[i] < 0x80; ++i)
+        *end++ = char(in[i]);
+    if (i < text.size()) {
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        end = encoder.appendToBuffer(end, text.mid(i));
+    }
+    qToLittleEndian(qint32(end - begin), out.data() + countAt);
+    out.resize(end - out.data());
 }
 
 class Reader
@@ -96,16 +109,19 @@ QString colourText(BgrColour colour)
 {
     for (const NamedColour &named : kNamedColours) {
         if (named.value == colour)
-            return QString::fromUtf16(named.name);
+            return QString::fromRawData(reinterpret_cast<const QChar *>(named.name), qsizetype(std::char_traits<char16_t>::length(named.name)));
     }
     return u'$' + QStringLiteral("%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 std::optional<BgrColour> parseColour(QStringView text)
 {
-    for (const NamedColour &named : kNamedColours) {
-        if (text.compare(QStringView(named.name), Qt::CaseInsensitive) == 0)
-            return named.value;
+    // Names as this program writes them first: every line of a list has one.
+    for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (const NamedColour &named : kNamedColours) {
+            if (text.compare(QStringView(named.name), sensitivity) == 0)
+                return named.value;
+        }
     }
     bool ok = false;
     if (text.startsWith(u'$')) {
@@ -119,6 +135,7 @@ std::optional<BgrColour> parseColour(QStringView text)
 QByteArray write(const std::vector<PartsListLine> &lines, const ColumnWidths &widths)
 {
     QByteArray out;
+    out.reserve(qsizetype(4 + lines.size() * 160 + 80));
     appendInt(out, qint32(lines.size()));
     for (const PartsListLine &line : lines) {
         appendText(out, line.quantity);
