@@ -1,7 +1,10 @@
+#include "partslist/PartsListModel.h"
 #include "partslist/PartsLists.h"
 #include "settings/SettingsStore.h"
 
+#include <QColor>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,6 +42,7 @@ private slots:
     void legacyValues_areTakenOverOnce();
     void largeLists_warnWithTheirName();
     void files_saveLoadAndDrop();
+    void model_showsAndEditsALine();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -229,6 +233,38 @@ void TestPartsLists::files_saveLoadAndDrop()
 
     QCOMPARE(partsListFiles({u"/a/one.ZL+"_s, u"/a/two.zl+"_s, u"/a/three.ZL+.txt"_s, u"/a/four.ZL+"_s}),
              QStringList({u"/a/one.ZL+"_s, u"/a/four.ZL+"_s}));
+}
+
+void TestPartsLists::model_showsAndEditsALine()
+{
+    PartsLists lists;
+    PartsListModel model(lists, 2);
+    QSignalSpy changed(&model, &PartsListModel::linesChanged);
+    PartsListLine l = line(u"abc"_s, u"536256"_s);
+    l.links.rowColour = 0x00F0F7FF; // 0x00BBGGRR
+    l[PartsListLine::LineNo] = u"1"_s;
+    model.append({l, line(u"2"_s, u"1234"_s)});
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(lists.caption(2), u"Parts list 2[2]"_s);
+    QCOMPARE(model.columnCount(), 21);
+    QCOMPARE(model.index(0, 1).data().toString(), u"536256"_s);
+    QCOMPARE(model.index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xF7, 0xF0));
+    QCOMPARE(model.index(0, 20).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+
+    // Editing any cell forces the line's quantity; an edited quantity follows the same rule.
+    QVERIFY(model.setData(model.index(0, 3), u"Zylinder"_s));
+    QCOMPARE(model.line(0)[PartsListLine::Designation], u"Zylinder"_s);
+    QCOMPARE(model.line(0).quantity, u"1"_s);
+    QVERIFY(model.setData(model.index(1, 0), u"0"_s));
+    QCOMPARE(model.line(1).quantity, u"1"_s);
+    QVERIFY(model.setData(model.index(1, 0), u"25"_s));
+    QCOMPARE(model.line(1).quantity, u"25"_s);
+
+    // Commands on the lines tell the view and the captions.
+    const std::vector<int> after = model.change([](PartsListEdits::Lines &lines) { return PartsListEdits::moveFirst(lines, {1}); });
+    QCOMPARE(after, std::vector<int>{0});
+    QCOMPARE(model.index(0, 1).data().toString(), u"1234"_s);
+    QCOMPARE(changed.count(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestPartsLists)
