@@ -113,6 +113,27 @@ std::vector<PartsListLine> selectedResults(const QList<const ProductRecord *> &s
     return lines;
 }
 
+PartsListLine lookedUpLine(const PartsListLine &old, const ProductRecord &r, const AddContext &c)
+{
+    PartsListLine line;
+    line.quantity = old.quantity;
+    line[PartsListLine::Remarks] = old[PartsListLine::Remarks];
+    line[PartsListLine::LineNo] = old[PartsListLine::LineNo];
+    line[PartsListLine::PartNo] = r.partNo;
+    line[PartsListLine::Type] = r.typeCode;
+    line[PartsListLine::Designation] = r.description;
+    line[PartsListLine::Id1] = r.typeCode;
+    line.links.useLink = r.kind == u"A" || r.kind == u"O";
+    line.links.rowColour = rowColour(r, c.userFileColour, true);
+    line[PartsListLine::DeliveryTime] = c.deliveryCaption;
+    for (int n = 1; n <= 9; ++n) {
+        if (c.addInfoLoaded[size_t(n - 1)])
+            line[PartsListLine::addInfoCell(n)] = r.addInfo[size_t(n - 1)];
+    }
+    line[PartsListLine::PackingUnit] = r.packingUnit;
+    return line;
+}
+
 const ProductRecord *findCatalogueRow(const ResultList &list, const QString &key)
 {
     if (key.isEmpty())

@@ -51,6 +51,10 @@ struct AddContext
 std::vector<PartsListLine> selectedResults(const QList<const ProductRecord *> &selected, const AddContext &context,
                                            int firstLineNo);
 
+// The line the edit dialog's data lookup makes of a product: the product's
+// codes and texts replace the line's; quantity, remark and line number stay.
+PartsListLine lookedUpLine(const PartsListLine &old, const ProductRecord &record, const AddContext &context);
+
 // The first top-level row, in list order, with this part number (an integer
 // key) or this type code (in upper case); none for an empty key.
 const ProductRecord *findCatalogueRow(const ResultList &list, const QString &key);

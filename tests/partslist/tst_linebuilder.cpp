@@ -53,6 +53,7 @@ private slots:
     void codesAndColours_byKind();
     void skipsWithheldUserProductsAndAccessoryHeadings();
     void customerKeys_markTheLine();
+    void lookedUpLine_replacesTheProductKeepsTheRest();
     void findCatalogueRow_data();
     void findCatalogueRow();
 };
@@ -191,6 +192,31 @@ void TestLineBuilder::customerKeys_markTheLine()
     lines = selectedResults(pointers(rows), c, 1);
     QCOMPARE(lines[0][PartsListLine::PartNo], u"536256"_s);
     QVERIFY(lines[0][PartsListLine::CustomerPartNo].isEmpty());
+}
+
+void TestLineBuilder::lookedUpLine_replacesTheProductKeepsTheRest()
+{
+    PartsListLine old;
+    old.quantity = u"7"_s;
+    old[PartsListLine::Remarks] = u"keep me"_s;
+    old[PartsListLine::LineNo] = u"3"_s;
+    old[PartsListLine::Id2] = u"stale"_s;
+    old[PartsListLine::CustomerPartNo] = u"stale"_s;
+    old.links = {u"https://stale"_s, true, RowColours::NotFound};
+    ProductRecord r = record(u"536256"_s, u"KRNU-10"_s, QString(), u"10"_s);
+    r.rangeMark = u"B"_s; // counts as core range here, unlike when adding from the list
+    r.addInfo[0] = u"stock"_s;
+    const PartsListLine line = lookedUpLine(old, r, context());
+    QCOMPARE(line.quantity, u"7"_s);
+    QCOMPARE(line[PartsListLine::Remarks], u"keep me"_s);
+    QCOMPARE(line[PartsListLine::LineNo], u"3"_s);
+    QCOMPARE(line[PartsListLine::Id1], u"KRNU-10"_s);
+    QVERIFY(line[PartsListLine::Id2].isEmpty() && line[PartsListLine::CustomerPartNo].isEmpty());
+    QCOMPARE(line[PartsListLine::PackingUnit], u"10"_s);
+    QCOMPARE(line[PartsListLine::AddInfo1], u"stock"_s);
+    QCOMPARE(line.links, (OnlineLinks{QString(), false, RowColours::CoreRange}));
+    r.kind = u"O"_s;
+    QCOMPARE(lookedUpLine(old, r, context()).links, (OnlineLinks{QString(), true, RowColours::Discontinued}));
 }
 
 void TestLineBuilder::findCatalogueRow_data()
