@@ -1,0 +1,641 @@
+#include "PartsListWindow.h"
+
+#include "partslist/PartsListModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr auto kLaterHint = " — comes with a later version";
+
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    Q_DISABLE_COPY_MOVE(BusyCursor)
+};
+
+} // namespace
+
+const std::array<QString, 6> &PartsListWindow::placementNames()
+{
+    static const std::array<QString, 6> names{QStringLiteral("PL_INTEGRATED"), QStringLiteral("PL_TOP"),
+                                              QStringLiteral("PL_LEFT"),       QStringLiteral("PL_RIGHT"),
+                                              QStringLiteral("PL_BOTTOM"),     QStringLiteral("PL_NONE")};
+    return names;
+}
+
+PartsListWindow::PartsListWindow(PartsLists &lists, QWidget *parent)
+    : QWidget(parent)
+    , m_lists(lists)
+{
+    setObjectName(QStringLiteral("PartListForm"));
+    setAcceptDrops(true);
+    confirm = [this](const QString &title, const QString &question) {
+        return QMessageBox::question(this, title, question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    askText = [this](const QString &title, const QString &prompt, const QString &text) -> std::optional<QString> {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, text, &ok);
+        return ok ? std::optional<QString>(typed) : std::nullopt;
+    };
+    askFile = [this](const QString &title, const QString &proposed, bool save) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString filter = QStringLiteral("Zelquist parts list files (*.ZL+)");
+        if (save) {
+            QFileDialog dialog(this, title, folder + u'/' + proposed, filter);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setDefaultSuffix(QStringLiteral("ZL+"));
+            return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        }
+        return QFileDialog::getOpenFileName(this, title, folder, filter);
+    };
+    showMessage = [this](const QString &title, const QString &text) { QMessageBox::warning(this, title, text); };
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("SmartTabs"));
+    m_tabs->setExpanding(false);
+    m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_stack = new QStackedWidget(this);
+    for (int n = 1; n <= PartsLists::Count; ++n) {
+        m_tabs->addTab(m_lists.caption(n));
+        m_stack->addWidget(buildTable(n));
+    }
+    buildTools();
+    layout->addWidget(m_tabs);
+    layout->addWidget(findChild<QToolBar *>(QStringLiteral("ToolBar1"))->parentWidget());
+    layout->addWidget(m_stack, 1);
+    layout->addWidget(findChild<QWidget *>(QStringLiteral("PanelBottom")));
+    buildContextMenu();
+
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        m_lists.setCurrent(index + 1);
+        m_stack->setCurrentIndex(index);
+        refreshCaptions();
+        selectionChanged();
+    });
+    connect(m_tabs, &QTabBar::customContextMenuRequested, this, &PartsListWindow::tabContextMenu);
+    setCurrent(m_lists.currentNumber());
+}
+
+QTableView *PartsListWindow::buildTable(int number)
+{
+    auto *model = new PartsListModel(m_lists, number, this);
+    m_models[size_t(number - 1)] = model;
+    auto *view = new QTableView(this);
+    view->setObjectName(QStringLiteral("ListView%1").arg(number));
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setShowGrid(true);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->setWordWrap(false);
+    view->horizontalHeader()->setSectionsClickable(true);
+    view->horizontalHeader()->setHighlightSections(false);
+    m_tables[size_t(number - 1)] = view;
+    const PartsLists::List &list = m_lists.list(number);
+    for (int column = 0; column < 20; ++column)
+        view->setColumnWidth(column, qMax(column >= 1 && column <= 5 ? 10 : 0, list.widths[size_t(column)]));
+    view->setColumnWidth(20, list.lineNoWidth);
+    view->horizontalHeader()->setMinimumSectionSize(10);
+
+    connect(model, &PartsListModel::linesChanged, this, &PartsListWindow::refreshCaptions);
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &PartsListWindow::selectionChanged);
+    connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this, &PartsListWindow::sortByColumn);
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, [this, number](int column, int, int size) {
+        PartsLists::List &list = m_lists.list(number);
+        if (column < 20)
+            list.widths[size_t(column)] = size;
+        else
+            list.lineNoWidth = size;
+    });
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &at) {
+        // The entries name how many lines they act on.
+        const int selected = int(selectedRows().size());
+        m_contextMenu->findChild<QAction *>(QStringLiteral("PartsListCut"))->setText(QStringLiteral("Delete [%1]").arg(selected));
+        m_copyToList->setTitle(QStringLiteral("Selection [%1] > Copy..").arg(selected));
+        m_menuAt = at;
+        m_contextMenu->popup(view->viewport()->mapToGlobal(at));
+    });
+    // The middle button edits the cell under it; Ctrl the cell last clicked.
+    view->viewport()->installEventFilter(this);
+    view->installEventFilter(this);
+    // Scrolling ends an edit and forgets where the user clicked.
+    for (QScrollBar *bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, [this, view] {
+            m_lastClick.reset();
+            if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                editor && editor->parentWidget() == view->viewport())
+                emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        });
+    }
+    return view;
+}
+
+QToolButton *PartsListWindow::toolButton(QToolBar *bar, const char *name, const QString &text)
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    bar->addAction(action);
+    auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+    return button;
+}
+
+QToolButton *PartsListWindow::laterButton(QToolBar *bar, const char *name, const QString &text)
+{
+    QToolButton *button = toolButton(bar, name, text);
+    QAction *action = button->defaultAction();
+    action->setEnabled(false);
+    action->setToolTip(text + QString::fromUtf8(kLaterHint));
+    return button;
+}
+
+void PartsListWindow::buildTools()
+{
+    auto *top = new QWidget(this);
+    auto *topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 4, 0);
+    auto *bar = new QToolBar(top);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolButton(bar, "Cut", QStringLiteral("Delete"))->defaultAction()->setEnabled(false);
+    toolButton(bar, "DelAll", QStringLiteral("Delete all"));
+    laterButton(bar, "Copy_Image", QStringLiteral("Copy all"));
+    laterButton(bar, "Compare", QStringLiteral("Compare"))->defaultAction()->setVisible(false);
+    toolButton(bar, "BtnConsolidate", QStringLiteral("Consolidate"));
+    laterButton(bar, "ExcelRun", QStringLiteral("Excel"));
+    laterButton(bar, "ImageBasket", QStringLiteral("Basket"));
+    laterButton(bar, "BtnZUDEvevev", QStringLiteral("CAD"));
+    laterButton(bar, "BtnCADComparePL", QStringLiteral("CAD compare"))->defaultAction()->setVisible(false);
+    laterButton(bar, "BtnSPCCompare", QStringLiteral("Compare codes"))->defaultAction()->setVisible(false);
+    laterButton(bar, "Add2Draftix", QStringLiteral("Draftix"));
+    laterButton(bar, "DownloadAllDatasheets", QStringLiteral("Data sheets"));
+    laterButton(bar, "ButtonDeliveryDatePartsList", QStringLiteral("Delivery dates"));
+    laterButton(bar, "QuickAddButton", QStringLiteral("Quick add"));
+    m_count = new QLabel(top);
+    m_count->setObjectName(QStringLiteral("LblNoOfItemsInPartslist"));
+    topLayout->addWidget(bar, 1);
+    topLayout->addWidget(m_count);
+
+    auto *bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("PanelBottom"));
+    auto *bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(4, 0, 0, 0);
+    m_lineNo = new QLabel(bottom);
+    m_lineNo->setObjectName(QStringLiteral("LblLineNo"));
+    m_lineNo->setMinimumWidth(30);
+    auto *tools = new QToolBar(bottom);
+    tools->setObjectName(QStringLiteral("ToolBarBottom"));
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QToolButton *first = toolButton(tools, "SortFirst", QStringLiteral("⤒"));
+    QToolButton *up = toolButton(tools, "BtnSortUp", QStringLiteral("▲"));
+    QToolButton *down = toolButton(tools, "BtnSortDown", QStringLiteral("▼"));
+    QToolButton *last = toolButton(tools, "SortLast", QStringLiteral("⤓"));
+    laterButton(tools, "Export_To_xQVR", QStringLiteral("Export configurations"))->defaultAction()->setVisible(false);
+    laterButton(tools, "Import_From_xQVR", QStringLiteral("Import configurations"))->defaultAction()->setVisible(false);
+    laterButton(tools, "SAPXLS_Export", QStringLiteral("SAP"))->defaultAction()->setVisible(false);
+    toolButton(tools, "ButtonAutoFit", QStringLiteral("Fit columns"));
+    toolButton(tools, "ButtonLoadPL", QStringLiteral("Load"));
+    toolButton(tools, "ButtonSavePL", QStringLiteral("Save"));
+    laterButton(tools, "ButtonSaveNorixFormat", QStringLiteral("Norix format"));
+    laterButton(tools, "ButtonICCheck", QStringLiteral("Check codes"));
+    auto *alignment = new QToolButton(bottom);
+    alignment->setObjectName(QStringLiteral("ButtonPLAlignment"));
+    alignment->setText(QStringLiteral("Placement"));
+    alignment->setPopupMode(QToolButton::InstantPopup);
+    auto *placements = new QMenu(alignment);
+    placements->setObjectName(QStringLiteral("PopupMenuPartListAlignment"));
+    const QStringList placementTexts{QStringLiteral("Integrated"), QStringLiteral("Top"),    QStringLiteral("Left"),
+                                     QStringLiteral("Right"),      QStringLiteral("Bottom"), QStringLiteral("None")};
+    for (int i = 0; i < placementTexts.size(); ++i) {
+        QAction *entry = placements->addAction(placementTexts[i]);
+        entry->setObjectName(QStringLiteral("Menu") + placementNames()[size_t(i)]);
+        connect(entry, &QAction::triggered, this, [this, i] { emit placementChosen(Placement(i)); });
+    }
+    alignment->setMenu(placements);
+    bottomLayout->addWidget(m_lineNo);
+    bottomLayout->addWidget(tools, 1);
+    bottomLayout->addWidget(alignment);
+
+    const auto on = [this](const char *name, auto slot) {
+        connect(findChild<QAction *>(QString::fromLatin1(name)), &QAction::triggered, this, slot);
+    };
+    on("Cut", [this] { deleteSelected(); });
+    on("DelAll", [this] { clearList(m_lists.currentNumber()); });
+    on("BtnConsolidate", [this] { consolidate(); });
+    on("SortFirst", [this] { moveSelected(QStringLiteral("first")); });
+    on("SortLast", [this] { moveSelected(QStringLiteral("last")); });
+    on("ButtonAutoFit", [this] { autoFit(); });
+    on("ButtonLoadPL", [this] { loadFileIntoCurrent(); });
+    on("ButtonSavePL", [this] { saveCurrentToFile(); });
+    // Held down, the move buttons repeat: once at once, then after 700 ms, then every 200 ms.
+    for (QToolButton *button : {up, down}) {
+        button->setAutoRepeat(true);
+        button->setAutoRepeatDelay(700);
+        button->setAutoRepeatInterval(200);
+        const QString how = button == up ? QStringLiteral("up") : QStringLiteral("down");
+        connect(button->defaultAction(), &QAction::triggered, this, [this, how] { moveSelected(how); });
+    }
+    for (QToolButton *button : {first, up, down, last})
+        button->defaultAction()->setEnabled(false);
+}
+
+void PartsListWindow::buildContextMenu()
+{
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->setObjectName(QStringLiteral("PopupMenuPartsList"));
+    const auto entry = [this](QMenu *menu, const char *name, const QString &text, const QKeySequence &keys, auto slot) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!keys.isEmpty()) {
+            action->setShortcut(keys);
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(action);
+        }
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    entry(m_contextMenu, "MNUAutoFitColumnWidthPartsList", QStringLiteral("Fit column widths"), {}, [this] { autoFit(); });
+    entry(m_contextMenu, "PartsListEdit", QStringLiteral("Edit"), {}, [this] {
+        if (m_menuAt)
+            editCellAt(*m_menuAt);
+    });
+    m_contextMenu->addSeparator();
+    entry(m_contextMenu, "PartsListCut", QStringLiteral("Delete"), QKeySequence::Delete, [this] { deleteSelected(); });
+    entry(m_contextMenu, "PartsListDeleteAll", QStringLiteral("Delete all"), QKeySequence(Qt::CTRL | Qt::Key_X),
+          [this] { clearList(m_lists.currentNumber()); });
+    m_contextMenu->addSeparator();
+    m_copyToList = m_contextMenu->addMenu(QStringLiteral("Copy to"));
+    m_copyToList->menuAction()->setObjectName(QStringLiteral("CopyToList"));
+    for (int n = 1; n <= PartsLists::Count; ++n) {
+        QAction *copy = m_copyToList->addAction(m_lists.caption(n));
+        copy->setObjectName(QStringLiteral("CopyToList%1").arg(n));
+        connect(copy, &QAction::triggered, this, [this, n] { copySelectedTo(n); });
+    }
+    QMenu *quantity = m_contextMenu->addMenu(QStringLiteral("Quantity"));
+    quantity->menuAction()->setObjectName(QStringLiteral("CurrentSelectionQuantity"));
+    for (const int factor : {2, 3, 4, 5, 10}) {
+        QAction *times = quantity->addAction(QStringLiteral("x %1").arg(factor));
+        times->setToolTip(QString::number(factor));
+        connect(times, &QAction::triggered, this, [this, factor] { multiplySelected(factor); });
+    }
+    quantity->addSeparator();
+    QAction *asked = quantity->addAction(QStringLiteral("x ...."));
+    asked->setToolTip(QStringLiteral("0"));
+    connect(asked, &QAction::triggered, this, [this, asked] {
+        const std::optional<QString> typed = askText(asked->text().remove(u'&'), QStringLiteral("x"), QString());
+        bool ok = false;
+        const int factor = typed ? typed->trimmed().toInt(&ok) : 0;
+        if (ok)
+            multiplySelected(factor);
+    });
+    m_contextMenu->addSeparator();
+    QAction *compare = m_contextMenu->addAction(QStringLiteral("Compare"));
+    compare->setObjectName(QStringLiteral("PartsListCompare"));
+    compare->setVisible(false);
+    entry(m_contextMenu, "ConsolidateSameItems", QStringLiteral("Consolidate"), {}, [this] { consolidate(); });
+    entry(m_contextMenu, "AdjusttoPackagingUnits", QStringLiteral("Round up to packing units"), {}, [this] { roundUp(); });
+    m_contextMenu->addSeparator();
+    for (const auto &[name, text] : {std::pair{"PartsListCopyAll", "Copy all"}, std::pair{"PartsListExportToSap", "SAP"},
+                                     std::pair{"PartsListExporttoExcel", "Excel"}, std::pair{"PartsListAddToDraftix", "Draftix"},
+                                     std::pair{"PartsListAdd2Basket", "Basket"}, std::pair{"MNUCAD", "CAD"}}) {
+        QAction *later = m_contextMenu->addAction(QString::fromLatin1(text));
+        later->setObjectName(QString::fromLatin1(name));
+        later->setEnabled(false);
+        later->setToolTip(QString::fromLatin1(text) + QString::fromUtf8(kLaterHint));
+    }
+    m_contextMenu->findChild<QAction *>(QStringLiteral("PartsListExportToSap"))->setVisible(false);
+    m_contextMenu->addSeparator();
+    for (const auto &[name, how] : {std::pair{"First", "first"}, std::pair{"SortUp", "up"}, std::pair{"SortDown", "down"},
+                                    std::pair{"Last", "last"}}) {
+        const QString direction = QString::fromLatin1(how);
+        entry(m_contextMenu, name, QString::fromLatin1(name), {}, [this, direction] { moveSelected(direction); })
+            ->setEnabled(false);
+    }
+}
+
+void PartsListWindow::setTexts(const QString &label, const QStringList &columnTitles)
+{
+    m_label = label;
+    m_columnTitles = columnTitles;
+    for (PartsListModel *model : m_models)
+        model->setColumnTitles(columnTitles);
+    refreshCaptions();
+}
+
+void PartsListWindow::setCurrent(int number)
+{
+    m_lists.setCurrent(number);
+    if (m_tabs->currentIndex() != number - 1)
+        m_tabs->setCurrentIndex(number - 1); // follows up through currentChanged
+    m_stack->setCurrentIndex(number - 1);
+    refreshCaptions();
+}
+
+void PartsListWindow::refreshCaptions()
+{
+    for (int n = 1; n <= PartsLists::Count; ++n) {
+        m_tabs->setTabText(n - 1, m_lists.caption(n));
+        if (QAction *copy = findChild<QAction *>(QStringLiteral("CopyToList%1").arg(n)))
+            copy->setText(m_lists.caption(n));
+    }
+    const PartsLists::List &list = m_lists.current();
+    const std::vector<int> selected = selectedRows();
+    m_lineNo->setText(selected.size() == 1 ? QString::number(selected.front() + 1) : QString());
+    m_count->setText(QStringLiteral("%1/%2 ").arg(selected.size()).arg(list.lines.size()));
+    setWindowTitle(m_label + QStringLiteral(" - ") + m_lists.caption(m_lists.currentNumber()));
+    emit captionsChanged();
+}
+
+std::vector<int> PartsListWindow::selectedRows() const
+{
+    std::vector<int> rows;
+    const QTableView *view = currentTable();
+    if (!view || !view->selectionModel())
+        return rows;
+    for (const QModelIndex &index : view->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void PartsListWindow::selectRows(const std::vector<int> &rows)
+{
+    QTableView *view = currentTable();
+    QItemSelection selection;
+    for (const int row : rows)
+        selection.select(view->model()->index(row, 0), view->model()->index(row, PartsListLine::ColumnCount - 1));
+    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!rows.empty()) {
+        view->selectionModel()->setCurrentIndex(view->model()->index(rows.front(), 0), QItemSelectionModel::NoUpdate);
+        view->scrollTo(view->model()->index(rows.front(), 0));
+    }
+}
+
+void PartsListWindow::selectionChanged()
+{
+    const std::vector<int> rows = selectedRows();
+    const bool any = !rows.empty();
+    for (const char *name : {"Cut", "SortFirst", "BtnSortUp", "BtnSortDown", "SortLast", "First", "SortUp", "SortDown", "Last"})
+        findChild<QAction *>(QString::fromLatin1(name))->setEnabled(any);
+    const bool several = rows.size() > 1;
+    findChild<QAction *>(QStringLiteral("Compare"))->setVisible(several);
+    findChild<QAction *>(QStringLiteral("PartsListCompare"))->setVisible(several);
+    refreshCaptions();
+    if (rows.size() == 1)
+        emit lineChosen(model(m_lists.currentNumber())->line(rows.front()));
+}
+
+void PartsListWindow::addLines(int number, std::vector<PartsListLine> lines)
+{
+    PartsListModel *target = model(number);
+    const int first = target->rowCount();
+    const int count = int(lines.size());
+    target->append(std::move(lines));
+    if (count > 0)
+        table(number)->scrollTo(target->index(first + count - 1, 0));
+}
+
+void PartsListWindow::clearList(int number)
+{
+    model(number)->change([](PartsListEdits::Lines &lines) { lines.clear(); });
+}
+
+void PartsListWindow::deleteSelected()
+{
+    // With a cell open, Delete clears its text rather than the lines.
+    if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        editor && editor->parentWidget() == currentTable()->viewport()) {
+        editor->clear();
+        return;
+    }
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty())
+        return;
+    const int next = model(m_lists.currentNumber())->change([&rows](PartsListEdits::Lines &lines) {
+        return PartsListEdits::removeRows(lines, rows);
+    });
+    if (next >= 0)
+        selectRows({next});
+}
+
+void PartsListWindow::consolidate()
+{
+    if (!confirm(QStringLiteral("Consolidate"), QStringLiteral("Consolidate?")))
+        return;
+    model(m_lists.currentNumber())->change([](PartsListEdits::Lines &lines) { PartsListEdits::consolidate(lines); });
+}
+
+void PartsListWindow::roundUp()
+{
+    model(m_lists.currentNumber())->change([](PartsListEdits::Lines &lines) { PartsListEdits::roundUpToPackingUnits(lines); });
+}
+
+void PartsListWindow::multiplySelected(int factor)
+{
+    const std::vector<int> rows = selectedRows();
+    model(m_lists.currentNumber())->change([&rows, factor](PartsListEdits::Lines &lines) {
+        PartsListEdits::multiply(lines, rows, factor);
+    });
+    selectRows(rows);
+}
+
+void PartsListWindow::copySelectedTo(int number)
+{
+    std::vector<PartsListLine> copies;
+    for (const int row : selectedRows())
+        copies.push_back(model(m_lists.currentNumber())->line(row));
+    addLines(number, std::move(copies));
+}
+
+void PartsListWindow::moveSelected(const QString &how)
+{
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty())
+        return;
+    const std::vector<int> after = model(m_lists.currentNumber())->change([&rows, &how](PartsListEdits::Lines &lines) {
+        if (how == u"up")
+            return PartsListEdits::moveUp(lines, rows);
+        if (how == u"down")
+            return PartsListEdits::moveDown(lines, rows);
+        if (how == u"first")
+            return PartsListEdits::moveFirst(lines, rows);
+        return PartsListEdits::moveLast(lines, rows);
+    });
+    selectRows(after);
+    if (how == u"last" && !after.empty())
+        currentTable()->scrollTo(model(m_lists.currentNumber())->index(after.back(), 0));
+}
+
+void PartsListWindow::sortByColumn(int column)
+{
+    const QString caption = m_columnTitles.value(column, QString::number(column));
+    if (!confirm(QStringLiteral("Sort"), QStringLiteral("Sort by >%1<\r\n\r\nThe order cannot be restored.").arg(caption)))
+        return;
+    m_descending = column == m_previousSortColumn ? !m_descending : false;
+    m_previousSortColumn = column;
+    m_sortColumn = column;
+    const bool descending = m_descending;
+    model(m_lists.currentNumber())->change([column, descending](PartsListEdits::Lines &lines) {
+        PartsListEdits::sortByColumn(lines, column, descending);
+    });
+    QHeaderView *header = currentTable()->horizontalHeader();
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void PartsListWindow::autoFit()
+{
+    QTableView *view = currentTable();
+    for (int column = 0; column < PartsListLine::ColumnCount - 1; ++column) {
+        view->resizeColumnToContents(column);
+        const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+        const int header = view->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16;
+        view->setColumnWidth(column, qMax(view->columnWidth(column), header));
+    }
+}
+
+void PartsListWindow::saveCurrentToFile()
+{
+    const QString path = askFile(QStringLiteral("Save parts list"), m_lists.current().name, true);
+    if (path.isEmpty())
+        return;
+    const BusyCursor busy;
+    const PartsListStorage::FileResult result = PartsListStorage::saveFile(path, m_lists.current());
+    if (!result.ok)
+        showMessage(QStringLiteral("Save parts list"), result.error);
+    refreshCaptions();
+}
+
+void PartsListWindow::loadFileIntoCurrent()
+{
+    const QString path = askFile(QStringLiteral("Load parts list"), QString(), false);
+    if (!path.isEmpty())
+        loadFiles({path});
+}
+
+void PartsListWindow::loadFiles(const QStringList &paths)
+{
+    const BusyCursor busy;
+    PartsListModel *current = model(m_lists.currentNumber());
+    for (const QString &path : paths) {
+        PartsListStorage::FileResult result;
+        current->change([&](PartsListEdits::Lines &) {
+            result = PartsListStorage::loadFile(path, m_lists.current(), addInfo);
+        });
+        if (!result.ok)
+            showMessage(QStringLiteral("Load parts list"), result.error);
+        else if (!result.problem.isEmpty())
+            showMessage(QStringLiteral("Load parts list"), path + QStringLiteral(": ") + result.problem);
+    }
+    const PartsLists::List &list = m_lists.current();
+    QTableView *view = currentTable();
+    for (int column = 0; column < 20; ++column)
+        view->setColumnWidth(column, list.widths[size_t(column)]);
+    refreshCaptions();
+}
+
+void PartsListWindow::renameList(int number)
+{
+    const std::optional<QString> name =
+        askText(QStringLiteral("Rename"), QStringLiteral("Name"), m_lists.list(number).name);
+    if (!name)
+        return;
+    m_lists.list(number).name = *name;
+    refreshCaptions();
+}
+
+void PartsListWindow::tabContextMenu(const QPoint &at)
+{
+    const int tab = m_tabs->tabAt(at);
+    QMenu menu(this);
+    if (tab >= 0) {
+        QAction *rename = menu.addAction(QStringLiteral("Rename >%1<").arg(m_lists.list(tab + 1).name));
+        connect(rename, &QAction::triggered, this, [this, tab] { renameList(tab + 1); });
+        menu.addSeparator();
+    }
+    for (int n = 1; n <= PartsLists::Count; ++n) {
+        QAction *show = menu.addAction(m_lists.caption(n));
+        connect(show, &QAction::triggered, this, [this, n] { setCurrent(n); });
+    }
+    menu.exec(m_tabs->mapToGlobal(at));
+}
+
+bool PartsListWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    QTableView *view = currentTable();
+    if (watched == view->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        m_lastClick = mouse->position().toPoint();
+        if (mouse->button() == Qt::MiddleButton) {
+            editCellAt(mouse->position().toPoint());
+            return true;
+        }
+    }
+    if (watched == view && event->type() == QEvent::KeyPress) {
+        // Ctrl alone opens the cell last clicked.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Control && !key->isAutoRepeat() && m_lastClick)
+            editCellAt(*m_lastClick);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PartsListWindow::editCellAt(const QPoint &at)
+{
+    QTableView *view = currentTable();
+    const QModelIndex index = view->indexAt(at);
+    if (!index.isValid())
+        return;
+    view->setCurrentIndex(index);
+    view->edit(index);
+}
+
+void PartsListWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void PartsListWindow::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    const QStringList lists = PartsListStorage::partsListFiles(paths);
+    if (lists.isEmpty())
+        return;
+    event->acceptProposedAction();
+    loadFiles(lists);
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "partslist/PartsLists.h"
+
+#include <QPoint>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class PartsListModel;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QTableView;
+class QToolBar;
+class QToolButton;
+
+// The ten parts lists in tabs, with their tools: edit, delete, move, sort,
+// consolidate, multiply, round up, copy between lists, save and load files.
+// Embedded in the main window or a window of its own.
+class PartsListWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PartsListWindow)
+
+public:
+    enum class Placement { Integrated, Top, Left, Right, Bottom, None };
+    // The settings name of each placement, in the order of the enum.
+    static const std::array<QString, 6> &placementNames();
+
+    explicit PartsListWindow(PartsLists &lists, QWidget *parent = nullptr);
+
+    PartsLists &lists() { return m_lists; }
+    PartsListModel *model(int number) const { return m_models[size_t(number - 1)]; }
+    QTableView *table(int number) const { return m_tables[size_t(number - 1)]; }
+    QTableView *currentTable() const { return table(m_lists.currentNumber()); }
+    void setCurrent(int number);
+
+    // The localised texts: the word for a parts list and the column titles.
+    void setTexts(const QString &label, const QStringList &columnTitles);
+    // Captions of tabs, menus and counters after a change of names or line counts.
+    void refreshCaptions();
+    // Rows of the current list that are selected, ascending.
+    std::vector<int> selectedRows() const;
+    void selectRows(const std::vector<int> &rows);
+
+    // Appends lines to a list and shows the last of them.
+    void addLines(int number, std::vector<PartsListLine> lines);
+    // Empties a list without asking.
+    void clearList(int number);
+    // Loads parts-list files into the current list, one after the other.
+    void loadFiles(const QStringList &paths);
+    void renameList(int number);
+
+    // The commands of the tool bars and the context menu, on the current list.
+    void deleteSelected();
+    void consolidate();
+    void roundUp();
+    void multiplySelected(int factor);
+    void copySelectedTo(int number);
+    void moveSelected(const QString &how); // "up", "down", "first", "last"
+    void sortByColumn(int column);
+    void autoFit();
+    void saveCurrentToFile();
+    void loadFileIntoCurrent();
+
+    // Replaceable for tests: questions, input and file choices, and messages.
+    std::function<bool(const QString &title, const QString &question)> confirm;
+    std::function<std::optional<QString>(const QString &title, const QString &prompt, const QString &text)> askText;
+    std::function<QString(const QString &title, const QString &proposed, bool save)> askFile;
+    std::function<void(const QString &title, const QString &text)> showMessage;
+    // Supplies additional information for the lines read from files.
+    PartsListStream::AddInfoLookup addInfo;
+
+signals:
+    // Names or line counts changed: the main window's entries follow.
+    void captionsChanged();
+    // Exactly one line is selected: the main window shows its product.
+    void lineChosen(const PartsListLine &line);
+    void placementChosen(Placement placement);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void buildTools();
+    void buildContextMenu();
+    QTableView *buildTable(int number);
+    void selectionChanged();
+    void tabContextMenu(const QPoint &at);
+    // Opens the cell editor over the cell at a point of the current table's viewport.
+    void editCellAt(const QPoint &at);
+    QToolButton *toolButton(QToolBar *bar, const char *name, const QString &text);
+    QToolButton *laterButton(QToolBar *bar, const char *name, const QString &text);
+
+    PartsLists &m_lists;
+    QString m_label = QStringLiteral("Parts list");
+    QStringList m_columnTitles;
+    QTabBar *m_tabs = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    std::array<PartsListModel *, PartsLists::Count> m_models{};
+    std::array<QTableView *, PartsLists::Count> m_tables{};
+    QLabel *m_count = nullptr;
+    QLabel *m_lineNo = nullptr;
+    QMenu *m_contextMenu = nullptr;
+    QMenu *m_copyToList = nullptr;
+    int m_sortColumn = 0;
+    int m_previousSortColumn = -1;
+    bool m_descending = false;
+    std::optional<QPoint> m_lastClick; // in the current table's viewport
+    std::optional<QPoint> m_menuAt;
+};
