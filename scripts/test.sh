@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds Zelquist and runs every test: the debug build with all tests, the
 # AddressSanitizer/UBSan build with every test as well, the core tests and the
-# stand-in service under ThreadSanitizer, and the package reader (60 s) and
-# the user data loader (30 s) under libFuzzer. Missing Debian packages are
-# installed first. In CI (CI set) warnings are errors.
+# stand-in service under ThreadSanitizer, and the package reader (60 s), the
+# user data loader (30 s) and the parts-list reader (20 s) under libFuzzer.
+# Missing Debian packages are installed first. In CI (CI set) warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -56,4 +56,13 @@ cp tests/data/userdata-seeds/* "$corpus"/
 build/fuzz/tests/fuzz_user_data -max_total_time=30 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" \
     > build/fuzz/fuzz-userdata.log 2>&1 || { tail -n 40 build/fuzz/fuzz-userdata.log; exit 1; }
 grep -E '^Done|number_of_executed_units' build/fuzz/fuzz-userdata.log
+rm -rf "$corpus"
+
+# The parts-list reader the same way, for 20 seconds: what it reads must be
+# written and read again unchanged.
+corpus=$(mktemp -d)
+cp tests/data/partslist-seeds/* "$corpus"/
+build/fuzz/tests/fuzz_parts_list_stream -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" \
+    > build/fuzz/fuzz-partslist.log 2>&1 || { tail -n 40 build/fuzz/fuzz-partslist.log; exit 1; }
+grep -E '^Done|number_of_executed_units' build/fuzz/fuzz-partslist.log
 rm -rf "$corpus"

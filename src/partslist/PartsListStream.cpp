@@ -1,5 +1,6 @@
 #include "PartsListStream.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
 
@@ -87,7 +88,11 @@ public:
         const std::optional<qint32> size = integer();
         if (!size || *size < 0 || *size > remaining())
             return {};
-        const QString text = QString::fromUtf8(m_bytes.constData() + m_at, *size);
+        // A leading byte-order mark is text like any other: QString::fromUtf8 would drop
+        // it, and a text written with it would not read back as it was.
+        QStringDecoder fromUtf8(QStringDecoder::Utf8,
+                                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        const QString text = fromUtf8(QByteArrayView(m_bytes).sliced(m_at, *size));
         m_at += *size;
         return text;
     }

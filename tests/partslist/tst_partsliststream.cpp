@@ -173,6 +173,10 @@ void TestPartsListStream::shortStreams_keepWhatWasRead_data()
     QTest::newRow("text longer than the stream") << int32(1) + int32(1 << 30) + QByteArray("xyz") << 1 << false << false;
     QTest::newRow("three bytes") << QByteArray("\x01\x00\x00", 3) << 0 << false << false;
     QTest::newRow("nothing") << QByteArray() << 0 << true << false;
+    // The quantity "2" behind two byte-order marks (record.mid(5) follows the quantity str("2")).
+    const QByteArray marks = "\xEF\xBB\xBF\xEF\xBB\xBF";
+    QTest::newRow("a text that starts with byte-order marks")
+        << int32(1) + str(marks + '2') + record.mid(5) + widthBytes(Stream::initialWidths()) << 1 << true << true;
 }
 
 void TestPartsListStream::shortStreams_keepWhatWasRead()
@@ -188,6 +192,11 @@ void TestPartsListStream::shortStreams_keepWhatWasRead()
     QCOMPARE(read.problem.isEmpty(), complete);
     if (lines > 0)
         QCOMPARE(read.lines[0][PartsListLine::LineNo], u"1"_s);
+    // Saved again, what was read reads back as it was.
+    const Stream::ReadResult again =
+        Stream::read(Stream::write(read.lines, read.widths.value_or(Stream::initialWidths())));
+    QVERIFY(again.complete);
+    QVERIFY(again.lines == read.lines);
 }
 
 QTEST_GUILESS_MAIN(TestPartsListStream)

@@ -1,0 +1,281 @@
+// zelquist-partslist: a parts-list file as text and back, without the window.
+// dump prints what the program reads from a ".ZL+" file; build writes the
+// file the program would write for the lines of such text.
+#include "partslist/PartsListStream.h"
+#include "settings/Version.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTextStream>
+
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+struct Column
+{
+    const char16_t *header;
+    PartsListLine::SubCell cell;
+};
+
+// The stored sub-cells, in the order of the file's records.
+constexpr Column kCellColumns[] = {
+    {u"PartNo", PartsListLine::PartNo},
+    {u"Type", PartsListLine::Type},
+    {u"Designation", PartsListLine::Designation},
+    {u"ID1", PartsListLine::Id1},
+    {u"ID2", PartsListLine::Id2},
+    {u"Stroke", PartsListLine::Stroke},
+    {u"Remarks", PartsListLine::Remarks},
+    {u"CustPartNo", PartsListLine::CustomerPartNo},
+    {u"PU", PartsListLine::PackingUnit},
+};
+// The quantity, the cells, link, use-link flag and row colour.
+constexpr qsizetype kFieldCount = 1 + std::size(kCellColumns) + 3;
+
+void printUsage(QTextStream &out)
+{
+    out << "usage: zelquist-partslist dump FILE.ZL+\n"
+           "       zelquist-partslist build TSV OUT.ZL+\n"
+           "       zelquist-partslist --help | --version\n"
+           "dump prints the parts list FILE as the program reads it, as tab-separated UTF-8 text: a\n"
+           "header line, then a line per parts-list line with the quantity, the stored cells, the\n"
+           "link, UseLink (0 or 1) and the row colour. A tab, line feed, carriage return or\n"
+           "backslash in a cell is written \\t, \\n, \\r, \\\\.\n"
+           "build reads such text from TSV (- for standard input), header line included, and writes\n"
+           "the parts list OUT.ZL+ with the initial column widths; OUT is replaced only when the\n"
+           "whole text was read and the whole file written.\n"
+           "Exit status: 0 done, 1 a file could not be read, converted or written, or is damaged\n"
+           "(dump then prints the lines that could be read), 2 usage error.\n";
+}
+
+int usage(const QString &problem)
+{
+    QTextStream err(stderr);
+    if (!problem.isEmpty())
+        err << "zelquist-partslist: " << problem << '\n';
+    printUsage(err);
+    return kUsage;
+}
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "zelquist-partslist: " << message << '\n';
+    return kFailed;
+}
+
+QString headerLine()
+{
+    QStringList fields{QStringLiteral("no.")};
+    for (const Column &column : kCellColumns)
+        fields << QString::fromUtf16(column.header);
+    fields << QStringLiteral("Link") << QStringLiteral("UseLink") << QStringLiteral("RowColour");
+    return fields.join(u'\t');
+}
+
+QString escaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\t':
+            out += u"\\t";
+            break;
+        case u'\n':
+            out += u"\\n";
+            break;
+        case u'\r':
+            out += u"\\r";
+            break;
+        case u'\\':
+            out += u"\\\\";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// None for a backslash that starts no escape the dump writes.
+std::optional<QString> unescaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size())
+            return std::nullopt;
+        switch (text[i].unicode()) {
+        case u't':
+            out += u'\t';
+            break;
+        case u'n':
+            out += u'\n';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        case u'\\':
+            out += u'\\';
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+int dump(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    const PartsListStream::ReadResult read = PartsListStream::read(file.readAll());
+    {
+        QTextStream out(stdout);
+        out << headerLine() << '\n';
+        for (const PartsListLine &line : read.lines) {
+            QStringList fields{escaped(line.quantity)};
+            for (const Column &column : kCellColumns)
+                fields << escaped(line[column.cell]);
+            fields << escaped(line.links.link) << QString(line.links.useLink ? u'1' : u'0')
+                   << escaped(PartsListStream::colourText(line.links.rowColour));
+            out << fields.join(u'\t') << '\n';
+        }
+    }
+    if (!read.complete)
+        return fail(QStringLiteral("%1 is damaged: %2").arg(path, read.problem));
+    return 0;
+}
+
+struct Parsed
+{
+    std::vector<PartsListLine> lines;
+    QString error;
+};
+
+Parsed parseText(QByteArray bytes)
+{
+    Parsed parsed;
+    const auto lineError = [&parsed](qsizetype number, const QString &what) {
+        parsed.error = QStringLiteral("line %1: %2").arg(number).arg(what);
+        return parsed;
+    };
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QList<QByteArray> rawLines = bytes.split('\n');
+    // The line feed that ends the last line starts no line of its own.
+    if (rawLines.size() > 1 && rawLines.last().isEmpty())
+        rawLines.removeLast();
+    const QString header = headerLine();
+    for (qsizetype i = 0; i < rawLines.size(); ++i) {
+        const qsizetype number = i + 1;
+        QByteArray raw = rawLines[i];
+        if (raw.endsWith('\r'))
+            raw.chop(1); // text saved with CR LF; a carriage return in a cell is escaped
+        QStringDecoder fromUtf8(QStringDecoder::Utf8,
+                                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        const QString text = fromUtf8(raw);
+        if (fromUtf8.hasError())
+            return lineError(number, QStringLiteral("not UTF-8"));
+        if (i == 0) {
+            if (text != header)
+                return lineError(number, QStringLiteral("the header must read \"%1\"").arg(escaped(header)));
+            continue;
+        }
+        const QStringList fields = text.split(u'\t');
+        if (fields.size() != kFieldCount)
+            return lineError(number,
+                             QStringLiteral("%1 fields, %2 expected").arg(fields.size()).arg(kFieldCount));
+        std::vector<QString> cells;
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            std::optional<QString> cell = unescaped(fields[f]);
+            if (!cell)
+                return lineError(
+                    number,
+                    QStringLiteral("field %1: a backslash that is not \\t, \\n, \\r or \\\\").arg(f + 1));
+            cells.push_back(std::move(*cell));
+        }
+        PartsListLine line;
+        auto next = cells.begin();
+        line.quantity = *next++;
+        for (const Column &column : kCellColumns)
+            line[column.cell] = *next++;
+        line.links.link = *next++;
+        const QString &useLink = *next++;
+        if (useLink != u"0" && useLink != u"1")
+            return lineError(number,
+                             QStringLiteral("UseLink must be 0 or 1, not \"%1\"").arg(escaped(useLink)));
+        line.links.useLink = useLink == u"1";
+        const QString &colour = *next++;
+        const std::optional<BgrColour> rowColour = PartsListStream::parseColour(colour);
+        if (!rowColour)
+            return lineError(number, QStringLiteral("\"%1\" is no colour").arg(escaped(colour)));
+        line.links.rowColour = *rowColour;
+        parsed.lines.push_back(std::move(line));
+    }
+    return parsed;
+}
+
+int build(const QString &textPath, const QString &outPath)
+{
+    const bool fromStdin = textPath == u"-";
+    QFile in(fromStdin ? QString() : textPath);
+    if (!(fromStdin ? in.open(stdin, QIODevice::ReadOnly) : in.open(QIODevice::ReadOnly)))
+        return fail(QStringLiteral("cannot read %1: %2").arg(textPath, in.errorString()));
+    const Parsed parsed = parseText(in.readAll());
+    if (!parsed.error.isEmpty())
+        return fail(QStringLiteral("%1: %2").arg(fromStdin ? QStringLiteral("standard input") : textPath,
+                                                 parsed.error));
+    QSaveFile out(outPath);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("cannot write %1: %2").arg(outPath, out.errorString()));
+    out.write(PartsListStream::write(parsed.lines, PartsListStream::initialWidths()));
+    if (!out.commit())
+        return fail(QStringLiteral("cannot write %1: %2").arg(outPath, out.errorString()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        QTextStream out(stdout);
+        printUsage(out);
+        return 0;
+    }
+    if (arguments.contains(QStringLiteral("--version"))) {
+        QTextStream(stdout) << "zelquist-partslist " << programVersionText() << '\n';
+        return 0;
+    }
+    if (arguments.isEmpty())
+        return usage({});
+    const QString command = arguments.takeFirst();
+    if (command == u"dump") {
+        if (arguments.size() != 1)
+            return usage(QStringLiteral("dump takes one file"));
+        return dump(arguments[0]);
+    }
+    if (command == u"build") {
+        if (arguments.size() != 2)
+            return usage(QStringLiteral("build takes the text and the parts-list file"));
+        return build(arguments[0], arguments[1]);
+    }
+    return usage(QStringLiteral("unknown command %1").arg(command));
+}
