@@ -31,6 +31,10 @@ public:
     // `label` is the localised word for a parts list; the default names number it.
     explicit PartsLists(const QString &label = QStringLiteral("Parts list"));
 
+    QString label() const { return m_label; }
+    // The localised word; names already given stay.
+    void setLabel(const QString &label) { m_label = label; }
+
     List &list(int number) { return m_lists[size_t(index(number))]; }
     const List &list(int number) const { return m_lists[size_t(index(number))]; }
     List &current() { return list(m_current); }

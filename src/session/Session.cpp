@@ -223,3 +223,15 @@ QStringList Session::languageNames() const
         names.append(strings.line(row * block));
     return names;
 }
+
+QString Session::addInfoFor(const QString &partNo, int k) const
+{
+    const auto &file = m_userData.information[size_t(qBound(1, k, 9) - 1)];
+    return file ? file->textFor(partNo) : QString();
+}
+
+QStringList Session::loadPartsLists()
+{
+    return PartsListStorage::load(settings(), m_partsLists, m_partsListWindow,
+                                  [this](const QString &partNo, int k) { return addInfoFor(partNo, k); });
+}

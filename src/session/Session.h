@@ -4,6 +4,7 @@
 #include "StartupSwitches.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ProductTexts.h"
+#include "partslist/PartsLists.h"
 #include "desktop/ClipboardMarks.h"
 #include "desktop/InterfaceTexts.h"
 #include "product/LinkBases.h"
@@ -95,6 +96,14 @@ public:
     // Reads the user data files of the data folder; returns the messages to show.
     QList<UserData::Notice> loadUserData();
     const UserData::Files &userData() const { return m_userData; }
+    // The ten parts lists, read at the first activation and saved at the end.
+    PartsLists &partsLists() { return m_partsLists; }
+    const PartsLists &partsLists() const { return m_partsLists; }
+    PartsListWindowState &partsListWindow() { return m_partsListWindow; }
+    // Reads the lists from the settings; returns what could be read only in part.
+    QStringList loadPartsLists();
+    // Additional information k for a part number, as the lines of a parts list take it.
+    QString addInfoFor(const QString &partNo, int k) const;
     const ProductTexts &texts() const { return m_texts; }
     const InterfaceTexts &interfaceTexts() const { return m_interfaceTexts; }
     // Line k of the current language row: the one way to fetch an interface text.
@@ -146,6 +155,8 @@ private:
     ResultList m_resultList;
     ProductMatcher m_matcher{m_resultList};
     UserData::Files m_userData;
+    PartsLists m_partsLists;
+    PartsListWindowState m_partsListWindow;
 
     bool m_onlineAtStart = false;
     bool m_internalMode = false;

@@ -5,6 +5,9 @@
 #include "desktop/platform/Launcher.h"
 #include "desktop/ui/TextBinder.h"
 #include "packages/Packages.h"
+#include "partslist/LineBuilder.h"
+#include "partslist/PartsListModel.h"
+#include "partslist/ui/PartsListWindow.h"
 #include "product/PictureLoader.h"
 #include "product/ui/CopyActions.h"
 #include "product/ui/DetailPanel.h"
@@ -30,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QComboBox>
@@ -206,6 +210,7 @@ MainWindow::MainWindow(StartupEnvironment environment, Launcher &launcher, Splas
             &PicturePanels::showSymbolPanel);
     connect(m_labelSearch, &LinkLabel::activated, this, [this] { m_actions->openLinkOf(QStringLiteral("LabelSearch")); });
     buildMultiSelectionBar();
+    buildPartsListEntries();
     m_encryptMenu = new EncryptMenu(*m_session, this);
     // Administrators find it in the menu bar as well.
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
@@ -446,6 +451,10 @@ QWidget *MainWindow::buildClientPanel()
     listAreaLayout->addWidget(productListPanel, 1);
 
     m_panelPartsList = panel("PanelPartsList");
+    auto *partsListLayout = new QVBoxLayout(m_panelPartsList);
+    partsListLayout->setContentsMargins(0, 0, 0, 0);
+    m_partsListWindow = new PartsListWindow(m_session->partsLists(), m_panelPartsList);
+    partsListLayout->addWidget(m_partsListWindow);
     m_splitterPartsList = splitter("SplitterPartsList", Qt::Vertical);
     m_splitterPartsList->addWidget(listArea);
     m_splitterPartsList->addWidget(m_panelPartsList);
@@ -481,8 +490,9 @@ void MainWindow::buildMultiSelectionBar()
     };
     panel.addUnavailableButton(button("BtnAdd2BasketMulti"),
                                QStringLiteral("Several products go to the basket in a later version."));
-    panel.addUnavailableButton(button("BtnAddToPartsListMulti"),
-                               QStringLiteral("The parts lists come in a later version."));
+    QAction *addMulti = button("BtnAddToPartsListMulti");
+    connect(addMulti, &QAction::triggered, this, [this] { addSelectedResults(m_session->partsLists().currentNumber()); });
+    panel.addButton(addMulti, &MultiSelectionLimits::partsList);
     // Programs this computer does not have: their buttons stay hidden.
     for (const auto &[name, limit] : {std::pair{"ButtonAdd2DraftixMulti", &MultiSelectionLimits::drawingProgram},
                                       std::pair{"BtnCADCompare", &MultiSelectionLimits::cadComparison},
@@ -765,6 +775,254 @@ void MainWindow::loadUserDataFiles()
         constexpr int kDefaultWidth = 50;
         header->resizeSection(column, settings.readInteger(Keys::numbered(Keys::ColWidthPrefix, n + 4), kDefaultWidth));
     }
+}
+
+void MainWindow::buildPartsListEntries()
+{
+    PartsListWindow *window = m_partsListWindow;
+    PartsLists &lists = m_session->partsLists();
+    auto *add = new QAction(QStringLiteral("BtnAddToPartsList"), this);
+    add->setObjectName(QStringLiteral("BtnAddToPartsList"));
+    connect(add, &QAction::triggered, this, [this, &lists] { addSelectedResults(lists.currentNumber()); });
+    if (QToolButton *button = m_toolBarMain->addAction(add)) {
+        // Its own menu empties the current list, without asking.
+        auto *menu = new QMenu(button);
+        QAction *clear = menu->addAction(QString());
+        clear->setObjectName(QStringLiteral("DelAllCurrentPL"));
+        connect(clear, &QAction::triggered, this, [window, &lists] { window->clearList(lists.currentNumber()); });
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QWidget::customContextMenuRequested, menu,
+                [menu, button](const QPoint &at) { menu->popup(button->mapToGlobal(at)); });
+    }
+
+    // The result list's menu adds to any list or empties it.
+    auto *listMenu = new QMenu(m_productList);
+    listMenu->setObjectName(QStringLiteral("PopupMenuProductList"));
+    QMenu *addTo = listMenu->addMenu(QStringLiteral("Add to"));
+    QMenu *clearAll = listMenu->addMenu(QStringLiteral("Delete all"));
+    QMenu *show = menuBar()->findChild<QMenu *>(QStringLiteral("MenuPartsList"))->addMenu(QStringLiteral("Lists"));
+    show->setObjectName(QStringLiteral("PopupMenuShowPartslist"));
+    for (int n = 1; n <= PartsLists::Count; ++n) {
+        QAction *to = addTo->addAction(lists.caption(n));
+        to->setObjectName(QStringLiteral("DMAdd2Partslist%1").arg(n));
+        connect(to, &QAction::triggered, this, [this, n] { addSelectedResults(n); });
+        QAction *clear = clearAll->addAction(lists.caption(n));
+        clear->setObjectName(QStringLiteral("DelAllPL%1").arg(n));
+        connect(clear, &QAction::triggered, this, [window, n] { window->clearList(n); });
+        QAction *pl = show->addAction(lists.caption(n));
+        pl->setObjectName(QStringLiteral("PL%1").arg(n));
+        connect(pl, &QAction::triggered, this, [window, n] { window->setCurrent(n); });
+    }
+    m_productList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_productList, &QWidget::customContextMenuRequested, listMenu,
+            [this, listMenu](const QPoint &at) { listMenu->popup(m_productList->viewport()->mapToGlobal(at)); });
+
+    connect(m_showPartslist, &QAction::triggered, this, [this] {
+        if (m_session->settings().readBool(u"PL_INTEGRATED", true))
+            return;
+        m_partsListWindow->setVisible(!m_partsListWindow->isVisible());
+        if (m_partsListWindow->isVisible())
+            m_partsListWindow->raise();
+        refreshPartsListEntries();
+    });
+    connect(findChild<QToolButton *>(QStringLiteral("ShowHidePartsListWindow")), &QToolButton::clicked, m_showPartslist,
+            &QAction::trigger);
+    connect(window, &PartsListWindow::captionsChanged, this, &MainWindow::refreshPartsListEntries);
+    connect(window, &PartsListWindow::lineChosen, this, &MainWindow::showPartsListLine);
+    connect(window, &PartsListWindow::placementChosen, this,
+            [this](PartsListWindow::Placement placement) { applyPartsListPlacement(int(placement)); });
+    window->addInfo = [this](const QString &partNo, int k) { return m_session->addInfoFor(partNo, k); };
+}
+
+void MainWindow::refreshPartsListEntries()
+{
+    const Session &s = *m_session;
+    const PartsLists &lists = s.partsLists();
+    for (int n = 1; n <= PartsLists::Count; ++n) {
+        for (const QString &name : {QStringLiteral("DMAdd2Partslist%1"), QStringLiteral("DelAllPL%1"), QStringLiteral("PL%1")}) {
+            if (QAction *entry = findChild<QAction *>(name.arg(n)))
+                entry->setText(lists.caption(n));
+        }
+    }
+    const QString current = lists.caption(lists.currentNumber());
+    m_showPartslist->setText(current);
+    m_showPartslist->setToolTip(s.text(m_partsListWindow->isVisible() ? TextLine::HidePartsList : TextLine::ShowPartsList));
+    for (const char *name : {"BtnAddToPartsList", "BtnAddToPartsListMulti"}) {
+        if (QAction *add = findChild<QAction *>(QString::fromLatin1(name))) {
+            add->setText(lists.current().name);
+            add->setToolTip(s.text(TextLine::AddToPartsList) + QStringLiteral(": ") + lists.current().name);
+        }
+    }
+    if (QAction *clear = findChild<QAction *>(QStringLiteral("DelAllCurrentPL")))
+        clear->setText(s.text(TextLine::DeleteAllEntries) + QStringLiteral(" > ") + current);
+}
+
+void MainWindow::addSelectedResults(int number)
+{
+    const Session &s = *m_session;
+    LineBuilder::AddContext c;
+    c.editId1 = m_editId1->text();
+    c.editId2 = m_editId2->text();
+    c.editX = m_editX->text();
+    c.quantity = m_detail->quantityEdit()->text();
+    if (const QAction *app = findChild<QAction *>(QStringLiteral("BtnAppvale")); app && app->isVisible())
+        c.appButton = app->text();
+    c.deliveryCaption = m_view.deliveryDateCaption;
+    const UserData::Files &files = s.userData();
+    for (size_t k = 0; k < c.addInfoLoaded.size(); ++k)
+        c.addInfoLoaded[k] = files.information[k].has_value();
+    if (files.products) {
+        c.userProductsWithheld = files.products->encrypted;
+        const auto *products = &*files.products;
+        c.userFileColour = [products](const ProductRecord &record) {
+            const QColor colour = products->groups[size_t(qBound(1, record.sourceNo() - 8999, 10) - 1)].colourBack;
+            return BgrColour(colour.red() | colour.green() << 8 | colour.blue() << 16);
+        };
+    }
+    if (const UserData::SearchKeyFile *keys = m_customerKeys->keys()) {
+        c.customerKeysShown = true;
+        c.customerNumberAsPartNo = keys->showFastType;
+        c.customerKeyColour = BgrColour(keys->backColour.red() | keys->backColour.green() << 8 | keys->backColour.blue() << 16);
+        c.keyForTypeCode = [keys](const QString &typeCode) -> std::optional<LineBuilder::CustomerKey> {
+            for (const UserData::SearchKey &key : keys->entries) {
+                if (key.fields[1] == typeCode)
+                    return LineBuilder::CustomerKey{key.key, key.fields[1]};
+            }
+            return std::nullopt;
+        };
+        c.chosenCustomerKey = m_customerKeys->shownCustomerNo();
+        c.customerPartNo = [keys](const ProductRecord &record) {
+            for (const int index : keys->withPartNo(record.partNo)) {
+                const UserData::SearchKey &key = keys->entries[size_t(index)];
+                const QString joined = key.fields[2].isEmpty() ? key.fields[1] : key.fields[1] + QStringLiteral(" | ") + key.fields[2];
+                if (key.fields[1].isEmpty() || (record.kind != u"F" && record.kind != u"X") || joined == record.typeCode)
+                    return key.key;
+            }
+            return QString();
+        };
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int first = int(s.partsLists().list(number).lines.size()) + 1;
+    QList<const ProductRecord *> selected;
+    if (!s.resultList().selection().empty())
+        selected = m_search->selectedRecords();
+    m_partsListWindow->addLines(number, LineBuilder::selectedResults(selected, c, first));
+    QApplication::restoreOverrideCursor();
+    m_editId1->selectAll();
+}
+
+void MainWindow::showPartsListLine(const PartsListLine &line)
+{
+    const QString id1 = line[PartsListLine::Id1];
+    const QString id2 = line[PartsListLine::Id2];
+    // Codes first, then the type code: the line's product, however it was written down.
+    bool found = false;
+    for (const QString &key : {id2.isEmpty() ? id1 : id1 + u'|' + id2, line[PartsListLine::Type], line[PartsListLine::PartNo]}) {
+        if (!key.isEmpty() && m_search->selectProduct(key, true, true)) {
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return;
+    m_editX->setText(line[PartsListLine::Stroke]);
+    m_editId1->setText(id1);
+    m_editId2->setText(id2);
+    showProductDetails(false);
+}
+
+void MainWindow::applyPartsListPlacement(int placement)
+{
+    SettingsStore &settings = m_session->settings();
+    for (int i = 0; i < int(PartsListWindow::placementNames().size()); ++i)
+        settings.writeBool(PartsListWindow::placementNames()[size_t(i)], i == placement);
+    const bool integrated = placement == int(PartsListWindow::Placement::Integrated);
+    auto *toggle = findChild<QToolButton *>(QStringLiteral("ShowHidePartsListWindow"));
+    if (integrated) {
+        m_partsListWindow->setParent(m_panelPartsList);
+        m_panelPartsList->layout()->addWidget(m_partsListWindow);
+        m_partsListWindow->show();
+        m_panelPartsList->show();
+    } else {
+        const bool shown = m_partsListWindow->isVisible();
+        // Compositors on Wayland place windows themselves: the size stays, the place is theirs.
+        m_partsListWindow->setParent(this, Qt::Window | (windowFlags() & Qt::WindowStaysOnTopHint));
+        m_partsListWindow->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+        m_panelPartsList->hide();
+        const PartsListWindowState &state = m_session->partsListWindow();
+        m_partsListWindow->resize(state.width, state.height);
+        const QRect main = frameGeometry();
+        const QSize size = m_partsListWindow->frameGeometry().size();
+        switch (PartsListWindow::Placement(placement)) {
+        case PartsListWindow::Placement::Left: m_partsListWindow->move(main.left() - size.width(), main.top()); break;
+        case PartsListWindow::Placement::Right: m_partsListWindow->move(main.right() + 1, main.top()); break;
+        case PartsListWindow::Placement::Top: m_partsListWindow->move(main.left(), main.top() - size.height()); break;
+        case PartsListWindow::Placement::Bottom: m_partsListWindow->move(main.left(), main.bottom() + 1); break;
+        default:
+            if (state.left && state.top)
+                m_partsListWindow->move(*state.left, *state.top);
+            break;
+        }
+        m_partsListWindow->setVisible(shown);
+    }
+    if (toggle)
+        toggle->setVisible(!integrated);
+    refreshPartsListEntries();
+}
+
+void MainWindow::restoreClipboardOptionsAndPartsList()
+{
+    Session &s = *m_session;
+    s.partsLists().setLabel(s.text(TextLine::PartsList));
+    for (int n = 1; n <= PartsLists::Count; ++n)
+        s.partsLists().list(n).name = s.partsLists().defaultName(n);
+    const QStringList problems = s.loadPartsLists();
+    if (!problems.isEmpty())
+        showNotice(problems.join(u'\n'));
+    QStringList titles{QStringLiteral("no."),       s.text(TextLine::PartNoColumn), s.text(TextLine::TypeColumn),
+                       s.text(TextLine::DescriptionColumn), QStringLiteral("ID1"), QStringLiteral("ID2"),
+                       QStringLiteral("Stroke"),    QStringLiteral("Remarks"),     QStringLiteral("DelTime"),
+                       QStringLiteral("AddInfo"),   QStringLiteral("AddInfo2"),    QStringLiteral("CustPartNo"),
+                       s.text(TextLine::PackingUnitColumn)};
+    for (int k = 3; k <= 9; ++k)
+        titles << QStringLiteral("AddInfo%1").arg(k);
+    titles << QStringLiteral("#");
+    m_partsListWindow->setTexts(s.partsLists().label(), titles);
+    for (int n = 1; n <= PartsLists::Count; ++n) {
+        const PartsLists::List &list = s.partsLists().list(n);
+        QTableView *table = m_partsListWindow->table(n);
+        for (int column = 0; column < 20; ++column)
+            table->setColumnWidth(column, list.widths[size_t(column)]);
+        table->setColumnWidth(20, list.lineNoWidth);
+    }
+    m_partsListWindow->setCurrent(s.partsLists().currentNumber());
+    int placement = 0;
+    for (int i = 0; i < int(PartsListWindow::placementNames().size()); ++i) {
+        if (s.settings().readBool(PartsListWindow::placementNames()[size_t(i)], i == 0))
+            placement = i;
+    }
+    m_partsListWindow->setVisible(s.partsListWindow().shown || placement == 0);
+    applyPartsListPlacement(placement);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    const QStringList lists = PartsListStorage::partsListFiles(paths);
+    if (lists.isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_partsListWindow->loadFiles(lists);
 }
 
 void MainWindow::customerEntryChosen(int index)
@@ -1366,6 +1624,15 @@ void MainWindow::saveAll()
     if (const auto *customers = findChild<QComboBox *>(QStringLiteral("CBCustNo")); customers && !customers->isHidden())
         writeText(u"EditCustNo", customers->currentText());
     m_copy->saveChoices();
+    PartsListWindowState &partsListWindow = m_session->partsListWindow();
+    if (m_partsListWindow->isWindow()) {
+        partsListWindow.left = m_partsListWindow->x();
+        partsListWindow.top = m_partsListWindow->y();
+        partsListWindow.width = m_partsListWindow->width();
+        partsListWindow.height = m_partsListWindow->height();
+    }
+    partsListWindow.shown = m_partsListWindow->isVisible();
+    PartsListStorage::save(settings, m_session->partsLists(), partsListWindow);
     for (int column = 0; column < ResultList::ColumnPhoto; ++column) {
         // An information column keeps its stored width while its file is away.
         if (column < ResultList::ColumnFirstAddInfo || !m_productList->isColumnHidden(column))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/Session.h"
+#include "partslist/PartsListLine.h"
 #include "product/CopyFormats.h"
 #include "product/ProductDetails.h"
 
@@ -15,6 +16,7 @@ class FlowToolBar;
 class Launcher;
 class LinkLabel;
 class ColourLegend;
+class PartsListWindow;
 class CustomerKeyPanel;
 class EncryptMenu;
 class LengthField;
@@ -79,6 +81,9 @@ public:
     EncryptMenu &encryptMenu() { return *m_encryptMenu; }
     CustomerKeyPanel &customerKeys() { return *m_customerKeys; }
     ColourLegend &colourLegend() { return *m_colourLegend; }
+    PartsListWindow &partsListWindow() { return *m_partsListWindow; }
+    // Appends the selected products (or the search fields) to parts list n.
+    void addSelectedResults(int number);
     // Moves the list zoom to a position (6 ... 18).
     void setZoom(int position);
     // Fetches the key features of the shown product into the feature list;
@@ -100,6 +105,8 @@ protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildWindow();
@@ -117,7 +124,7 @@ private:
 
     // Creation steps that belong to other parts of the program. They are
     // called in their place so that each part hooks in where it belongs.
-    void registerDropTarget() {}
+    void registerDropTarget() { setAcceptDrops(true); }
     void installSettingChangeFilter() {} // a Windows message quirk; nothing to filter elsewhere
     void installFunctionKeyHook() {}
     void registerClipboardListener() {}
@@ -140,7 +147,11 @@ private:
     // Builds the result list anew; the product named stays focused.
     void buildResultList(QString focusPartNo = {}, QString focusTypeCode = {});
     void selectLastProduct();
-    void restoreClipboardOptionsAndPartsList() {}
+    void restoreClipboardOptionsAndPartsList();
+    void buildPartsListEntries();
+    void refreshPartsListEntries();
+    void showPartsListLine(const PartsListLine &line);
+    void applyPartsListPlacement(int placement);
     void restoreColumnPositions();
     // False while there is no version service to ask: the check is due again at the next start.
     bool startVersionCheck() { return false; }
@@ -229,6 +240,7 @@ private:
     CustomerKeyPanel *m_customerKeys = nullptr;
     std::optional<CustomerChoice> m_customerChoice; // while a chosen customer entry is being shown
     ColourLegend *m_colourLegend = nullptr;
+    PartsListWindow *m_partsListWindow = nullptr;
     bool m_topPanelExpanded = false; // the second search line's room, as the settings keep it
     SearchController *m_search = nullptr;
 };
