@@ -1,9 +1,13 @@
-// The dialogs of the parts-list window, used as the user uses them.
+// The dialogs of the parts-list window, used as the user uses them: the line
+// edit dialog and the delete-all question.
 #include "partslist/PartsListModel.h"
 #include "partslist/PartsLists.h"
+#include "partslist/ui/PartsListDeleteAllDialog.h"
 #include "partslist/ui/PartsListEditDialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -88,6 +92,9 @@ private slots:
     void editDialog_lookUp_data();
     void editDialog_lookUp();
     void editDialog_configureAgainFillsTheCodes();
+    void deleteAll_startsWithTheCurrentListAndSelectsAll();
+    void deleteAll_emptiesOnlyTheCheckedLists_data();
+    void deleteAll_emptiesOnlyTheCheckedLists();
 
 private:
     // Opens the edit dialog on a row as a click on a cell of the table does.
@@ -370,6 +377,91 @@ void TestPartsListDialogs::editDialog_configureAgainFillsTheCodes()
     click(*m_dialog, u"ButtonOK"_s);
     QCOMPARE(m_model->line(0)[PartsListLine::Id1], u"DSBC-32-80-C"_s);
     QCOMPARE(m_model->line(0)[PartsListLine::Type], u"DSBC-32-80-PPVA-N3-C"_s);
+}
+
+void TestPartsListDialogs::deleteAll_startsWithTheCurrentListAndSelectsAll()
+{
+    std::array<QString, PartsLists::Count> captions;
+    for (int n = 1; n <= PartsLists::Count; ++n)
+        captions[size_t(n - 1)] = u"Liste %1[%2]"_s.arg(n).arg(n * 2);
+    PartsListDeleteAllDialog::Texts texts;
+    texts.deleteAllItems = u"Alle Positionen löschen"_s;
+    texts.selectAll = u"Alle auswählen"_s;
+    PartsListDeleteAllDialog dialog(captions, 3, texts);
+    QVERIFY(showActive(dialog));
+
+    QCOMPARE(dialog.objectName(), u"PartsListFormDeleteAllItems"_s);
+    QCOMPARE(dialog.windowTitle(), u"Alle Positionen löschen?"_s);
+    QCOMPARE(dialog.findChild<QGroupBox *>()->title(), u"Alle Positionen löschen?"_s);
+    auto *selectAll = child<QCheckBox>(dialog, u"CheckBoxSelectAll"_s);
+    QCOMPARE(selectAll->text(), u"Alle auswählen"_s);
+    QVERIFY(!child<QCheckBox>(dialog, u"CheckBoxResetSelectedNames"_s)->isChecked());
+    PartsListDeleteAllDialog::Checked expected{};
+    expected[2] = true;
+    for (int n = 1; n <= PartsLists::Count; ++n) {
+        auto *box = child<QCheckBox>(dialog, u"CBPartslist"_s + QString::number(n));
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->text(), captions[size_t(n - 1)]);
+        QCOMPARE(box->isChecked(), n == 3);
+    }
+    QCOMPARE(dialog.checkedLists(), expected);
+
+    QTest::mouseClick(selectAll, Qt::LeftButton);
+    expected.fill(true);
+    QCOMPARE(dialog.checkedLists(), expected);
+    QTest::mouseClick(selectAll, Qt::LeftButton);
+    expected.fill(false);
+    QCOMPARE(dialog.checkedLists(), expected);
+    QVERIFY(!dialog.resetNames());
+}
+
+void TestPartsListDialogs::deleteAll_emptiesOnlyTheCheckedLists_data()
+{
+    QTest::addColumn<QList<int>>("clicked"); // boxes clicked besides the current list's (4)
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QList<int>>("emptied");
+
+    QTest::newRow("current list") << QList<int>{} << false << u"ButtonOK"_s << QList<int>{4};
+    QTest::newRow("two more, names reset")
+        << QList<int>{1, 10} << true << u"ButtonOK"_s << QList<int>{1, 4, 10};
+    QTest::newRow("current one unchecked") << QList<int>{4, 7} << true << u"ButtonOK"_s << QList<int>{7};
+    QTest::newRow("cancelled") << QList<int>{1, 2} << true << u"ButtonCancel"_s << QList<int>{};
+}
+
+void TestPartsListDialogs::deleteAll_emptiesOnlyTheCheckedLists()
+{
+    QFETCH(QList<int>, clicked);
+    QFETCH(bool, reset);
+    QFETCH(QString, button);
+    QFETCH(QList<int>, emptied);
+
+    PartsLists lists(u"Stückliste"_s);
+    std::array<QString, PartsLists::Count> captions;
+    for (int n = 1; n <= PartsLists::Count; ++n) {
+        lists.list(n).name = u"Project "_s + QChar(char16_t(u'A' + n - 1));
+        lists.list(n).lines.assign(size_t(n), line(u"1"_s, QString::number(n), {}, {}));
+        captions[size_t(n - 1)] = lists.caption(n);
+    }
+    lists.setCurrent(4);
+    PartsListDeleteAllDialog dialog(captions, lists.currentNumber(), {});
+    QVERIFY(showActive(dialog));
+    for (int n : clicked)
+        QTest::mouseClick(child<QCheckBox>(dialog, u"CBPartslist"_s + QString::number(n)), Qt::LeftButton);
+    if (reset)
+        QTest::mouseClick(child<QCheckBox>(dialog, u"CheckBoxResetSelectedNames"_s), Qt::LeftButton);
+    click(dialog, button);
+    QVERIFY(!dialog.isVisible());
+
+    // As the window does: only an accepted dialog deletes.
+    if (dialog.result() == QDialog::Accepted)
+        dialog.applyTo(lists);
+    for (int n = 1; n <= PartsLists::Count; ++n) {
+        const bool gone = emptied.contains(n);
+        QCOMPARE(lists.list(n).lines.size(), gone ? 0u : size_t(n));
+        QCOMPARE(lists.list(n).name, gone && reset ? u"Stückliste"_s + QString::number(n)
+                                                   : u"Project "_s + QChar(char16_t(u'A' + n - 1)));
+    }
 }
 
 QTEST_MAIN(TestPartsListDialogs)
