@@ -1,17 +1,22 @@
 // The dialogs of the parts-list window, used as the user uses them: the line
-// edit dialog and the delete-all question.
+// edit dialog, the delete-all question and the choice of CAD download.
 #include "partslist/PartsListModel.h"
 #include "partslist/PartsLists.h"
+#include "partslist/ui/DrillTemplateDialog.h"
 #include "partslist/ui/PartsListDeleteAllDialog.h"
 #include "partslist/ui/PartsListEditDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -95,6 +100,7 @@ private slots:
     void deleteAll_startsWithTheCurrentListAndSelectsAll();
     void deleteAll_emptiesOnlyTheCheckedLists_data();
     void deleteAll_emptiesOnlyTheCheckedLists();
+    void drillTemplate_choiceIsKeptUntilChangedWithOk();
 
 private:
     // Opens the edit dialog on a row as a click on a cell of the table does.
@@ -462,6 +468,45 @@ void TestPartsListDialogs::deleteAll_emptiesOnlyTheCheckedLists()
         QCOMPARE(lists.list(n).name, gone && reset ? u"Stückliste"_s + QString::number(n)
                                                    : u"Project "_s + QChar(char16_t(u'A' + n - 1)));
     }
+}
+
+void TestPartsListDialogs::drillTemplate_choiceIsKeptUntilChangedWithOk()
+{
+    DrillTemplateDialog dialog;
+    QVERIFY(showActive(dialog));
+    QCOMPARE(dialog.objectName(), u"DrillTempForm"_s);
+    QCOMPARE(dialog.windowTitle(), u"CAD"_s);
+    QCOMPARE(dialog.size(), QSize(404, 234));
+    auto *drill = child<QRadioButton>(dialog, u"CBDrillTemplate"_s);
+    auto *full = child<QRadioButton>(dialog, u"CBFullCAD"_s);
+    QCOMPARE(drill->text(), u"Drill template"_s);
+    QCOMPARE(full->text(), u"Full featured CAD model"_s);
+    QVERIFY(full->isChecked());
+    QVERIFY(!dialog.drillTemplate());
+    const QList<QLabel *> labels = dialog.findChildren<QLabel *>();
+    QVERIFY(std::any_of(labels.begin(), labels.end(),
+                        [](QLabel *l) { return l->text() == u"?"_s && l->isVisible(); }));
+
+    // A click on a picture chooses its button; OK confirms it for the next use.
+    QTest::mouseClick(child(dialog, u"Image1"_s), Qt::LeftButton);
+    QVERIFY(drill->isChecked());
+    click(dialog, u"ButtonOK"_s);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(dialog.drillTemplate());
+
+    QVERIFY(showActive(dialog));
+    QVERIFY(drill->isChecked());
+    QTest::mouseClick(child(dialog, u"Image2"_s), Qt::LeftButton);
+    QVERIFY(full->isChecked());
+    click(dialog, u"ButtonCancel"_s);
+    QVERIFY(dialog.drillTemplate());
+
+    // The cancelled click is not offered again.
+    QVERIFY(showActive(dialog));
+    QVERIFY(drill->isChecked());
+    QTest::mouseClick(full, Qt::LeftButton);
+    click(dialog, u"ButtonOK"_s);
+    QVERIFY(!dialog.drillTemplate());
 }
 
 QTEST_MAIN(TestPartsListDialogs)
