@@ -70,6 +70,15 @@ bool PartsListModel::setData(const QModelIndex &index, const QVariant &value, in
     return true;
 }
 
+void PartsListModel::setLine(int row, PartsListLine line)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    line.quantity = PartsListEdits::forcedQuantity(line.quantity);
+    list().lines[size_t(row)] = std::move(line);
+    emit dataChanged(index(row, 0), index(row, PartsListLine::ColumnCount - 1));
+}
+
 void PartsListModel::append(std::vector<PartsListLine> lines)
 {
     if (lines.empty())

@@ -33,6 +33,8 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     void append(std::vector<PartsListLine> lines);
+    // Replaces a whole line, as the edit dialog does; the quantity rule applies.
+    void setLine(int row, PartsListLine line);
     // Runs an editing command on the lines; the view is told the rows may all have changed.
     template<typename Command>
     auto change(Command &&command)

@@ -265,6 +265,19 @@ void TestPartsLists::model_showsAndEditsALine()
     QCOMPARE(after, std::vector<int>{0});
     QCOMPARE(model.index(0, 1).data().toString(), u"1234"_s);
     QCOMPARE(changed.count(), 2);
+
+    // A whole line replaced at once follows the rule too, and only its row is reported.
+    QSignalSpy cells(&model, &QAbstractItemModel::dataChanged);
+    PartsListLine replaced = line(u"0"_s, u"8100554"_s);
+    replaced[PartsListLine::Remarks] = u"kept"_s;
+    model.setLine(1, replaced);
+    QCOMPARE(model.line(1)[PartsListLine::PartNo], u"8100554"_s);
+    QCOMPARE(model.line(1)[PartsListLine::Remarks], u"kept"_s);
+    QCOMPARE(model.line(1).quantity, u"1"_s);
+    QCOMPARE(cells.count(), 1);
+    QCOMPARE(cells.at(0).at(0).toModelIndex(), model.index(1, 0));
+    QCOMPARE(cells.at(0).at(1).toModelIndex(), model.index(1, 20));
+    QCOMPARE(changed.count(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestPartsLists)
