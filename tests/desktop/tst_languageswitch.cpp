@@ -194,11 +194,13 @@ void TestLanguageSwitch::switching_translatesEveryVisibleCaption()
     choose(4);
     const QMap<QString, QString> german = captions();
     // Product data, numbers, names and symbols read the same in every language;
-    // the administrators' file encryption keeps its English captions.
+    // the administrators' file encryption keeps its English captions; parts lists keep the names they were given,
+    // and their placements have no words of the interface texts.
     static const QRegularExpression neutral(QStringLiteral(
         "^(MenuTools|PopupMenuEncrypt|MenuItemEncode|MenuEncodeTXT|EncryptTXTfor.*|LabelPartNo|LabelTypeCode|LabelDESCRIPTION|LabelZoom|NoOfItemsInProductList|LabelX2|LOGO|ButtonZoomPlus|"
         "ButtonZoomMinus|ButtonCADPreview|[A-Za-z]*Symbol|[A-Za-z]*EPLAN|Label_Add_Info\\d|LabelStar.*|ImageSPIMS|ImageSAP|[A-Za-z]*CAD|BtnFiori|"
-        "BtnAppvale|LabelNorixPartNo|qt_.*)\\."));
+        "BtnAppvale|LabelNorixPartNo|CopyToList\\d+|DMAdd2Partslist\\d+|DelAllPL\\d+|PL\\d+|ShowPartslist|PartsListAddToDraftix|MenuPL_.*|SortFirst|BtnSortUp|BtnSortDown|SortLast|"
+        "LblNoOfItemsInPartslist|qt_.*)\\."));
     QStringList untranslated;
     for (auto it = german.cbegin(); it != german.cend(); ++it) {
         if (english.value(it.key()) == it.value() && !neutral.match(it.key()).hasMatch())

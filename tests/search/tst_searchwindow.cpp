@@ -447,12 +447,11 @@ void TestSearchWindow::multiSelectionBar_enablesButtonsBelowTheirLimits()
     QVERIFY(!enabled("BtnCompareMulti"));
     QVERIFY(enabled("BtnCopyAllMulti"));
     // Features still to come show, disabled, and say why.
-    for (const char *name : {"BtnAdd2BasketMulti", "BtnAddToPartsListMulti"}) {
-        QAction *action = m_form->findChild<QAction *>(QString::fromLatin1(name));
-        QVERIFY(action->isVisible());
-        QVERIFY(!action->isEnabled());
-        QVERIFY2(action->toolTip().contains(u"later version"_s), qPrintable(action->toolTip()));
-    }
+    QAction *basket = m_form->findChild<QAction *>(u"BtnAdd2BasketMulti"_s);
+    QVERIFY(basket->isVisible());
+    QVERIFY(!basket->isEnabled());
+    QVERIFY2(basket->toolTip().contains(u"later version"_s), qPrintable(basket->toolTip()));
+    QVERIFY(enabled("BtnAddToPartsListMulti")); // below 5 000 rows
     // Programs this computer lacks have no button.
     for (const char *name : {"ButtonAdd2DraftixMulti", "BtnCADCompare", "BtnCADMulti"})
         QVERIFY(!m_form->findChild<QAction *>(QString::fromLatin1(name))->isVisible());

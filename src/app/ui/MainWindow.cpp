@@ -800,7 +800,7 @@ void MainWindow::buildPartsListEntries()
     listMenu->setObjectName(QStringLiteral("PopupMenuProductList"));
     QMenu *addTo = listMenu->addMenu(QStringLiteral("Add to"));
     QMenu *clearAll = listMenu->addMenu(QStringLiteral("Delete all"));
-    QMenu *show = menuBar()->findChild<QMenu *>(QStringLiteral("MenuPartsList"))->addMenu(QStringLiteral("Lists"));
+    QMenu *show = menuBar()->findChild<QMenu *>(QStringLiteral("MenuPartsList"))->addMenu(QString());
     show->setObjectName(QStringLiteral("PopupMenuShowPartslist"));
     for (int n = 1; n <= PartsLists::Count; ++n) {
         QAction *to = addTo->addAction(lists.caption(n));
@@ -832,6 +832,12 @@ void MainWindow::buildPartsListEntries()
     connect(window, &PartsListWindow::placementChosen, this,
             [this](PartsListWindow::Placement placement) { applyPartsListPlacement(int(placement)); });
     window->addInfo = [this](const QString &partNo, int k) { return m_session->addInfoFor(partNo, k); };
+    window->lookUp = [this](const QString &key, const PartsListLine &old) -> std::optional<PartsListLine> {
+        const ProductRecord *record = LineBuilder::findCatalogueRow(m_session->resultList(), key);
+        if (!record)
+            return std::nullopt;
+        return LineBuilder::lookedUpLine(old, *record, partsListContext());
+    };
 }
 
 void MainWindow::refreshPartsListEntries()
@@ -846,6 +852,8 @@ void MainWindow::refreshPartsListEntries()
     }
     const QString current = lists.caption(lists.currentNumber());
     m_showPartslist->setText(current);
+    if (auto *show = findChild<QMenu *>(QStringLiteral("PopupMenuShowPartslist")))
+        show->setTitle(lists.label());
     m_showPartslist->setToolTip(s.text(m_partsListWindow->isVisible() ? TextLine::HidePartsList : TextLine::ShowPartsList));
     for (const char *name : {"BtnAddToPartsList", "BtnAddToPartsListMulti"}) {
         if (QAction *add = findChild<QAction *>(QString::fromLatin1(name))) {
@@ -858,6 +866,20 @@ void MainWindow::refreshPartsListEntries()
 }
 
 void MainWindow::addSelectedResults(int number)
+{
+    const Session &s = *m_session;
+    const LineBuilder::AddContext c = partsListContext();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int first = int(s.partsLists().list(number).lines.size()) + 1;
+    QList<const ProductRecord *> selected;
+    if (!s.resultList().selection().empty())
+        selected = m_search->selectedRecords();
+    m_partsListWindow->addLines(number, LineBuilder::selectedResults(selected, c, first));
+    QApplication::restoreOverrideCursor();
+    m_editId1->selectAll();
+}
+
+LineBuilder::AddContext MainWindow::partsListContext() const
 {
     const Session &s = *m_session;
     LineBuilder::AddContext c;
@@ -901,14 +923,7 @@ void MainWindow::addSelectedResults(int number)
             return QString();
         };
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int first = int(s.partsLists().list(number).lines.size()) + 1;
-    QList<const ProductRecord *> selected;
-    if (!s.resultList().selection().empty())
-        selected = m_search->selectedRecords();
-    m_partsListWindow->addLines(number, LineBuilder::selectedResults(selected, c, first));
-    QApplication::restoreOverrideCursor();
-    m_editId1->selectAll();
+    return c;
 }
 
 void MainWindow::showPartsListLine(const PartsListLine &line)
@@ -979,15 +994,7 @@ void MainWindow::restoreClipboardOptionsAndPartsList()
     const QStringList problems = s.loadPartsLists();
     if (!problems.isEmpty())
         showNotice(problems.join(u'\n'));
-    QStringList titles{QStringLiteral("no."),       s.text(TextLine::PartNoColumn), s.text(TextLine::TypeColumn),
-                       s.text(TextLine::DescriptionColumn), QStringLiteral("ID1"), QStringLiteral("ID2"),
-                       QStringLiteral("Stroke"),    QStringLiteral("Remarks"),     QStringLiteral("DelTime"),
-                       QStringLiteral("AddInfo"),   QStringLiteral("AddInfo2"),    QStringLiteral("CustPartNo"),
-                       s.text(TextLine::PackingUnitColumn)};
-    for (int k = 3; k <= 9; ++k)
-        titles << QStringLiteral("AddInfo%1").arg(k);
-    titles << QStringLiteral("#");
-    m_partsListWindow->setTexts(s.partsLists().label(), titles);
+    refreshPartsListTexts();
     for (int n = 1; n <= PartsLists::Count; ++n) {
         const PartsLists::List &list = s.partsLists().list(n);
         QTableView *table = m_partsListWindow->table(n);
@@ -1003,6 +1010,23 @@ void MainWindow::restoreClipboardOptionsAndPartsList()
     }
     m_partsListWindow->setVisible(s.partsListWindow().shown || placement == 0);
     applyPartsListPlacement(placement);
+}
+
+void MainWindow::refreshPartsListTexts()
+{
+    Session &s = *m_session;
+    s.partsLists().setLabel(s.text(TextLine::PartsList));
+    QStringList titles{s.text(TextLine::Quantity),        s.text(TextLine::PartNoColumn), s.text(TextLine::TypeColumn),
+                       s.text(TextLine::DescriptionColumn), QStringLiteral("ID1"),         QStringLiteral("ID2"),
+                       s.text(TextLine::Length),           QStringLiteral("Remarks"),     s.text(TextLine::DeliveryTime),
+                       QStringLiteral("AddInfo"),          QStringLiteral("AddInfo2"),    QStringLiteral("CustPartNo"),
+                       s.text(TextLine::PackingUnitColumn)};
+    for (int k = 3; k <= 9; ++k)
+        titles << QStringLiteral("AddInfo%1").arg(k);
+    titles << QStringLiteral("#");
+    m_partsListWindow->setTexts(s.partsLists().label(), titles);
+    m_partsListWindow->applyTexts([&s](int line) { return s.text(line); });
+    refreshPartsListEntries();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)

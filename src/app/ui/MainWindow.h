@@ -1,7 +1,7 @@
 #pragma once
 
 #include "session/Session.h"
-#include "partslist/PartsListLine.h"
+#include "partslist/LineBuilder.h"
 #include "product/CopyFormats.h"
 #include "product/ProductDetails.h"
 
@@ -149,6 +149,7 @@ private:
     void selectLastProduct();
     void restoreClipboardOptionsAndPartsList();
     void buildPartsListEntries();
+    LineBuilder::AddContext partsListContext() const;
     void refreshPartsListEntries();
     void showPartsListLine(const PartsListLine &line);
     void applyPartsListPlacement(int placement);
@@ -163,7 +164,7 @@ private:
     void setFeedbackHint();
     void showBasketButtons(bool shown);
     void recaptionCatalogueTree() {}
-    void refreshPartsListTexts() {}
+    void refreshPartsListTexts();
     void setBrowserButtonImage() {}
     void showProductDetails(bool fromCustomerList);
     DetailContext detailContext(bool fromCustomerList) const;

@@ -1,5 +1,7 @@
 #include "PartsListWindow.h"
 
+#include "PartsListDeleteAllDialog.h"
+#include "PartsListEditDialog.h"
 #include "partslist/PartsListModel.h"
 
 #include <QAction>
@@ -138,11 +140,17 @@ QTableView *PartsListWindow::buildTable(int number)
         else
             list.lineNoWidth = size;
     });
+    connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            editLine(index.row(), index.column());
+    });
     connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &at) {
         // The entries name how many lines they act on.
         const int selected = int(selectedRows().size());
-        m_contextMenu->findChild<QAction *>(QStringLiteral("PartsListCut"))->setText(QStringLiteral("Delete [%1]").arg(selected));
-        m_copyToList->setTitle(QStringLiteral("Selection [%1] > Copy..").arg(selected));
+        m_contextMenu->findChild<QAction *>(QStringLiteral("PartsListCut"))->setText(m_deleteSelected + QStringLiteral(" [%1]").arg(selected));
+        m_copyToList->setTitle(m_currentSelection + QStringLiteral(" [%1] > ").arg(selected) + m_copyTo + QStringLiteral(".."));
+        m_contextMenu->findChild<QMenu *>(QStringLiteral("PopupMenuQuantity"))
+            ->setTitle(m_currentSelection + QStringLiteral(" [%1] > ").arg(selected) + m_columnTitles.value(0) + QStringLiteral(".."));
         m_menuAt = at;
         m_contextMenu->popup(view->viewport()->mapToGlobal(at));
     });
@@ -175,6 +183,7 @@ QToolButton *PartsListWindow::laterButton(QToolBar *bar, const char *name, const
     QToolButton *button = toolButton(bar, name, text);
     QAction *action = button->defaultAction();
     action->setEnabled(false);
+    m_laterActions << action;
     action->setToolTip(text + QString::fromUtf8(kLaterHint));
     return button;
 }
@@ -250,7 +259,7 @@ void PartsListWindow::buildTools()
         connect(findChild<QAction *>(QString::fromLatin1(name)), &QAction::triggered, this, slot);
     };
     on("Cut", [this] { deleteSelected(); });
-    on("DelAll", [this] { clearList(m_lists.currentNumber()); });
+    on("DelAll", [this] { openDeleteAllDialog(); });
     on("BtnConsolidate", [this] { consolidate(); });
     on("SortFirst", [this] { moveSelected(QStringLiteral("first")); });
     on("SortLast", [this] { moveSelected(QStringLiteral("last")); });
@@ -284,7 +293,7 @@ void PartsListWindow::buildContextMenu()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    entry(m_contextMenu, "MNUAutoFitColumnWidthPartsList", QStringLiteral("Fit column widths"), {}, [this] { autoFit(); });
+    entry(m_contextMenu, "PartsListAutoFit", QStringLiteral("Fit column widths"), {}, [this] { autoFit(); });
     entry(m_contextMenu, "PartsListEdit", QStringLiteral("Edit"), {}, [this] {
         if (m_menuAt)
             editCellAt(*m_menuAt);
@@ -292,7 +301,7 @@ void PartsListWindow::buildContextMenu()
     m_contextMenu->addSeparator();
     entry(m_contextMenu, "PartsListCut", QStringLiteral("Delete"), QKeySequence::Delete, [this] { deleteSelected(); });
     entry(m_contextMenu, "PartsListDeleteAll", QStringLiteral("Delete all"), QKeySequence(Qt::CTRL | Qt::Key_X),
-          [this] { clearList(m_lists.currentNumber()); });
+          [this] { openDeleteAllDialog(); });
     m_contextMenu->addSeparator();
     m_copyToList = m_contextMenu->addMenu(QStringLiteral("Copy to"));
     m_copyToList->menuAction()->setObjectName(QStringLiteral("CopyToList"));
@@ -302,6 +311,7 @@ void PartsListWindow::buildContextMenu()
         connect(copy, &QAction::triggered, this, [this, n] { copySelectedTo(n); });
     }
     QMenu *quantity = m_contextMenu->addMenu(QStringLiteral("Quantity"));
+    quantity->setObjectName(QStringLiteral("PopupMenuQuantity"));
     quantity->menuAction()->setObjectName(QStringLiteral("CurrentSelectionQuantity"));
     for (const int factor : {2, 3, 4, 5, 10}) {
         QAction *times = quantity->addAction(QStringLiteral("x %1").arg(factor));
@@ -331,6 +341,7 @@ void PartsListWindow::buildContextMenu()
         QAction *later = m_contextMenu->addAction(QString::fromLatin1(text));
         later->setObjectName(QString::fromLatin1(name));
         later->setEnabled(false);
+        m_laterActions << later;
         later->setToolTip(QString::fromLatin1(text) + QString::fromUtf8(kLaterHint));
     }
     m_contextMenu->findChild<QAction *>(QStringLiteral("PartsListExportToSap"))->setVisible(false);
@@ -349,6 +360,42 @@ void PartsListWindow::setTexts(const QString &label, const QStringList &columnTi
     m_columnTitles = columnTitles;
     for (PartsListModel *model : m_models)
         model->setColumnTitles(columnTitles);
+    refreshCaptions();
+}
+
+void PartsListWindow::applyTexts(const std::function<QString(int line)> &text)
+{
+    // Buttons show the words their hints carry; those still to come keep saying so.
+    static const std::pair<const char *, int> kButtons[] = {
+        {"Cut", 145},          {"DelAll", 149},         {"Copy_Image", 162},         {"BtnConsolidate", 152},
+        {"ExcelRun", 163},     {"ImageBasket", 89},     {"BtnZUDEvevev", 178},       {"BtnCADComparePL", 179},
+        {"BtnSPCCompare", 221}, {"Add2Draftix", 222},   {"DownloadAllDatasheets", 180}, {"ButtonDeliveryDatePartsList", 118},
+        {"QuickAddButton", 106}, {"ButtonAutoFit", 155}, {"ButtonLoadPL", 165},      {"ButtonSavePL", 164},
+        {"ButtonSaveNorixFormat", 166}, {"ButtonICCheck", 236}, {"SAPXLS_Export", 167}, {"Export_To_xQVR", 168},
+        {"Import_From_xQVR", 169}, {"Compare", 33}};
+    for (const auto &[name, line] : kButtons) {
+        QAction *action = findChild<QAction *>(QString::fromLatin1(name));
+        const QString caption = text(line);
+        if (!action || caption.isEmpty())
+            continue;
+        action->setText(caption);
+        action->setToolTip(action->isEnabled() || !m_laterActions.contains(action) ? caption : caption + QString::fromUtf8(kLaterHint));
+    }
+    for (QAction *later : std::as_const(m_laterActions))
+        later->setToolTip(later->text() + QString::fromUtf8(kLaterHint));
+    if (auto *alignment = findChild<QToolButton *>(QStringLiteral("ButtonPLAlignment"))) {
+        alignment->setText(text(73));
+        alignment->setToolTip(text(73));
+    }
+    m_deleteSelected = text(145);
+    m_actionNames = {text(162), text(163), text(89)};
+    m_contextMenu->findChild<QAction *>(QStringLiteral("PartsListCut"))->setText(m_deleteSelected);
+    m_currentSelection = text(146);
+    m_copyTo = text(147);
+    m_copyToList->setTitle(m_copyTo);
+    m_contextMenu->findChild<QMenu *>(QStringLiteral("PopupMenuQuantity"))->setTitle(text(25));
+    deleteAllTexts.deleteAllItems = text(149);
+    deleteAllTexts.resetNames = text(151);
     refreshCaptions();
 }
 
@@ -373,6 +420,17 @@ void PartsListWindow::refreshCaptions()
     m_lineNo->setText(selected.size() == 1 ? QString::number(selected.front() + 1) : QString());
     m_count->setText(QStringLiteral("%1/%2 ").arg(selected.size()).arg(list.lines.size()));
     setWindowTitle(m_label + QStringLiteral(" - ") + m_lists.caption(m_lists.currentNumber()));
+    // The menu's actions name the list they act on.
+    const QString tab = m_lists.caption(m_lists.currentNumber());
+    const std::pair<const char *, QString> named[] = {{"PartsListCopyAll", m_actionNames.value(0)},
+                                                      {"PartsListExporttoExcel", m_actionNames.value(1)},
+                                                      {"PartsListAdd2Basket", m_actionNames.value(2)},
+                                                      {"PartsListAddToDraftix", QStringLiteral("Draftix")},
+                                                      {"PartsListExportToSap", QStringLiteral("Norix SAP Export - PS Module")}};
+    for (const auto &[name, action] : named) {
+        if (QAction *entry = m_contextMenu->findChild<QAction *>(QString::fromLatin1(name)))
+            entry->setText(tab + QStringLiteral(" > ") + action);
+    }
     emit captionsChanged();
 }
 
@@ -413,6 +471,45 @@ void PartsListWindow::selectionChanged()
     refreshCaptions();
     if (rows.size() == 1)
         emit lineChosen(model(m_lists.currentNumber())->line(rows.front()));
+}
+
+void PartsListWindow::editLine(int row, int column)
+{
+    PartsListModel *current = model(m_lists.currentNumber());
+    if (row < 0 || row >= current->rowCount())
+        return;
+    PartsListEditDialog::Lookup lookup;
+    lookup.lookUp = lookUp;
+    auto *dialog = new PartsListEditDialog(*current, row, column, lookup, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &PartsListEditDialog::rowChanged, this, [this](int line) { selectRows({line}); });
+    connect(dialog, &QDialog::finished, this, &PartsListWindow::refreshCaptions);
+    dialog->open();
+}
+
+void PartsListWindow::openDeleteAllDialog()
+{
+    // An open cell editor is committed first.
+    if (QWidget *focused = QApplication::focusWidget(); focused && focused->parentWidget() == currentTable()->viewport())
+        focused->clearFocus();
+    std::array<QString, PartsLists::Count> captions;
+    for (int n = 1; n <= PartsLists::Count; ++n)
+        captions[size_t(n - 1)] = m_lists.caption(n);
+    auto *dialog = new PartsListDeleteAllDialog(captions, m_lists.currentNumber(), deleteAllTexts, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const PartsListDeleteAllDialog::Checked checked = dialog->checkedLists();
+        const bool reset = dialog->resetNames();
+        for (int n = 1; n <= PartsLists::Count; ++n) {
+            if (!checked[size_t(n - 1)])
+                continue;
+            clearList(n);
+            if (reset)
+                m_lists.list(n).name = m_lists.resetName(n);
+        }
+        refreshCaptions();
+    });
+    dialog->open();
 }
 
 void PartsListWindow::addLines(int number, std::vector<PartsListLine> lines)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PartsListDeleteAllDialog.h"
 #include "partslist/PartsLists.h"
 
 #include <QPoint>
@@ -40,6 +41,8 @@ public:
 
     // The localised texts: the word for a parts list and the column titles.
     void setTexts(const QString &label, const QStringList &columnTitles);
+    // Captions of the tools from the interface texts, by line.
+    void applyTexts(const std::function<QString(int line)> &text);
     // Captions of tabs, menus and counters after a change of names or line counts.
     void refreshCaptions();
     // Rows of the current list that are selected, ascending.
@@ -73,6 +76,15 @@ public:
     std::function<void(const QString &title, const QString &text)> showMessage;
     // Supplies additional information for the lines read from files.
     PartsListStream::AddInfoLookup addInfo;
+    // The edit dialog's data lookup: the line rebuilt from a product, none when there is no such product.
+    std::function<std::optional<PartsListLine>(const QString &key, const PartsListLine &old)> lookUp;
+
+    // Opens the edit dialog on a line, its field for the column focused.
+    void editLine(int row, int column);
+    // Asks which lists to empty.
+    void openDeleteAllDialog();
+    // The localised texts of the delete-all dialog.
+    PartsListDeleteAllDialog::Texts deleteAllTexts;
 
 signals:
     // Names or line counts changed: the main window's entries follow.
@@ -99,6 +111,10 @@ private:
 
     PartsLists &m_lists;
     QString m_label = QStringLiteral("Parts list");
+    QString m_deleteSelected = QStringLiteral("Delete selected");
+    QString m_currentSelection = QStringLiteral("Current selection");
+    QString m_copyTo = QStringLiteral("Copy to");
+    QStringList m_actionNames{QStringLiteral("Copy all items"), QStringLiteral("Excel"), QStringLiteral("Basket")};
     QStringList m_columnTitles;
     QTabBar *m_tabs = nullptr;
     QStackedWidget *m_stack = nullptr;
@@ -108,6 +124,7 @@ private:
     QLabel *m_lineNo = nullptr;
     QMenu *m_contextMenu = nullptr;
     QMenu *m_copyToList = nullptr;
+    QList<QAction *> m_laterActions; // placed, and disabled until their feature lands
     int m_sortColumn = 0;
     int m_previousSortColumn = -1;
     bool m_descending = false;
