@@ -5,6 +5,8 @@
 #include "search/ResultList.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QSlider>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
@@ -149,6 +151,22 @@ void TestPartsListWindow::selectingALine_showsItsProduct()
     window().selectRows({0});
     QCOMPARE(m_form->shownPartNo(), u"536256"_s);
     QCOMPARE(m_form->findChild<QLineEdit *>(u"EditID1"_s)->text(), u"KRNU-10-25-P-A"_s);
+    // A double click opens the line in its edit dialog, the clicked column's field focused.
+    QTableView *table = window().table(1);
+    const QRect cell = table->visualRect(table->model()->index(0, 3));
+    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    auto *dialog = window().findChild<QDialog *>(u"PartsListEditForm"_s);
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->focusWidget()->objectName(), u"EditTableLineDES"_s);
+    dialog->reject();
+    // The tables follow the zoom of the main window.
+    auto *zoom = m_form->findChild<QSlider *>(u"TrackBarZoom"_s);
+    QVERIFY(zoom);
+    zoom->setValue(zoom->value() + 2);
+    QCOMPARE(table->font().pointSize(), m_form->findChild<QWidget *>(u"ProductTree"_s)->font().pointSize());
     // A line whose product the list does not know leaves the view as it is.
     line[PartsListLine::PartNo] = u"999"_s;
     line[PartsListLine::Type] = line[PartsListLine::Id1] = u"NOT-THERE"_s;

@@ -1003,6 +1003,9 @@ void MainWindow::restoreClipboardOptionsAndPartsList()
         table->setColumnWidth(20, list.lineNoWidth);
     }
     m_partsListWindow->setCurrent(s.partsLists().currentNumber());
+    m_partsListWindow->profileFolder = s.folders().profileFolder;
+    connect(m_zoomSlider, &QSlider::valueChanged, m_partsListWindow,
+            [this] { m_partsListWindow->setTableFont(m_productTree->font()); });
     int placement = 0;
     for (int i = 0; i < int(PartsListWindow::placementNames().size()); ++i) {
         if (s.settings().readBool(PartsListWindow::placementNames()[size_t(i)], i == 0))
@@ -1530,6 +1533,7 @@ void MainWindow::formActivate()
     restoreClipboardOptionsAndPartsList();
     m_zoom->setPosition(s.settings().read(Keys::ZoomFactor));
     m_zoom->reapply(); // also when the stored position is the slider's own
+    m_partsListWindow->setTableFont(m_productTree->font());
     restoreColumnPositions();
 
     centralWidget()->setVisible(true);
@@ -1656,6 +1660,9 @@ void MainWindow::saveAll()
         partsListWindow.height = m_partsListWindow->height();
     }
     partsListWindow.shown = m_partsListWindow->isVisible();
+    // Large lists are kept whole; the user only hears that the next start will take longer.
+    for (const QString &warning : PartsListStorage::largeListWarnings(m_session->partsLists()))
+        QMessageBox::information(this, QStringLiteral("Please Note"), warning);
     PartsListStorage::save(settings, m_session->partsLists(), partsListWindow);
     for (int column = 0; column < ResultList::ColumnPhoto; ++column) {
         // An information column keeps its stored width while its file is away.

@@ -65,7 +65,9 @@ PartsListWindow::PartsListWindow(PartsLists &lists, QWidget *parent)
         return ok ? std::optional<QString>(typed) : std::nullopt;
     };
     askFile = [this](const QString &title, const QString &proposed, bool save) {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString folder = profileFolder.isEmpty()
+            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+            : profileFolder;
         const QString filter = QStringLiteral("Zelquist parts list files (*.ZL+)");
         if (save) {
             QFileDialog dialog(this, title, folder + u'/' + proposed, filter);
@@ -397,6 +399,14 @@ void PartsListWindow::applyTexts(const std::function<QString(int line)> &text)
     deleteAllTexts.deleteAllItems = text(149);
     deleteAllTexts.resetNames = text(151);
     refreshCaptions();
+}
+
+void PartsListWindow::setTableFont(const QFont &font)
+{
+    for (QTableView *view : m_tables) {
+        view->setFont(font);
+        view->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
+    }
 }
 
 void PartsListWindow::setCurrent(int number)

@@ -38,6 +38,10 @@ public:
     QTableView *table(int number) const { return m_tables[size_t(number - 1)]; }
     QTableView *currentTable() const { return table(m_lists.currentNumber()); }
     void setCurrent(int number);
+    // All ten tables take the font of the main window's catalogue tree.
+    void setTableFont(const QFont &font);
+    // Where the file dialogs start.
+    QString profileFolder;
 
     // The localised texts: the word for a parts list and the column titles.
     void setTexts(const QString &label, const QStringList &columnTitles);
