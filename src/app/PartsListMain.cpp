@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QTextStream>
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -80,27 +81,22 @@ QString headerLine()
     return fields.join(u'\t');
 }
 
+// The characters a cell may hold that the text form writes as a backslash and a letter.
+constexpr std::pair<char16_t, char16_t> kEscapes[] = {{u'\t', u't'}, {u'\n', u'n'}, {u'\r', u'r'}, {u'\\', u'\\'}};
+
 QString escaped(const QString &text)
 {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'\t':
-            out += u"\\t";
-            break;
-        case u'\n':
-            out += u"\\n";
-            break;
-        case u'\r':
-            out += u"\\r";
-            break;
-        case u'\\':
-            out += u"\\\\";
-            break;
-        default:
+        const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                         [c](const auto &pair) { return pair.first == c.unicode(); });
+        if (escape == std::end(kEscapes)) {
             out += c;
+            continue;
         }
+        out += u'\\';
+        out += QChar(escape->second);
     }
     return out;
 }
@@ -117,22 +113,12 @@ std::optional<QString> unescaped(QStringView text)
         }
         if (++i == text.size())
             return std::nullopt;
-        switch (text[i].unicode()) {
-        case u't':
-            out += u'\t';
-            break;
-        case u'n':
-            out += u'\n';
-            break;
-        case u'r':
-            out += u'\r';
-            break;
-        case u'\\':
-            out += u'\\';
-            break;
-        default:
+        const char16_t letter = text[i].unicode();
+        const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                         [letter](const auto &pair) { return pair.second == letter; });
+        if (escape == std::end(kEscapes))
             return std::nullopt;
-        }
+        out += QChar(escape->first);
     }
     return out;
 }

@@ -119,32 +119,31 @@ std::vector<int> moveDown(Lines &lines, const std::vector<int> &selected)
     return rowsOf(flagged);
 }
 
-std::vector<int> moveFirst(Lines &lines, const std::vector<int> &selected)
+// The selected lines before or after the others, each group in its order.
+static std::vector<int> moveTogether(Lines &lines, const std::vector<int> &selected, bool toTop)
 {
     Lines moved;
     Lines rest;
     for (int row = 0; row < int(lines.size()); ++row)
         (isSelected(selected, row) ? moved : rest).push_back(std::move(lines[size_t(row)]));
     std::vector<int> after(moved.size());
+    const int first = toTop ? 0 : int(rest.size());
     for (size_t i = 0; i < after.size(); ++i)
-        after[i] = int(i);
-    lines = std::move(moved);
-    std::move(rest.begin(), rest.end(), std::back_inserter(lines));
+        after[i] = first + int(i);
+    lines = toTop ? std::move(moved) : std::move(rest);
+    Lines &tail = toTop ? rest : moved;
+    std::move(tail.begin(), tail.end(), std::back_inserter(lines));
     return after;
+}
+
+std::vector<int> moveFirst(Lines &lines, const std::vector<int> &selected)
+{
+    return moveTogether(lines, selected, true);
 }
 
 std::vector<int> moveLast(Lines &lines, const std::vector<int> &selected)
 {
-    Lines moved;
-    Lines rest;
-    for (int row = 0; row < int(lines.size()); ++row)
-        (isSelected(selected, row) ? moved : rest).push_back(std::move(lines[size_t(row)]));
-    std::vector<int> after(moved.size());
-    for (size_t i = 0; i < after.size(); ++i)
-        after[i] = int(rest.size() + i);
-    lines = std::move(rest);
-    std::move(moved.begin(), moved.end(), std::back_inserter(lines));
-    return after;
+    return moveTogether(lines, selected, false);
 }
 
 bool columnLess(const PartsListLine &a, const PartsListLine &b, int column)

@@ -1040,16 +1040,8 @@ void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 
 void MainWindow::dropEvent(QDropEvent *event)
 {
-    QStringList paths;
-    for (const QUrl &url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    }
-    const QStringList lists = PartsListStorage::partsListFiles(paths);
-    if (lists.isEmpty())
-        return;
-    event->acceptProposedAction();
-    m_partsListWindow->loadFiles(lists);
+    if (m_partsListWindow->loadDropped(event->mimeData()))
+        event->acceptProposedAction();
 }
 
 void MainWindow::customerEntryChosen(int index)

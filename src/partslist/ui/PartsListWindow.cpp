@@ -735,14 +735,19 @@ void PartsListWindow::dragEnterEvent(QDragEnterEvent *event)
 
 void PartsListWindow::dropEvent(QDropEvent *event)
 {
+    if (loadDropped(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+bool PartsListWindow::loadDropped(const QMimeData *data)
+{
     QStringList paths;
-    for (const QUrl &url : event->mimeData()->urls()) {
+    for (const QUrl &url : data->urls()) {
         if (url.isLocalFile())
             paths << url.toLocalFile();
     }
     const QStringList lists = PartsListStorage::partsListFiles(paths);
-    if (lists.isEmpty())
-        return;
-    event->acceptProposedAction();
-    loadFiles(lists);
+    if (!lists.isEmpty())
+        loadFiles(lists);
+    return !lists.isEmpty();
 }

@@ -12,6 +12,7 @@
 class PartsListModel;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QStackedWidget;
 class QTabBar;
 class QTableView;
@@ -59,6 +60,8 @@ public:
     void clearList(int number);
     // Loads parts-list files into the current list, one after the other.
     void loadFiles(const QStringList &paths);
+    // Dropped files: the parts lists among them are loaded; true when there were any.
+    bool loadDropped(const QMimeData *data);
     void renameList(int number);
 
     // The commands of the tool bars and the context menu, on the current list.
