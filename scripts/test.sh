@@ -40,29 +40,29 @@ if compgen -G "$reports/tsan*" > /dev/null; then
     exit 1
 fi
 
-# The package reader under libFuzzer for a bounded time; any crash fails the run.
+# The readers under libFuzzer for a bounded time each, side by side (each
+# runs on one core): the package reader 60 s, the user data loader 30 s and
+# the parts-list reader 20 s, whose reading must survive a write and a second
+# read unchanged. Any crash fails the run.
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-corpus=$(mktemp -d)
-cp tests/data/packages/seed.PIC tests/data/packages/seed-volumes.PIC "$corpus"/
-build/fuzz/tests/fuzz_package_reader -max_total_time=60 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" \
-    > build/fuzz/fuzz.log 2>&1 || { tail -n 40 build/fuzz/fuzz.log; exit 1; }
-grep -E '^Done|number_of_executed_units' build/fuzz/fuzz.log
-rm -rf "$corpus"
-
-# The user data loader the same way, for 30 seconds.
-corpus=$(mktemp -d)
-cp tests/data/userdata-seeds/* "$corpus"/
-build/fuzz/tests/fuzz_user_data -max_total_time=30 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" \
-    > build/fuzz/fuzz-userdata.log 2>&1 || { tail -n 40 build/fuzz/fuzz-userdata.log; exit 1; }
-grep -E '^Done|number_of_executed_units' build/fuzz/fuzz-userdata.log
-rm -rf "$corpus"
-
-# The parts-list reader the same way, for 20 seconds: what it reads must be
-# written and read again unchanged.
-corpus=$(mktemp -d)
-cp tests/data/partslist-seeds/* "$corpus"/
-build/fuzz/tests/fuzz_parts_list_stream -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" \
-    > build/fuzz/fuzz-partslist.log 2>&1 || { tail -n 40 build/fuzz/fuzz-partslist.log; exit 1; }
-grep -E '^Done|number_of_executed_units' build/fuzz/fuzz-partslist.log
-rm -rf "$corpus"
+fuzz() {
+    local target="$1" seconds="$2" log="$3"
+    shift 3
+    local corpus
+    corpus=$(mktemp -d)
+    cp "$@" "$corpus"/
+    build/fuzz/tests/"$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 "$corpus" \
+        > "$log" 2>&1 || { tail -n 40 "$log"; rm -rf "$corpus"; return 1; }
+    rm -rf "$corpus"
+}
+fuzz fuzz_package_reader 60 build/fuzz/fuzz.log tests/data/packages/seed.PIC tests/data/packages/seed-volumes.PIC &
+packages=$!
+{ fuzz fuzz_user_data 30 build/fuzz/fuzz-userdata.log tests/data/userdata-seeds/* &&
+    fuzz fuzz_parts_list_stream 20 build/fuzz/fuzz-partslist.log tests/data/partslist-seeds/*; } &
+others=$!
+failed=0
+wait "$packages" || failed=1
+wait "$others" || failed=1
+grep -E '^Done|number_of_executed_units' build/fuzz/fuzz.log build/fuzz/fuzz-userdata.log build/fuzz/fuzz-partslist.log || true
+[ "$failed" -eq 0 ]
