@@ -905,12 +905,18 @@ LineBuilder::AddContext MainWindow::partsListContext() const
         c.customerKeysShown = true;
         c.customerNumberAsPartNo = keys->showFastType;
         c.customerKeyColour = BgrColour(keys->backColour.red() | keys->backColour.green() << 8 | keys->backColour.blue() << 16);
-        c.keyForTypeCode = [keys](const QString &typeCode) -> std::optional<LineBuilder::CustomerKey> {
-            for (const UserData::SearchKey &key : keys->entries) {
-                if (key.fields[1] == typeCode)
-                    return LineBuilder::CustomerKey{key.key, key.fields[1]};
+        // The first key of each type text, found once per addition rather than by a walk for every row.
+        auto byTypeText = std::make_shared<QHash<QString, int>>();
+        c.keyForTypeCode = [keys, byTypeText](const QString &typeCode) -> std::optional<LineBuilder::CustomerKey> {
+            if (byTypeText->isEmpty() && !keys->entries.empty()) {
+                for (int i = int(keys->entries.size()) - 1; i >= 0; --i)
+                    byTypeText->insert(keys->entries[size_t(i)].fields[1], i);
             }
-            return std::nullopt;
+            const auto found = byTypeText->constFind(typeCode);
+            if (found == byTypeText->cend())
+                return std::nullopt;
+            const UserData::SearchKey &key = keys->entries[size_t(*found)];
+            return LineBuilder::CustomerKey{key.key, key.fields[1]};
         };
         c.chosenCustomerKey = m_customerKeys->shownCustomerNo();
         c.customerPartNo = [keys](const ProductRecord &record) {

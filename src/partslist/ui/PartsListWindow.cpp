@@ -3,6 +3,7 @@
 #include "PartsListDeleteAllDialog.h"
 #include "PartsListEditDialog.h"
 #include "partslist/PartsListModel.h"
+#include "widgets/BusyCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,14 +32,6 @@
 namespace {
 
 constexpr auto kLaterHint = " — comes with a later version";
-
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    Q_DISABLE_COPY_MOVE(BusyCursor)
-};
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "desktop/platform/Launcher.h"
 #include "packages/Packages.h"
 #include "product/PartDocuments.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/FlowToolBar.h"
 #include "widgets/LinkLabel.h"
 
@@ -24,16 +25,6 @@
 #include <QUrl>
 
 namespace {
-
-// The busy cursor while an action builds and opens its address.
-class BusyCursor final
-{
-    Q_DISABLE_COPY_MOVE(BusyCursor)
-
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Characters no file name may hold on any of the desktops we serve.
 QString fileNameSafe(QString name)
