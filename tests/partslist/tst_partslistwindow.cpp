@@ -5,6 +5,12 @@
 #include "search/ResultList.h"
 
 #include <QAction>
+#include <QWheelEvent>
+#include <QToolBar>
+#include <QToolButton>
+#include <QMenu>
+#include <QApplication>
+#include <QAbstractButton>
 #include <QDialog>
 #include <QSlider>
 #include <QHeaderView>
@@ -31,6 +37,10 @@ private slots:
     void selectingALine_showsItsProduct();
     void droppedFiles_lastOneWins();
     void renameAndRestart_keepAllTenLists();
+    void consolidateAndSort_askFirst();
+    void cellEditor_opensByMiddleButtonCtrlAndMenu();
+    void tabMenu_renamesOrActivates();
+    void placements_dockSnapAndToggle();
 
 private:
     void start(const QByteArray &settings = {});
@@ -38,6 +48,8 @@ private:
     PartsListWindow &window() const { return m_form->partsListWindow(); }
     QTreeView *resultList() const { return m_form->findChild<QTreeView *>(u"ProductList"_s); }
     QStringList column(int number, int column) const;
+    QLineEdit *cellEditor() const;
+    static PartsListLine line(const QString &quantity, const QString &id1, const QString &description = {});
     void drop(QWidget *target, const QStringList &paths);
 
     std::unique_ptr<TemporaryStartup> m_startup;
@@ -83,6 +95,21 @@ QStringList TestPartsListWindow::column(int number, int column) const
     for (int row = 0; row < model->rowCount(); ++row)
         texts << model->index(row, column).data().toString();
     return texts;
+}
+
+QLineEdit *TestPartsListWindow::cellEditor() const
+{
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    return editor && editor->parentWidget() == window().currentTable()->viewport() ? editor : nullptr;
+}
+
+PartsListLine TestPartsListWindow::line(const QString &quantity, const QString &id1, const QString &description)
+{
+    PartsListLine line;
+    line.quantity = quantity;
+    line[PartsListLine::Id1] = id1;
+    line[PartsListLine::Designation] = description;
+    return line;
 }
 
 void TestPartsListWindow::drop(QWidget *target, const QStringList &paths)
@@ -162,6 +189,15 @@ void TestPartsListWindow::selectingALine_showsItsProduct()
     QTRY_VERIFY(dialog->isVisible());
     QCOMPARE(dialog->focusWidget()->objectName(), u"EditTableLineDES"_s);
     dialog->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Its buttons take their captions from the interface texts of the moment.
+    window().applyTexts([](int line) { return u"Line %1"_s.arg(line); });
+    window().editLine(0, 1);
+    dialog = window().findChild<QDialog *>(u"PartsListEditForm"_s);
+    QCOMPARE(dialog->findChild<QAbstractButton *>(u"BtnGetDataForPartNo"_s)->text(), u"Line 175"_s);
+    QCOMPARE(dialog->findChild<QAbstractButton *>(u"BtnGetDataForType"_s)->text(), u"Line 176"_s);
+    QCOMPARE(dialog->findChild<QAbstractButton *>(u"BtnConfigureAgain"_s)->text(), u"Line 177"_s);
+    dialog->reject();
     // The tables follow the zoom of the main window.
     auto *zoom = m_form->findChild<QSlider *>(u"TrackBarZoom"_s);
     QVERIFY(zoom);
@@ -230,6 +266,214 @@ void TestPartsListWindow::renameAndRestart_keepAllTenLists()
     QCOMPARE(window().lists().list(4).name, u"Renamed"_s);
     QCOMPARE(window().lists().currentNumber(), 6);
     QCOMPARE(window().findChild<QTabBar *>(u"SmartTabs"_s)->currentIndex(), 5);
+}
+
+void TestPartsListWindow::consolidateAndSort_askFirst()
+{
+    start("ProductRange=i:2\n");
+    QString asked;
+    bool answer = false;
+    window().confirm = [&](const QString &, const QString &question) {
+        asked = question;
+        return answer;
+    };
+    window().applyTexts([](int line) { return u"Line %1"_s.arg(line); });
+    window().addLines(1, {line(u"2"_s, u"ab"_s), line(u"1"_s, {}), line(u"3"_s, u"AB"_s), line(u"4"_s, {})});
+
+    // Refused, nothing changes; confirmed, "ab" and "AB" merge and lines without ID1 stay apart.
+    window().findChild<QAction *>(u"BtnConsolidate"_s)->trigger();
+    QCOMPARE(asked, u"Line 152?"_s);
+    QCOMPARE(column(1, 0), QStringList({u"2"_s, u"1"_s, u"3"_s, u"4"_s}));
+    answer = true;
+    window().findChild<QAction *>(u"ConsolidateSameItems"_s)->trigger();
+    QCOMPARE(column(1, 0), QStringList({u"5"_s, u"1"_s, u"4"_s}));
+
+    // A header click sorts after asking: numbers as numbers, a second click the other way round.
+    window().clearList(1);
+    window().addLines(1, {line(u"100"_s, u"b"_s), line(u"2"_s, u"C"_s), line(u"10"_s, u"a"_s)});
+    QHeaderView *header = window().table(1)->horizontalHeader();
+    const auto clickHeader = [header](int column) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    const QString title = window().model(1)->headerData(0, Qt::Horizontal).toString();
+    answer = false;
+    clickHeader(0);
+    QCOMPARE(asked, u"Line 160 >"_s + title + u"<\r\n\r\nLine 161"_s);
+    QCOMPARE(column(1, 0), QStringList({u"100"_s, u"2"_s, u"10"_s}));
+    answer = true;
+    clickHeader(0);
+    QCOMPARE(column(1, 0), QStringList({u"2"_s, u"10"_s, u"100"_s}));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickHeader(0);
+    QCOMPARE(column(1, 0), QStringList({u"100"_s, u"10"_s, u"2"_s}));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    // Another column starts ascending again, as text without regard to case.
+    clickHeader(1 + PartsListLine::Id1);
+    QCOMPARE(column(1, 1 + PartsListLine::Id1), QStringList({u"a"_s, u"b"_s, u"C"_s}));
+    QCOMPARE(header->sortIndicatorSection(), 1 + PartsListLine::Id1);
+}
+
+void TestPartsListWindow::cellEditor_opensByMiddleButtonCtrlAndMenu()
+{
+    start("ProductRange=i:2\n");
+    window().addLines(1, {line(u"abc"_s, u"X-1"_s, u"first"_s), line(u"2"_s, u"X-2"_s, u"second"_s)});
+    QTableView *table = window().table(1);
+    table->setFocus();
+    const int description = 1 + PartsListLine::Designation;
+    const auto cellAt = [table](int row, int column) { return table->visualRect(table->model()->index(row, column)).center(); };
+
+    // The middle button opens the cell under it; Enter writes it and forces the line's quantity.
+    QTest::mousePress(table->viewport(), Qt::MiddleButton, {}, cellAt(0, description));
+    QLineEdit *editor = cellEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), u"first"_s);
+    editor->selectAll();
+    QTest::keyClicks(editor, u"renamed"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(column(1, description).first(), u"renamed"_s); // the delegate commits queued
+    QCOMPARE(column(1, 0).first(), u"1"_s);
+
+    // Ctrl opens the cell last clicked; Delete then clears the editor, not the lines; Escape keeps the cell.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cellAt(1, description));
+    QTest::keyPress(table, Qt::Key_Control);
+    editor = cellEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), u"second"_s);
+    window().deleteSelected();
+    QCOMPARE(editor->text(), QString());
+    QCOMPARE(window().model(1)->rowCount(), 2);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(!cellEditor());
+    QCOMPARE(column(1, description).last(), u"second"_s);
+
+    // A wheel turn ends an edit unsaved and forgets the click, so Ctrl opens nothing.
+    QTest::mousePress(table->viewport(), Qt::MiddleButton, {}, cellAt(0, 0));
+    editor = cellEditor();
+    QVERIFY(editor);
+    editor->setText(u"0"_s);
+    QWheelEvent wheel(cellAt(0, 0), table->viewport()->mapToGlobal(cellAt(0, 0)), {}, {0, -120}, Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(table->viewport(), &wheel);
+    QVERIFY(!cellEditor());
+    QCOMPARE(column(1, 0).first(), u"1"_s);
+    table->setFocus();
+    QTest::keyPress(table, Qt::Key_Control);
+    QVERIFY(!cellEditor());
+
+    // The menu entry opens the cell where the menu was asked for; a quantity of 0 becomes 1.
+    emit table->customContextMenuRequested(cellAt(1, 0));
+    auto *menu = window().findChild<QMenu *>(u"PopupMenuPartsList"_s);
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(menu->findChild<QAction *>(u"PartsListCut"_s)->text().endsWith(u" [1]"_s));
+    menu->close();
+    menu->findChild<QAction *>(u"PartsListEdit"_s)->trigger();
+    editor = cellEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), u"2"_s);
+    editor->setText(u"0"_s);
+    QTest::keyClick(editor, Qt::Key_Enter);
+    QTRY_COMPARE(column(1, 0), QStringList({u"1"_s, u"1"_s}));
+}
+
+void TestPartsListWindow::tabMenu_renamesOrActivates()
+{
+    start("ProductRange=i:2\n");
+    auto *tabs = window().findChild<QTabBar *>(u"SmartTabs"_s);
+    const QString before = window().lists().list(3).name;
+    emit tabs->customContextMenuRequested(tabs->tabRect(2).center());
+    auto *menu = window().findChild<QMenu *>(u"PopupMenuTabs"_s);
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QAction *rename = menu->findChild<QAction *>(u"RenameList"_s);
+    QCOMPARE(rename->text(), u"Rename >"_s + before + u"<"_s);
+    // One entry per list after the separator.
+    QCOMPARE(menu->actions().size(), 2 + PartsLists::Count);
+    QCOMPARE(menu->actions().at(2 + 6)->text(), window().lists().caption(7));
+
+    // The name is taken as typed, also when empty.
+    QString proposed;
+    window().askText = [&proposed](const QString &, const QString &, const QString &text) {
+        proposed = text;
+        return std::optional(QString());
+    };
+    menu->close();
+    rename->trigger();
+    QCOMPARE(proposed, before);
+    QCOMPARE(tabs->tabText(2), u"[0]"_s);
+    QCOMPARE(m_form->findChild<QAction *>(u"PL3"_s)->text(), u"[0]"_s);
+
+    emit tabs->customContextMenuRequested(tabs->tabRect(0).center());
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+    menu->actions().at(2 + 6)->trigger();
+    QCOMPARE(window().lists().currentNumber(), 7);
+    QCOMPARE(tabs->currentIndex(), 6);
+    QVERIFY(window().table(7)->isVisible());
+    QVERIFY(!window().table(1)->isVisible());
+}
+
+void TestPartsListWindow::placements_dockSnapAndToggle()
+{
+    start("ProductRange=i:2\nClpBrdWidth=i:420\nClpBrdHeight=i:300\n");
+    auto *panel = m_form->findChild<QWidget *>(u"PanelPartsList"_s);
+    auto *toggle = m_form->findChild<QWidget *>(u"ShowHidePartsListWindow"_s);
+    QAction *show = m_form->findChild<QAction *>(u"ShowPartslist"_s);
+    const auto choose = [this](const char *placement) {
+        window().findChild<QAction *>(u"Menu"_s + QString::fromLatin1(placement))->trigger();
+    };
+    // Integrated by default: inside the main window's panel, the toggle hidden.
+    QCOMPARE(window().parentWidget(), panel);
+    QVERIFY(window().isVisible());
+    QVERIFY(!toggle->isVisible());
+
+    // Snapped to the left: beside the main window, and back there after the user moves it away.
+    m_form->move(600, 200);
+    choose("PL_LEFT");
+    QVERIFY(window().isWindow());
+    QVERIFY(window().isVisible());
+    QVERIFY(!panel->isVisible());
+    QVERIFY(toggle->isVisible());
+    QCOMPARE(window().size(), QSize(420, 300));
+    const QRect main = m_form->frameGeometry();
+    QCOMPARE(window().frameGeometry().topRight() + QPoint(1, 0), main.topLeft());
+    window().move(10, 10);
+    QTRY_COMPARE(window().frameGeometry().topRight() + QPoint(1, 0), main.topLeft());
+
+    // Right: only the left edge follows the main window; below: only the top edge.
+    choose("PL_RIGHT");
+    window().move(5, 77);
+    QTRY_COMPARE(window().frameGeometry().topLeft(), QPoint(main.left() + main.width(), 77));
+    choose("PL_BOTTOM");
+    window().move(33, 5);
+    QTRY_COMPARE(window().frameGeometry().topLeft(), QPoint(33, main.top() + main.height()));
+    // Free: it stays where it is put.
+    choose("PL_NONE");
+    window().move(44, 55);
+    QTest::qWait(400);
+    QCOMPARE(window().frameGeometry().topLeft(), QPoint(44, 55));
+
+    // The toggle hides and shows the free window; its hint says what a click will do.
+    const QString hintWhileShown = show->toolTip();
+    show->trigger();
+    QVERIFY(!window().isVisible());
+    QVERIFY(show->toolTip() != hintWhileShown);
+    show->trigger();
+    QVERIFY(window().isVisible());
+    QCOMPARE(show->toolTip(), hintWhileShown);
+    // Its drop-down picks the list and it names the current one.
+    auto *dropDown = m_form->findChild<QMenu *>(u"PopupMenuShowPartslist"_s);
+    QCOMPARE(qobject_cast<QToolButton *>(qobject_cast<QToolBar *>(toggle)->widgetForAction(show))->menu(), dropDown);
+    m_form->findChild<QAction *>(u"PL3"_s)->trigger();
+    QCOMPARE(window().lists().currentNumber(), 3);
+    QCOMPARE(show->text(), window().lists().caption(3));
+
+    // Back inside: the toggle does nothing there.
+    choose("PL_INTEGRATED");
+    QCOMPARE(window().parentWidget(), panel);
+    QVERIFY(!toggle->isVisible());
+    show->trigger();
+    QVERIFY(window().isVisible());
 }
 
 QTEST_MAIN(TestPartsListWindow)

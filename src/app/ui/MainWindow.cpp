@@ -49,6 +49,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPainter>
 #include <QScreen>
 #include <QSlider>
 #include <QSplitter>
@@ -221,6 +222,9 @@ MainWindow::MainWindow(StartupEnvironment environment, Launcher &launcher, Splas
 
 MainWindow::~MainWindow()
 {
+    // The free parts-list window hides as it goes; nothing of this window may answer then.
+    if (m_partsListWindow)
+        m_partsListWindow->disconnect(this);
     formDestroy();
 }
 
@@ -239,8 +243,7 @@ void MainWindow::buildWindow()
 
     QMenu *partsListMenu = menuBar()->addMenu(QStringLiteral("&Parts list"));
     partsListMenu->setObjectName(QStringLiteral("MenuPartsList"));
-    m_showPartslist = partsListMenu->addAction(kPlaceholderCaption);
-    m_showPartslist->setObjectName(QStringLiteral("ShowPartslist"));
+    partsListMenu->addAction(m_showPartslist);
 
     m_copyMenu = menuBar()->addMenu(QStringLiteral("&Copy"));
     m_copyMenu->setObjectName(QStringLiteral("MenuCopy"));
@@ -267,9 +270,14 @@ QWidget *MainWindow::buildTopPanel()
     auto *layout = new QHBoxLayout(m_panelTop);
     layout->setContentsMargins(4, 2, 4, 2);
 
-    auto *toggle = new QToolButton(m_panelTop);
+    // Shows or hides the free parts-list window; its drop-down picks the list.
+    auto *toggle = new QToolBar(m_panelTop);
     toggle->setObjectName(QStringLiteral("ShowHidePartsListWindow"));
-    toggle->setCheckable(true);
+    toggle->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_showPartslist = new QAction(kPlaceholderCaption, this);
+    m_showPartslist->setObjectName(QStringLiteral("ShowPartslist"));
+    toggle->addAction(m_showPartslist);
+    qobject_cast<QToolButton *>(toggle->widgetForAction(m_showPartslist))->setPopupMode(QToolButton::MenuButtonPopup);
     layout->addWidget(toggle);
 
     m_quickStart = new QuickStartButtons(*m_session, m_launcher, layout, m_panelTop);
@@ -800,8 +808,11 @@ void MainWindow::buildPartsListEntries()
     listMenu->setObjectName(QStringLiteral("PopupMenuProductList"));
     QMenu *addTo = listMenu->addMenu(QStringLiteral("Add to"));
     QMenu *clearAll = listMenu->addMenu(QStringLiteral("Delete all"));
-    QMenu *show = menuBar()->findChild<QMenu *>(QStringLiteral("MenuPartsList"))->addMenu(QString());
+    auto *show = new QMenu(this);
     show->setObjectName(QStringLiteral("PopupMenuShowPartslist"));
+    menuBar()->findChild<QMenu *>(QStringLiteral("MenuPartsList"))->addMenu(show);
+    auto *toggle = findChild<QToolBar *>(QStringLiteral("ShowHidePartsListWindow"));
+    qobject_cast<QToolButton *>(toggle->widgetForAction(m_showPartslist))->setMenu(show);
     for (int n = 1; n <= PartsLists::Count; ++n) {
         QAction *to = addTo->addAction(lists.caption(n));
         to->setObjectName(QStringLiteral("DMAdd2Partslist%1").arg(n));
@@ -825,8 +836,8 @@ void MainWindow::buildPartsListEntries()
             m_partsListWindow->raise();
         refreshPartsListEntries();
     });
-    connect(findChild<QToolButton *>(QStringLiteral("ShowHidePartsListWindow")), &QToolButton::clicked, m_showPartslist,
-            &QAction::trigger);
+    connect(window, &PartsListWindow::hidden, this, &MainWindow::refreshPartsListEntries);
+    connect(window, &PartsListWindow::geometrySettled, this, &MainWindow::snapPartsListWindow);
     connect(window, &PartsListWindow::captionsChanged, this, &MainWindow::refreshPartsListEntries);
     connect(window, &PartsListWindow::lineChosen, this, &MainWindow::showPartsListLine);
     connect(window, &PartsListWindow::placementChosen, this,
@@ -854,7 +865,9 @@ void MainWindow::refreshPartsListEntries()
     m_showPartslist->setText(current);
     if (auto *show = findChild<QMenu *>(QStringLiteral("PopupMenuShowPartslist")))
         show->setTitle(lists.label());
-    m_showPartslist->setToolTip(s.text(m_partsListWindow->isVisible() ? TextLine::HidePartsList : TextLine::ShowPartsList));
+    const bool shown = m_partsListWindow->isVisible();
+    const QString hint = s.text(shown ? TextLine::HidePartsList : TextLine::ShowPartsList);
+    m_showPartslist->setToolTip(!hint.isEmpty() ? hint : shown ? QStringLiteral("Hide parts list") : QStringLiteral("Show parts list"));
     for (const char *name : {"BtnAddToPartsList", "BtnAddToPartsListMulti"}) {
         if (QAction *add = findChild<QAction *>(QString::fromLatin1(name))) {
             add->setText(lists.current().name);
@@ -958,7 +971,7 @@ void MainWindow::applyPartsListPlacement(int placement)
     for (int i = 0; i < int(PartsListWindow::placementNames().size()); ++i)
         settings.writeBool(PartsListWindow::placementNames()[size_t(i)], i == placement);
     const bool integrated = placement == int(PartsListWindow::Placement::Integrated);
-    auto *toggle = findChild<QToolButton *>(QStringLiteral("ShowHidePartsListWindow"));
+    auto *toggle = findChild<QToolBar *>(QStringLiteral("ShowHidePartsListWindow"));
     if (integrated) {
         m_partsListWindow->setParent(m_panelPartsList);
         m_panelPartsList->layout()->addWidget(m_partsListWindow);
@@ -972,23 +985,36 @@ void MainWindow::applyPartsListPlacement(int placement)
         m_panelPartsList->hide();
         const PartsListWindowState &state = m_session->partsListWindow();
         m_partsListWindow->resize(state.width, state.height);
-        const QRect main = frameGeometry();
-        const QSize size = m_partsListWindow->frameGeometry().size();
-        switch (PartsListWindow::Placement(placement)) {
-        case PartsListWindow::Placement::Left: m_partsListWindow->move(main.left() - size.width(), main.top()); break;
-        case PartsListWindow::Placement::Right: m_partsListWindow->move(main.right() + 1, main.top()); break;
-        case PartsListWindow::Placement::Top: m_partsListWindow->move(main.left(), main.top() - size.height()); break;
-        case PartsListWindow::Placement::Bottom: m_partsListWindow->move(main.left(), main.bottom() + 1); break;
-        default:
-            if (state.left && state.top)
-                m_partsListWindow->move(*state.left, *state.top);
-            break;
-        }
+        if (placement == int(PartsListWindow::Placement::None) && state.left && state.top)
+            m_partsListWindow->move(*state.left, *state.top);
         m_partsListWindow->setVisible(shown);
+        snapPartsListWindow();
     }
     if (toggle)
         toggle->setVisible(!integrated);
     refreshPartsListEntries();
+}
+
+void MainWindow::snapPartsListWindow()
+{
+    if (!m_partsListWindow->isWindow() || !m_partsListWindow->isVisible())
+        return;
+    // Frame rectangles: the window managers' borders belong to the windows on X11.
+    const QRect main = frameGeometry();
+    const QSize size = m_partsListWindow->frameGeometry().size();
+    const QPoint at = m_partsListWindow->frameGeometry().topLeft();
+    const SettingsStore &settings = m_session->settings();
+    QPoint to = at;
+    if (settings.readBool(u"PL_LEFT", false))
+        to = {main.left() - size.width(), main.top()};
+    else if (settings.readBool(u"PL_RIGHT", false))
+        to = {main.left() + main.width(), at.y()};
+    else if (settings.readBool(u"PL_TOP", false))
+        to = {main.left(), main.top() - size.height()};
+    else if (settings.readBool(u"PL_BOTTOM", false))
+        to = {at.x(), main.top() + main.height()};
+    if (to != at)
+        m_partsListWindow->move(to);
 }
 
 void MainWindow::restoreClipboardOptionsAndPartsList()
@@ -1600,7 +1626,22 @@ void MainWindow::saveScreenshotAndClose()
     // Let pending layout and paint events settle before grabbing.
     QCoreApplication::processEvents();
     const QString file = m_session->switches().screenshotFile;
-    if (!grab().save(file, "PNG"))
+    QPixmap shot = grab();
+    // A free parts-list window belongs in the picture: both windows where they stand.
+    if (m_partsListWindow->isWindow() && m_partsListWindow->isVisible()) {
+        const QRect main = geometry();
+        const QRect list = m_partsListWindow->geometry();
+        const QRect both = main.united(list);
+        QPixmap composed(both.size() * shot.devicePixelRatio());
+        composed.setDevicePixelRatio(shot.devicePixelRatio());
+        composed.fill(palette().color(QPalette::Mid));
+        QPainter painter(&composed);
+        painter.drawPixmap(main.topLeft() - both.topLeft(), shot);
+        painter.drawPixmap(list.topLeft() - both.topLeft(), m_partsListWindow->grab());
+        painter.end();
+        shot = composed;
+    }
+    if (!shot.save(file, "PNG"))
         qCCritical(lcStartup).noquote() << "Could not save the screenshot to" << file;
     close();
 }
@@ -1681,4 +1722,9 @@ void MainWindow::formDestroy()
     delete takeCentralWidget();
     delete m_search;
     m_search = nullptr;
+}
+
+PartsListWindow &MainWindow::partsListWindow()
+{
+    return *m_partsListWindow;
 }

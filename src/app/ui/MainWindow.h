@@ -81,7 +81,7 @@ public:
     EncryptMenu &encryptMenu() { return *m_encryptMenu; }
     CustomerKeyPanel &customerKeys() { return *m_customerKeys; }
     ColourLegend &colourLegend() { return *m_colourLegend; }
-    PartsListWindow &partsListWindow() { return *m_partsListWindow; }
+    PartsListWindow &partsListWindow();
     // Appends the selected products (or the search fields) to parts list n.
     void addSelectedResults(int number);
     // Moves the list zoom to a position (6 ... 18).
@@ -153,6 +153,8 @@ private:
     void refreshPartsListEntries();
     void showPartsListLine(const PartsListLine &line);
     void applyPartsListPlacement(int placement);
+    // Keeps the free parts-list window against the side its placement names.
+    void snapPartsListWindow();
     void restoreColumnPositions();
     // False while there is no version service to ask: the check is due again at the next start.
     bool startVersionCheck() { return false; }
@@ -241,7 +243,7 @@ private:
     CustomerKeyPanel *m_customerKeys = nullptr;
     std::optional<CustomerChoice> m_customerChoice; // while a chosen customer entry is being shown
     ColourLegend *m_colourLegend = nullptr;
-    PartsListWindow *m_partsListWindow = nullptr;
+    QPointer<PartsListWindow> m_partsListWindow; // goes with the central widget when a start fails
     bool m_topPanelExpanded = false; // the second search line's room, as the settings keep it
     SearchController *m_search = nullptr;
 };

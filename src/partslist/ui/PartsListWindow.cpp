@@ -49,6 +49,11 @@ PartsListWindow::PartsListWindow(PartsLists &lists, QWidget *parent)
 {
     setObjectName(QStringLiteral("PartListForm"));
     setAcceptDrops(true);
+    // Window managers report a drag as many moves; snapping waits until they stop.
+    m_settle = new QTimer(this);
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(250);
+    connect(m_settle, &QTimer::timeout, this, &PartsListWindow::geometrySettled);
     confirm = [this](const QString &title, const QString &question) {
         return QMessageBox::question(this, title, question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
@@ -154,12 +159,7 @@ QTableView *PartsListWindow::buildTable(int number)
     view->installEventFilter(this);
     // Scrolling ends an edit and forgets where the user clicked.
     for (QScrollBar *bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
-        connect(bar, &QScrollBar::valueChanged, this, [this, view] {
-            m_lastClick.reset();
-            if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-                editor && editor->parentWidget() == view->viewport())
-                emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-        });
+        connect(bar, &QScrollBar::valueChanged, this, [this, view] { cancelCellEdit(view); });
     }
     return view;
 }
@@ -382,15 +382,30 @@ void PartsListWindow::applyTexts(const std::function<QString(int line)> &text)
         alignment->setText(text(73));
         alignment->setToolTip(text(73));
     }
-    m_deleteSelected = text(145);
-    m_actionNames = {text(162), text(163), text(89)};
+    // A table without the line keeps the built-in English rather than an empty caption.
+    const auto take = [&text](QString &into, int line) {
+        if (QString t = text(line); !t.isEmpty())
+            into = std::move(t);
+    };
+    take(m_deleteSelected, 145);
+    take(m_actionNames[0], 162);
+    take(m_actionNames[1], 163);
+    take(m_actionNames[2], 89);
+    take(m_currentSelection, 146);
+    take(m_consolidate, 152);
+    take(m_rename, 148);
+    take(m_sortBy, 160);
+    take(m_sortWarning, 161);
+    take(m_copyTo, 147);
+    take(m_quantity, 25);
+    take(deleteAllTexts.deleteAllItems, 149);
+    take(deleteAllTexts.resetNames, 151);
+    take(editCaptions.getDataForPartNo, 175);
+    take(editCaptions.getDataForType, 176);
+    take(editCaptions.configureAgain, 177);
     m_contextMenu->findChild<QAction *>(QStringLiteral("PartsListCut"))->setText(m_deleteSelected);
-    m_currentSelection = text(146);
-    m_copyTo = text(147);
     m_copyToList->setTitle(m_copyTo);
-    m_contextMenu->findChild<QMenu *>(QStringLiteral("PopupMenuQuantity"))->setTitle(text(25));
-    deleteAllTexts.deleteAllItems = text(149);
-    deleteAllTexts.resetNames = text(151);
+    m_contextMenu->findChild<QMenu *>(QStringLiteral("PopupMenuQuantity"))->setTitle(m_quantity);
     refreshCaptions();
 }
 
@@ -484,6 +499,7 @@ void PartsListWindow::editLine(int row, int column)
     PartsListEditDialog::Lookup lookup;
     lookup.lookUp = lookUp;
     auto *dialog = new PartsListEditDialog(*current, row, column, lookup, this);
+    dialog->setCaptions(editCaptions);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &PartsListEditDialog::rowChanged, this, [this](int line) { selectRows({line}); });
     connect(dialog, &QDialog::finished, this, &PartsListWindow::refreshCaptions);
@@ -550,7 +566,7 @@ void PartsListWindow::deleteSelected()
 
 void PartsListWindow::consolidate()
 {
-    if (!confirm(QStringLiteral("Consolidate"), QStringLiteral("Consolidate?")))
+    if (!confirm(m_consolidate, m_consolidate + u'?'))
         return;
     model(m_lists.currentNumber())->change([](PartsListEdits::Lines &lines) { PartsListEdits::consolidate(lines); });
 }
@@ -599,7 +615,7 @@ void PartsListWindow::moveSelected(const QString &how)
 void PartsListWindow::sortByColumn(int column)
 {
     const QString caption = m_columnTitles.value(column, QString::number(column));
-    if (!confirm(QStringLiteral("Sort"), QStringLiteral("Sort by >%1<\r\n\r\nThe order cannot be restored.").arg(caption)))
+    if (!confirm(m_sortBy, m_sortBy + QStringLiteral(" >%1<\r\n\r\n").arg(caption) + m_sortWarning))
         return;
     m_descending = column == m_previousSortColumn ? !m_descending : false;
     m_previousSortColumn = column;
@@ -667,7 +683,7 @@ void PartsListWindow::loadFiles(const QStringList &paths)
 void PartsListWindow::renameList(int number)
 {
     const std::optional<QString> name =
-        askText(QStringLiteral("Rename"), QStringLiteral("Name"), m_lists.list(number).name);
+        askText(m_rename, QStringLiteral("Name"), m_lists.list(number).name);
     if (!name)
         return;
     m_lists.list(number).name = *name;
@@ -677,17 +693,22 @@ void PartsListWindow::renameList(int number)
 void PartsListWindow::tabContextMenu(const QPoint &at)
 {
     const int tab = m_tabs->tabAt(at);
-    QMenu menu(this);
+    if (!m_tabMenu) {
+        m_tabMenu = new QMenu(this);
+        m_tabMenu->setObjectName(QStringLiteral("PopupMenuTabs"));
+    }
+    m_tabMenu->clear();
     if (tab >= 0) {
-        QAction *rename = menu.addAction(QStringLiteral("Rename >%1<").arg(m_lists.list(tab + 1).name));
+        QAction *rename = m_tabMenu->addAction(m_rename + QStringLiteral(" >%1<").arg(m_lists.list(tab + 1).name));
+        rename->setObjectName(QStringLiteral("RenameList"));
         connect(rename, &QAction::triggered, this, [this, tab] { renameList(tab + 1); });
-        menu.addSeparator();
+        m_tabMenu->addSeparator();
     }
     for (int n = 1; n <= PartsLists::Count; ++n) {
-        QAction *show = menu.addAction(m_lists.caption(n));
+        QAction *show = m_tabMenu->addAction(m_lists.caption(n));
         connect(show, &QAction::triggered, this, [this, n] { setCurrent(n); });
     }
-    menu.exec(m_tabs->mapToGlobal(at));
+    m_tabMenu->popup(m_tabs->mapToGlobal(at));
 }
 
 bool PartsListWindow::eventFilter(QObject *watched, QEvent *event)
@@ -701,6 +722,8 @@ bool PartsListWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (watched == view->viewport() && event->type() == QEvent::Wheel)
+        cancelCellEdit(view); // also when the list is at its end and does not scroll
     if (watched == view && event->type() == QEvent::KeyPress) {
         // Ctrl alone opens the cell last clicked.
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -708,6 +731,13 @@ bool PartsListWindow::eventFilter(QObject *watched, QEvent *event)
             editCellAt(*m_lastClick);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PartsListWindow::cancelCellEdit(QTableView *view)
+{
+    m_lastClick.reset();
+    if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget()); editor && editor->parentWidget() == view->viewport())
+        emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 void PartsListWindow::editCellAt(const QPoint &at)
@@ -718,6 +748,26 @@ void PartsListWindow::editCellAt(const QPoint &at)
         return;
     view->setCurrentIndex(index);
     view->edit(index);
+}
+
+void PartsListWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (isWindow())
+        m_settle->start();
+}
+
+void PartsListWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isWindow())
+        m_settle->start();
+}
+
+void PartsListWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    emit hidden();
 }
 
 void PartsListWindow::dragEnterEvent(QDragEnterEvent *event)

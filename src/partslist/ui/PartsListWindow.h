@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PartsListDeleteAllDialog.h"
+#include "PartsListEditDialog.h"
 #include "partslist/PartsLists.h"
 
 #include <QPoint>
@@ -15,6 +16,7 @@ class QMenu;
 class QMimeData;
 class QStackedWidget;
 class QTabBar;
+class QTimer;
 class QTableView;
 class QToolBar;
 class QToolButton;
@@ -90,8 +92,9 @@ public:
     void editLine(int row, int column);
     // Asks which lists to empty.
     void openDeleteAllDialog();
-    // The localised texts of the delete-all dialog.
+    // The localised texts of the delete-all dialog and the edit dialog's buttons.
     PartsListDeleteAllDialog::Texts deleteAllTexts;
+    PartsListEditDialog::Captions editCaptions;
 
 signals:
     // Names or line counts changed: the main window's entries follow.
@@ -99,11 +102,17 @@ signals:
     // Exactly one line is selected: the main window shows its product.
     void lineChosen(const PartsListLine &line);
     void placementChosen(Placement placement);
+    void hidden();
+    // A move or resize of the free window has come to rest.
+    void geometrySettled();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void buildTools();
@@ -113,6 +122,8 @@ private:
     void tabContextMenu(const QPoint &at);
     // Opens the cell editor over the cell at a point of the current table's viewport.
     void editCellAt(const QPoint &at);
+    // Escape, scrolling and the wheel end an edit unsaved and forget where the user clicked.
+    void cancelCellEdit(QTableView *view);
     QToolButton *toolButton(QToolBar *bar, const char *name, const QString &text);
     QToolButton *laterButton(QToolBar *bar, const char *name, const QString &text);
 
@@ -121,6 +132,11 @@ private:
     QString m_deleteSelected = QStringLiteral("Delete selected");
     QString m_currentSelection = QStringLiteral("Current selection");
     QString m_copyTo = QStringLiteral("Copy to");
+    QString m_quantity = QStringLiteral("Quantity");
+    QString m_consolidate = QStringLiteral("Consolidate same items");
+    QString m_rename = QStringLiteral("Rename");
+    QString m_sortBy = QStringLiteral("Sort by");
+    QString m_sortWarning = QStringLiteral("The current order of the list will be lost.");
     QStringList m_actionNames{QStringLiteral("Copy all items"), QStringLiteral("Excel"), QStringLiteral("Basket")};
     QStringList m_columnTitles;
     QTabBar *m_tabs = nullptr;
@@ -131,10 +147,12 @@ private:
     QLabel *m_lineNo = nullptr;
     QMenu *m_contextMenu = nullptr;
     QMenu *m_copyToList = nullptr;
+    QMenu *m_tabMenu = nullptr; // rebuilt for the tab under the mouse
     QList<QAction *> m_laterActions; // placed, and disabled until their feature lands
     int m_sortColumn = 0;
     int m_previousSortColumn = -1;
     bool m_descending = false;
     std::optional<QPoint> m_lastClick; // in the current table's viewport
     std::optional<QPoint> m_menuAt;
+    QTimer *m_settle = nullptr;
 };
