@@ -41,6 +41,9 @@ private slots:
     void cellEditor_opensByMiddleButtonCtrlAndMenu();
     void tabMenu_renamesOrActivates();
     void placements_dockSnapAndToggle();
+    void tools_followTheInstallationAndTheSelection_data();
+    void tools_followTheInstallationAndTheSelection();
+    void appCodeLine_showsTheCodeOnTheAppButton();
 
 private:
     void start(const QByteArray &settings = {});
@@ -474,6 +477,72 @@ void TestPartsListWindow::placements_dockSnapAndToggle()
     QVERIFY(!toggle->isVisible());
     show->trigger();
     QVERIFY(window().isVisible());
+}
+
+void TestPartsListWindow::tools_followTheInstallationAndTheSelection_data()
+{
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<bool>("internal");
+    QTest::newRow("maker's domain") << u"NORIX"_s << true;
+    QTest::newRow("other domain") << u"ACME"_s << false;
+}
+
+void TestPartsListWindow::tools_followTheInstallationAndTheSelection()
+{
+    QFETCH(QString, domain);
+    QFETCH(bool, internal);
+    m_startup->environment.environment.insert(u"USERDOMAIN"_s, domain);
+    start("ProductRange=i:2\n");
+    const auto visible = [this](const char *name) { return window().findChild<QAction *>(QString::fromLatin1(name))->isVisible(); };
+    QCOMPARE(visible("SAPXLS_Export"), internal);
+    QCOMPARE(visible("PartsListExportToSap"), internal);
+    // No configurator server, drawing program or CAD basket on this computer.
+    for (const char *name : {"Export_To_xQVR", "Import_From_xQVR", "Add2Draftix", "PartsListAddToDraftix", "BtnZUDEvevev", "MNUCAD"})
+        QVERIFY2(!visible(name), name);
+    QCOMPARE(visible("ImageBasket"), m_form->session().basketShown());
+
+    // Code comparison for exactly two lines that both have the code tool.
+    PartsListLine withTool;
+    withTool.quantity = u"1"_s;
+    withTool[PartsListLine::PartNo] = u"8024299"_s;
+    PartsListLine without = withTool;
+    without[PartsListLine::PartNo] = u"1234"_s;
+    window().addLines(1, {withTool, withTool, without});
+    const struct
+    {
+        std::vector<int> rows;
+        bool compare, codes;
+    } cases[] = {{{0}, false, false}, {{0, 1}, true, true}, {{0, 2}, true, false}, {{0, 1, 2}, true, false}};
+    for (const auto &c : cases) {
+        window().selectRows(c.rows);
+        QCOMPARE(visible("Compare"), c.compare);
+        QCOMPARE(visible("PartsListCompare"), c.compare);
+        QCOMPARE(visible("BtnSPCCompare"), c.codes);
+        QVERIFY(!visible("BtnCADComparePL"));
+    }
+}
+
+void TestPartsListWindow::appCodeLine_showsTheCodeOnTheAppButton()
+{
+    start("ProductRange=i:2\nLastPartNo=s:1234\n");
+    PartsListLine line;
+    line.quantity = u"1"_s;
+    line[PartsListLine::PartNo] = u"536256"_s;
+    line[PartsListLine::Id1] = u"c4711-2"_s;
+    window().addLines(1, {line});
+    window().selectRows({0});
+    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
+    QAction *app = m_form->findChild<QAction *>(u"BtnAppvale"_s);
+    QVERIFY(app->isVisible());
+    QCOMPARE(app->text(), u"c4711-2"_s);
+    // Not an app code: searched as a code, and the button goes with the product it named.
+    line[PartsListLine::Id1] = u"c4711-5"_s;
+    line[PartsListLine::PartNo] = u"1234"_s;
+    line[PartsListLine::Type] = QString();
+    window().addLines(1, {line});
+    window().selectRows({1});
+    QCOMPARE(m_form->shownPartNo(), u"1234"_s);
+    QVERIFY(!app->isVisible());
 }
 
 QTEST_MAIN(TestPartsListWindow)

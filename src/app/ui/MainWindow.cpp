@@ -50,6 +50,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSlider>
 #include <QSplitter>
@@ -108,18 +109,7 @@ MainWindow::MainWindow(StartupEnvironment environment, Launcher &launcher, Splas
     connect(m_search, &SearchController::lengthEdited, m_length, &LengthField::edited);
     connect(m_length, &LengthField::typeCodeChanged, this, [this] { showProductDetails(false); });
     connect(m_search, &SearchController::productKeyLookedUp, this, &MainWindow::productKeyLookedUp);
-    connect(m_search, &SearchController::orderNumberFound, this,
-            [this](const QString &orderNumber, const QString &partNo) {
-                // The app button offers the configuration's own pages while its product is shown.
-                m_orderNumberPartNo = partNo;
-                m_view.appButtonCaption = orderNumber;
-                m_view.appButtonImage = 1;
-                m_view.linkInput.appCode = orderNumber;
-                if (auto *app = findChild<QAction *>(QStringLiteral("BtnAppvale"))) {
-                    app->setText(orderNumber);
-                    app->setVisible(true);
-                }
-            });
+    connect(m_search, &SearchController::orderNumberFound, this, &MainWindow::showAppCode);
     connect(m_search, &SearchController::searchFieldsAnswered, this, [this] { m_secondLineAnswered = true; });
     connect(m_customerKeys, &CustomerKeyPanel::entryChosen, this, &MainWindow::customerEntryChosen);
     connect(m_productList, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) {
@@ -945,10 +935,31 @@ LineBuilder::AddContext MainWindow::partsListContext() const
     return c;
 }
 
+void MainWindow::showAppCode(const QString &code, const QString &partNo)
+{
+    // The app button offers the configuration's own pages while its product is shown.
+    m_orderNumberPartNo = partNo;
+    m_view.appButtonCaption = code;
+    m_view.appButtonImage = 1;
+    m_view.linkInput.appCode = code;
+    if (auto *app = findChild<QAction *>(QStringLiteral("BtnAppvale"))) {
+        app->setText(code);
+        app->setVisible(true);
+    }
+}
+
 void MainWindow::showPartsListLine(const PartsListLine &line)
 {
     const QString id1 = line[PartsListLine::Id1];
     const QString id2 = line[PartsListLine::Id2];
+    // A configured product written down by its app code: the code goes on the app button, the part number is searched.
+    static const QRegularExpression appCode(QStringLiteral("^[Cc][0-9]+(-[1-4])?$"));
+    if (id2.isEmpty() && appCode.match(id1).hasMatch() && !line[PartsListLine::PartNo].isEmpty()) {
+        showAppCode(id1, line[PartsListLine::PartNo]);
+        m_editId1->setText(line[PartsListLine::PartNo]);
+        m_search->runSearch();
+        return;
+    }
     // Codes first, then the type code: the line's product, however it was written down.
     bool found = false;
     for (const QString &key : {id2.isEmpty() ? id1 : id1 + u'|' + id2, line[PartsListLine::Type], line[PartsListLine::PartNo]}) {
@@ -1036,6 +1047,21 @@ void MainWindow::restoreClipboardOptionsAndPartsList()
     }
     m_partsListWindow->setCurrent(s.partsLists().currentNumber());
     m_partsListWindow->profileFolder = s.folders().profileFolder;
+    const auto shown = [this](const char *name) {
+        const QAction *action = findChild<QAction *>(QString::fromLatin1(name));
+        return action && action->isVisible();
+    };
+    PartsListWindow::ToolVisibility tools;
+    tools.internalMode = s.internalMode();
+    tools.basket = s.basketShown();
+    tools.draftix = shown("ButtonAdd2DraftixMulti");
+    tools.cadBasket = shown("BtnCADMulti");
+    tools.cadCompare = shown("BtnCADCompare");
+    m_partsListWindow->setToolVisibility(tools);
+    const Catalogue *catalogue = &s.catalogue();
+    m_partsListWindow->idCodeToolListed = [catalogue](const QString &partNo) {
+        return !partNo.isEmpty() && catalogue->table(Catalogue::Table::PartNoIDCodeTool).indexOf(partNo) >= 0;
+    };
     connect(m_zoomSlider, &QSlider::valueChanged, m_partsListWindow,
             [this] { m_partsListWindow->setTableFont(m_productTree->font()); });
     int placement = 0;

@@ -152,6 +152,7 @@ private:
     LineBuilder::AddContext partsListContext() const;
     void refreshPartsListEntries();
     void showPartsListLine(const PartsListLine &line);
+    void showAppCode(const QString &code, const QString &partNo);
     void applyPartsListPlacement(int placement);
     // Keeps the free parts-list window against the side its placement names.
     void snapPartsListWindow();

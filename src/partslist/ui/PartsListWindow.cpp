@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -28,6 +29,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -224,6 +227,7 @@ void PartsListWindow::buildTools()
     QToolButton *up = toolButton(tools, "BtnSortUp", QStringLiteral("▲"));
     QToolButton *down = toolButton(tools, "BtnSortDown", QStringLiteral("▼"));
     QToolButton *last = toolButton(tools, "SortLast", QStringLiteral("⤓"));
+    tools->addSeparator()->setObjectName(QStringLiteral("SeparatorConfigurations"));
     laterButton(tools, "Export_To_xQVR", QStringLiteral("Export configurations"))->defaultAction()->setVisible(false);
     laterButton(tools, "Import_From_xQVR", QStringLiteral("Import configurations"))->defaultAction()->setVisible(false);
     laterButton(tools, "SAPXLS_Export", QStringLiteral("SAP"))->defaultAction()->setVisible(false);
@@ -330,11 +334,18 @@ void PartsListWindow::buildContextMenu()
     entry(m_contextMenu, "ConsolidateSameItems", QStringLiteral("Consolidate"), {}, [this] { consolidate(); });
     entry(m_contextMenu, "AdjusttoPackagingUnits", QStringLiteral("Round up to packing units"), {}, [this] { roundUp(); });
     m_contextMenu->addSeparator();
-    for (const auto &[name, text] : {std::pair{"PartsListCopyAll", "Copy all"}, std::pair{"PartsListExportToSap", "SAP"},
-                                     std::pair{"PartsListExporttoExcel", "Excel"}, std::pair{"PartsListAddToDraftix", "Draftix"},
-                                     std::pair{"PartsListAdd2Basket", "Basket"}, std::pair{"MNUCAD", "CAD"}}) {
+    const std::tuple<const char *, const char *, QKeySequence> laterEntries[] = {
+        {"PartsListCopyAll", "Copy all", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {"PartsListExportToSap", "SAP", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"PartsListExporttoExcel", "Excel", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"PartsListAddToDraftix", "Draftix", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {"PartsListAdd2Basket", "Basket", QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {"MNUCAD", "CAD", QKeySequence()}};
+    for (const auto &[name, text, keys] : laterEntries) {
         QAction *later = m_contextMenu->addAction(QString::fromLatin1(text));
         later->setObjectName(QString::fromLatin1(name));
+        later->setShortcut(keys);
+        later->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         later->setEnabled(false);
         m_laterActions << later;
         later->setToolTip(QString::fromLatin1(text) + QString::fromUtf8(kLaterHint));
@@ -391,6 +402,7 @@ void PartsListWindow::applyTexts(const std::function<QString(int line)> &text)
     take(m_actionNames[0], 162);
     take(m_actionNames[1], 163);
     take(m_actionNames[2], 89);
+    take(m_actionNames[3], 178);
     take(m_currentSelection, 146);
     take(m_consolidate, 152);
     take(m_rename, 148);
@@ -407,6 +419,26 @@ void PartsListWindow::applyTexts(const std::function<QString(int line)> &text)
     m_copyToList->setTitle(m_copyTo);
     m_contextMenu->findChild<QMenu *>(QStringLiteral("PopupMenuQuantity"))->setTitle(m_quantity);
     refreshCaptions();
+}
+
+void PartsListWindow::setToolVisibility(const ToolVisibility &tools)
+{
+    m_tools = tools;
+    const auto show = [this](const char *name, bool shown) {
+        if (QAction *action = findChild<QAction *>(QString::fromLatin1(name)))
+            action->setVisible(shown);
+    };
+    for (const char *name : {"SAPXLS_Export", "PartsListExportToSap"})
+        show(name, tools.internalMode);
+    for (const char *name : {"Export_To_xQVR", "Import_From_xQVR", "SeparatorConfigurations"})
+        show(name, tools.configuratorInstalled);
+    for (const char *name : {"ImageBasket", "PartsListAdd2Basket"})
+        show(name, tools.basket);
+    for (const char *name : {"Add2Draftix", "PartsListAddToDraftix"})
+        show(name, tools.draftix);
+    for (const char *name : {"BtnZUDEvevev", "MNUCAD"})
+        show(name, tools.cadBasket);
+    selectionChanged();
 }
 
 void PartsListWindow::setTableFont(const QFont &font)
@@ -443,6 +475,7 @@ void PartsListWindow::refreshCaptions()
     const std::pair<const char *, QString> named[] = {{"PartsListCopyAll", m_actionNames.value(0)},
                                                       {"PartsListExporttoExcel", m_actionNames.value(1)},
                                                       {"PartsListAdd2Basket", m_actionNames.value(2)},
+                                                      {"MNUCAD", m_actionNames.value(3)},
                                                       {"PartsListAddToDraftix", QStringLiteral("Draftix")},
                                                       {"PartsListExportToSap", QStringLiteral("Norix SAP Export - PS Module")}};
     for (const auto &[name, action] : named) {
@@ -486,6 +519,13 @@ void PartsListWindow::selectionChanged()
     const bool several = rows.size() > 1;
     findChild<QAction *>(QStringLiteral("Compare"))->setVisible(several);
     findChild<QAction *>(QStringLiteral("PartsListCompare"))->setVisible(several);
+    // The two-product comparisons: CAD where the main window offers it, codes where both products have a code tool.
+    const bool pair = rows.size() == 2;
+    findChild<QAction *>(QStringLiteral("BtnCADComparePL"))->setVisible(pair && m_tools.cadCompare);
+    bool codes = pair && idCodeToolListed;
+    for (const int row : rows)
+        codes = codes && idCodeToolListed(model(m_lists.currentNumber())->line(row)[PartsListLine::PartNo]);
+    findChild<QAction *>(QStringLiteral("BtnSPCCompare"))->setVisible(codes);
     refreshCaptions();
     if (rows.size() == 1)
         emit lineChosen(model(m_lists.currentNumber())->line(rows.front()));

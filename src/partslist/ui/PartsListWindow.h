@@ -48,6 +48,20 @@ public:
 
     // The localised texts: the word for a parts list and the column titles.
     void setTexts(const QString &label, const QStringList &columnTitles);
+    // Which tools the installation offers, as the main window's matching controls do.
+    struct ToolVisibility
+    {
+        bool internalMode = false;
+        bool configuratorInstalled = false;
+        bool basket = false;
+        bool draftix = false;
+        bool cadBasket = false;
+        bool cadCompare = false;
+    };
+    void setToolVisibility(const ToolVisibility &tools);
+    // Whether a part number has the identification-code tool; two such lines can be compared.
+    std::function<bool(const QString &partNo)> idCodeToolListed;
+
     // Captions of the tools from the interface texts, by line.
     void applyTexts(const std::function<QString(int line)> &text);
     // Captions of tabs, menus and counters after a change of names or line counts.
@@ -137,7 +151,8 @@ private:
     QString m_rename = QStringLiteral("Rename");
     QString m_sortBy = QStringLiteral("Sort by");
     QString m_sortWarning = QStringLiteral("The current order of the list will be lost.");
-    QStringList m_actionNames{QStringLiteral("Copy all items"), QStringLiteral("Excel"), QStringLiteral("Basket")};
+    QStringList m_actionNames{QStringLiteral("Copy all items"), QStringLiteral("Excel"), QStringLiteral("Basket"),
+                              QStringLiteral("CAD basket")};
     QStringList m_columnTitles;
     QTabBar *m_tabs = nullptr;
     QStackedWidget *m_stack = nullptr;
@@ -149,6 +164,7 @@ private:
     QMenu *m_copyToList = nullptr;
     QMenu *m_tabMenu = nullptr; // rebuilt for the tab under the mouse
     QList<QAction *> m_laterActions; // placed, and disabled until their feature lands
+    ToolVisibility m_tools;
     int m_sortColumn = 0;
     int m_previousSortColumn = -1;
     bool m_descending = false;
