@@ -46,6 +46,7 @@ int main(int argc, char *argv[])
             QTimer::singleShot(0, &mainForm, &QWidget::close);
         });
     }
+    mainForm.endOnTerminationRequests();
     mainForm.show();
     return QApplication::exec();
 }

@@ -125,6 +125,16 @@ void Session::readSearchOptions()
     m_showDiscontinued = m_settings->readBool(Keys::OutdatedProducts, m_internalMode);
 }
 
+QStringList Session::readStoredValues()
+{
+    m_carried = SettingsTable::CarriedValues::read(*m_settings);
+    m_history = SettingsTable::readHistory(*m_settings, m_settings->readInteger(u"MaxHistoryItems", 10));
+    const bool eplanClient = QFileInfo::exists(QDir(m_folders.programFolder).filePath(QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe")));
+    StoredCredentials::Loaded loaded = StoredCredentials::load(*m_settings, m_deployment, eplanClient);
+    m_credentials = std::move(loaded.values);
+    return loaded.problems;
+}
+
 int Session::descriptionLanguage() const
 {
     return ProductTexts::descriptionLanguage(m_catalogue, m_languageIndex);

@@ -16,6 +16,8 @@
 #include "settings/Deployment.h"
 #include "settings/Folders.h"
 #include "settings/SettingsStore.h"
+#include "settings/SettingsTable.h"
+#include "settings/StoredCredentials.h"
 #include "userdata/UserData.h"
 
 #include <memory>
@@ -49,6 +51,8 @@ public:
     void setCampaignCode();
     void readProductRange();
     void readSearchOptions();
+    // The log-ins and the values whose features come later; what could not be decrypted, one line each.
+    QStringList readStoredValues();
     void updateLanguageDependents(); // market switch and sales region
 
     // --- first activation steps ---
@@ -87,6 +91,11 @@ public:
     bool matchcode() const { return m_matchcode; }
     bool liveIdSearch() const { return m_liveIdSearch; }
     bool showDiscontinued() const { return m_showDiscontinued; }
+    StoredCredentials::Values &credentials() { return m_credentials; }
+    const StoredCredentials::Values &credentials() const { return m_credentials; }
+    const SettingsTable::CarriedValues &carriedValues() const { return m_carried; }
+    // The products shown, oldest first.
+    QList<SettingsTable::HistoryEntry> &history() { return m_history; }
     // Description language of the current interface language: 1 ... 25, 98, 99.
     int descriptionLanguage() const;
 
@@ -173,4 +182,7 @@ private:
     bool m_forceHttps = true;
     bool m_liveIdSearch = true;
     bool m_showDiscontinued = false;
+    StoredCredentials::Values m_credentials;
+    SettingsTable::CarriedValues m_carried;
+    QList<SettingsTable::HistoryEntry> m_history;
 };

@@ -23,10 +23,15 @@ TableSource fixtureCatalogue()
 }
 
 TemporaryStartup::TemporaryStartup()
+    : environment(environmentAt(m_dir.path()))
 {
-    const QString root = m_dir.path();
+}
+
+StartupEnvironment TemporaryStartup::environmentAt(const QString &root)
+{
     for (const char *folder : {"program", "profile", "config", "tmp"})
         QDir(root).mkpath(QString::fromLatin1(folder));
+    StartupEnvironment environment;
     environment.programFolder = root + QStringLiteral("/program/");
     environment.profileFolder = root + QStringLiteral("/profile/Norix/Zelquist/");
     environment.tempFolder = root + QStringLiteral("/tmp/");
@@ -38,11 +43,16 @@ TemporaryStartup::TemporaryStartup()
     environment.catalogue = fixtureCatalogue();
     // No test reaches outside this machine: every host is a closed local port
     // unless a test writes its own deployment file.
-    QByteArray hosts = "[Hosts]\n";
-    for (const char *name : {"Web", "WebChina", "Files", "App", "Documents", "Configurator", "Collaboration", "SAP",
-                             "EPLAN", "OrderingPlatform", "AirSpring", "FlowRate", "ServoPneumatics"})
-        hosts += QByteArray(name) + "=http://127.0.0.1:9\n";
-    writeProgramFile(QStringLiteral("deployment.ini"), hosts);
+    if (!QFile::exists(environment.programFolder + QStringLiteral("deployment.ini"))) {
+        QByteArray hosts = "[Hosts]\n";
+        for (const char *name : {"Web", "WebChina", "Files", "App", "Documents", "Configurator", "Collaboration", "SAP",
+                                 "EPLAN", "OrderingPlatform", "AirSpring", "FlowRate", "ServoPneumatics"})
+            hosts += QByteArray(name) + "=http://127.0.0.1:9\n";
+        QFile file(environment.programFolder + QStringLiteral("deployment.ini"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(hosts);
+    }
+    return environment;
 }
 
 void TemporaryStartup::writeProgramFile(const QString &name, const QByteArray &content) const

@@ -19,8 +19,12 @@ TableSource fixtureCatalogue();
 // profile, settings file and temp folder; the fixture catalogue; a fixed date.
 class TemporaryStartup final
 {
+    QTemporaryDir m_dir; // first: the environment lies inside it
+
 public:
     TemporaryStartup();
+    // The same environment in a folder that exists already (another process's, say); a deployment file there stays.
+    static StartupEnvironment environmentAt(const QString &root);
 
     StartupEnvironment environment;
     QString root() const { return m_dir.path(); }
@@ -28,9 +32,6 @@ public:
     void writeProgramFile(const QString &name, const QByteArray &content) const;
     // Writes the settings file as it stands before the program starts.
     void writeSettings(const QByteArray &content) const;
-
-private:
-    QTemporaryDir m_dir;
 };
 
 // The same tables without one of them.

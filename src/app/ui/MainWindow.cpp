@@ -3,6 +3,7 @@
 #include "SplashScreen.h"
 #include "desktop/TextLines.h"
 #include "desktop/platform/Launcher.h"
+#include "desktop/platform/TerminationSignals.h"
 #include "desktop/ui/TextBinder.h"
 #include "packages/Packages.h"
 #include "partslist/LineBuilder.h"
@@ -32,6 +33,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QSessionManager>
 #include <QCloseEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -549,6 +551,8 @@ void MainWindow::formCreate()
     s.updateLanguageDependents();
     s.readProductRange();
     s.readSearchOptions();
+    if (const QStringList problems = s.readStoredValues(); !problems.isEmpty())
+        QTimer::singleShot(0, this, [this, problems] { showNotice(problems.join(u'\n')); });
     detectExternalTools();
     restoreLayout();
     applyLanguage(s.languageIndex());
@@ -1694,16 +1698,44 @@ void MainWindow::formClose()
 void MainWindow::saveAll()
 {
     SettingsStore &settings = m_session->settings();
+    // One write of the whole store at the end: a kill at any moment leaves the old file or the new one.
     const SettingsStore::Batch batch(settings);
     const auto writeInt = [&settings](QStringView name, int value) { settings.writeInteger(name.toString(), value); };
     const auto writeText = [&settings](QStringView name, const QString &value) { settings.writeText(name.toString(), value); };
+    const SettingsTable::CarriedValues &carried = m_session->carriedValues();
 
+    // 1: the parts lists.
+    PartsListWindowState &partsListWindow = m_session->partsListWindow();
+    if (m_partsListWindow->isWindow()) {
+        partsListWindow.left = m_partsListWindow->x();
+        partsListWindow.top = m_partsListWindow->y();
+        partsListWindow.width = m_partsListWindow->width();
+        partsListWindow.height = m_partsListWindow->height();
+    }
+    partsListWindow.shown = m_partsListWindow->isVisible();
+    // Large lists are kept whole; the user only hears that the next start will take longer.
+    if (!m_endRequested) {
+        for (const QString &warning : PartsListStorage::largeListWarnings(m_session->partsLists()))
+            QMessageBox::information(this, QStringLiteral("Please Note"), warning);
+    }
+    PartsListStorage::save(settings, m_session->partsLists(), partsListWindow);
+
+    // 2: the function keys.
+    carried.write(settings, 2);
+
+    // 3: layout, last search, options.
+    for (int column = 0; column < ResultList::ColumnCount; ++column)
+        writeInt(Keys::numbered(Keys::ColPosPrefix, column), m_productList->header()->visualIndex(column));
+    carried.write(settings, 3);
     // The choice as read, not whether the product shown last has a second line.
     settings.writeBool(Keys::TopPanelExpanded.name.toString(), m_topPanelExpanded);
     writeText(Keys::LastID1.name, m_editId1->text());
     writeText(Keys::LastID2.name, m_editId2->text());
     writeText(Keys::LastX.name, m_editX->text());
     writeText(Keys::LastPartNo.name, m_view.partNo);
+    if (const auto *customers = findChild<QComboBox *>(QStringLiteral("CBCustNo")); customers && !customers->isHidden())
+        writeText(u"EditCustNo", customers->currentText());
+    StoredCredentials::save(settings, m_session->credentials(), m_session->deployment());
     writeInt(Keys::ProductRange, m_session->productRange());
     writeInt(Keys::WindowPositionLeft.name, x());
     writeInt(Keys::WindowPositionTop.name, y());
@@ -1714,28 +1746,15 @@ void MainWindow::saveAll()
     if (const int subTop = m_splitterTop->sizes().value(0); subTop > 0)
         writeInt(Keys::PanelSubTop.name, subTop);
     writeInt(Keys::ZoomFactor.name, m_zoom->position());
-    if (const auto *customers = findChild<QComboBox *>(QStringLiteral("CBCustNo")); customers && !customers->isHidden())
-        writeText(u"EditCustNo", customers->currentText());
-    m_copy->saveChoices();
-    PartsListWindowState &partsListWindow = m_session->partsListWindow();
-    if (m_partsListWindow->isWindow()) {
-        partsListWindow.left = m_partsListWindow->x();
-        partsListWindow.top = m_partsListWindow->y();
-        partsListWindow.width = m_partsListWindow->width();
-        partsListWindow.height = m_partsListWindow->height();
-    }
-    partsListWindow.shown = m_partsListWindow->isVisible();
-    // Large lists are kept whole; the user only hears that the next start will take longer.
-    for (const QString &warning : PartsListStorage::largeListWarnings(m_session->partsLists()))
-        QMessageBox::information(this, QStringLiteral("Please Note"), warning);
-    PartsListStorage::save(settings, m_session->partsLists(), partsListWindow);
     for (int column = 0; column < ResultList::ColumnPhoto; ++column) {
         // An information column keeps its stored width while its file is away.
         if (column < ResultList::ColumnFirstAddInfo || !m_productList->isColumnHidden(column))
             writeInt(Keys::numbered(Keys::ColWidthPrefix, column), m_productList->header()->sectionSize(column));
     }
-    for (int column = 0; column < ResultList::ColumnCount; ++column)
-        writeInt(Keys::numbered(Keys::ColPosPrefix, column), m_productList->header()->visualIndex(column));
+    m_copy->saveChoices();
+
+    // 4: the history.
+    SettingsTable::writeHistory(settings, m_session->history(), settings.readInteger(u"MaxHistoryItems", 10));
 }
 
 void MainWindow::formDestroy()
@@ -1753,4 +1772,20 @@ void MainWindow::formDestroy()
 PartsListWindow &MainWindow::partsListWindow()
 {
     return *m_partsListWindow;
+}
+
+void MainWindow::endOnTerminationRequests()
+{
+    auto *requests = new TerminationSignals(this);
+    connect(requests, &TerminationSignals::received, this, [this](int signalNumber) {
+        qCInfo(lcStartup) << "Ending on signal" << signalNumber;
+        m_endRequested = true;
+        close();
+        QCoreApplication::quit();
+    });
+    // The session manager's end of the session: save as at a close, while there is time.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+        m_endRequested = true;
+        close();
+    });
 }

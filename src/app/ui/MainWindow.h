@@ -82,6 +82,10 @@ public:
     CustomerKeyPanel &customerKeys() { return *m_customerKeys; }
     ColourLegend &colourLegend() { return *m_colourLegend; }
     PartsListWindow &partsListWindow();
+    // The closing pass over the settings store, one atomic write; the close runs it.
+    void saveAll();
+    // Ends as a closed window does when the desktop, a service manager or a terminal asks the program to end.
+    void endOnTerminationRequests();
     // Appends the selected products (or the search fields) to parts list n.
     void addSelectedResults(int number);
     // Moves the list zoom to a position (6 ... 18).
@@ -118,7 +122,6 @@ private:
     void formCreate();
     void formClose();
     void formDestroy();
-    void saveAll();
     void failStartup(const QString &message);
     void showNotice(const QString &text);
 
@@ -244,6 +247,7 @@ private:
     CustomerKeyPanel *m_customerKeys = nullptr;
     std::optional<CustomerChoice> m_customerChoice; // while a chosen customer entry is being shown
     ColourLegend *m_colourLegend = nullptr;
+    bool m_endRequested = false; // by the desktop: nobody is there to answer a question
     QPointer<PartsListWindow> m_partsListWindow; // goes with the central widget when a start fails
     bool m_topPanelExpanded = false; // the second search line's room, as the settings keep it
     SearchController *m_search = nullptr;

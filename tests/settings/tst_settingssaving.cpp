@@ -1,0 +1,454 @@
+#include "TestSupport.h"
+#include "app/ui/MainWindow.h"
+#include "settings/CredentialCipher.h"
+#include "settings/SettingsTable.h"
+#include "settings/StoredCredentials.h"
+#include "userdata/TextScrambler.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+using TestSupport::RecordingLauncher;
+using TestSupport::TemporaryStartup;
+
+namespace {
+
+const QByteArray kSecrets = "[Secrets]\nOLSUSR=Kw%9\xc3\x96t2\xc3\xa9_Lz\nOLSPW==Vx4_\xc3\x9cm8\xc3\xa9!\xc3\xa4\n"
+                            "EPlanUserName=q%R7\xc3\xbc" "3-k\nEPlanPassword=5\xc3\xa4z?8-npt\nLegacyCredentialKey=52817\n";
+
+void waitForActivation(MainWindow &form)
+{
+    QSignalSpy completed(&form, &MainWindow::firstActivationCompleted);
+    form.show();
+    QVERIFY(completed.wait(5000));
+}
+
+// Every value the closing pass writes, all with one generation number.
+void saveGeneration(SettingsStore &store, int generation)
+{
+    const SettingsStore::Batch batch(store);
+    for (const SettingsTable::Entry &entry : SettingsTable::entries()) {
+        switch (entry.type) {
+        case SettingsTable::Type::Bool:
+        case SettingsTable::Type::Integer: store.writeInteger(entry.name, generation); break;
+        case SettingsTable::Type::Text: store.writeText(entry.name, u"g%1"_s.arg(generation)); break;
+        case SettingsTable::Type::Date: store.writeDate(entry.name, generation); break;
+        case SettingsTable::Type::Stream: store.writeStream(entry.name, QByteArray(2000, char(generation % 256))); break;
+        }
+    }
+}
+
+// The generation every value of the store has; none when they differ.
+std::optional<int> storedGeneration(const SettingsStore &store)
+{
+    QSet<int> generations;
+    for (const SettingsTable::Entry &entry : SettingsTable::entries()) {
+        switch (entry.type) {
+        case SettingsTable::Type::Bool:
+        case SettingsTable::Type::Integer: generations << store.readInteger(entry.name, 0); break;
+        case SettingsTable::Type::Text: generations << store.readText(entry.name, u"g0"_s).mid(1).toInt(); break;
+        case SettingsTable::Type::Date: generations << int(store.readDate(entry.name, 0)); break;
+        case SettingsTable::Type::Stream: break;
+        }
+    }
+    if (generations.size() != 1)
+        return std::nullopt;
+    const int generation = *generations.begin();
+    for (const SettingsTable::Entry &entry : SettingsTable::entries()) {
+        const QByteArray bytes = store.readStream(entry.name);
+        if (entry.type == SettingsTable::Type::Stream && generation > 0
+            && (bytes.size() != 2000 || uchar(bytes.front()) != generation % 256))
+            return std::nullopt;
+    }
+    return generation;
+}
+
+} // namespace
+
+class TestSettingsSaving : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void table_namesEveryValueOnce();
+    void emptyStore_closeWritesTheDefaults();
+    void names_differingOnlyInCaseAreOneValue();
+    void history_keepsTheNewestEntries();
+    void credentials_roundTrip_data();
+    void credentials_roundTrip();
+    void credentials_olderScrambledValuesAreTaken();
+    void credentials_undecryptableIsToldAndLeftEmpty();
+    void killedWhileSaving_leavesAWholeStore();
+    void killedInTheClosingPass_leavesAWholeStore();
+    void endRequest_savesAsACloseDoes_data();
+    void endRequest_savesAsACloseDoes();
+};
+
+void TestSettingsSaving::table_namesEveryValueOnce()
+{
+    QSet<QString> seen;
+    for (const SettingsTable::Entry &entry : SettingsTable::entries()) {
+        const QString name = entry.name.toLower();
+        QVERIFY2(!seen.contains(name), qPrintable(entry.name));
+        seen.insert(name);
+    }
+    const struct
+    {
+        const char16_t *name;
+        SettingsTable::Type type;
+        const char16_t *defaultValue;
+    } rows[] = {
+        {u"WindowWidth", SettingsTable::Type::Integer, u"720"},    {u"windowheight", SettingsTable::Type::Integer, u"640"},
+        {u"ColWidth3", SettingsTable::Type::Integer, u"180"},      {u"ColWidth13", SettingsTable::Type::Integer, u"50"},
+        {u"ColPos14", SettingsTable::Type::Integer, u"14"},        {u"F12L", SettingsTable::Type::Integer, u"200"},
+        {u"RET_Search", SettingsTable::Type::Bool, u"1"},          {u"RET_OutlookTableline", SettingsTable::Type::Bool, u"0"},
+        {u"Exp4", SettingsTable::Type::Bool, u"1"},                {u"Exp5", SettingsTable::Type::Bool, u"0"},
+        {u"MulitSelect17", SettingsTable::Type::Bool, u"1"},       {u"AddLinkLanguageItemIndex3", SettingsTable::Type::Integer, u"9"},
+        {u"PartsListStream10", SettingsTable::Type::Stream, u""},  {u"PL_INTEGRATED", SettingsTable::Type::Bool, u"1"},
+        {u"HistPARTNO_98", SettingsTable::Type::Text, u"X"},       {u"LastUpdateChecked", SettingsTable::Type::Date, u"0"},
+        {u"LastPartNo", SettingsTable::Type::Text, u"8100554"},    {u"WaitUntilReturn", SettingsTable::Type::Text, u"3"},
+    };
+    for (const auto &row : rows) {
+        const SettingsTable::Entry *entry = SettingsTable::find(row.name);
+        QVERIFY2(entry, qPrintable(QString::fromUtf16(row.name)));
+        QCOMPARE(entry->type, row.type);
+        QCOMPARE(entry->defaultValue, QString::fromUtf16(row.defaultValue));
+    }
+    QVERIFY(!SettingsTable::find(u"ColPos15"));
+    QVERIFY(!SettingsTable::find(u"F13L"));
+    QCOMPARE(SettingsTable::find(u"OLSU")->written, SettingsTable::Moment::Never);
+    QCOMPARE(SettingsTable::find(u"ColPos0")->written, SettingsTable::Moment::Close);
+}
+
+void TestSettingsSaving::emptyStore_closeWritesTheDefaults()
+{
+    TemporaryStartup startup;
+    RecordingLauncher launcher;
+    {
+        MainWindow form(startup.environment, launcher);
+        waitForActivation(form);
+        form.close();
+    }
+    SettingsStore stored(startup.environment.settingsFile);
+    QVERIFY(stored.open());
+    QCOMPARE(stored.readInteger(u"WindowWidth", 0), 720);
+    QCOMPARE(stored.readInteger(u"WindowHeight", 0), 640);
+    QVERIFY(QRegularExpression(u"^[0-9A-F]{8}$"_s).match(stored.readText(u"GUID")).hasMatch());
+    // The values whose features come later are written with their defaults: monitoring and Return on, Return searches.
+    int carried = 0;
+    for (const SettingsTable::Entry &entry : SettingsTable::entries()) {
+        if (!entry.carried || entry.runDependent)
+            continue;
+        ++carried;
+        QVERIFY2(stored.contains(entry.name), qPrintable(entry.name));
+        const QString value = entry.type == SettingsTable::Type::Integer || entry.type == SettingsTable::Type::Bool
+            ? QString::number(stored.readInteger(entry.name, -1))
+            : stored.readText(entry.name);
+        QCOMPARE(value, entry.defaultValue);
+    }
+    QVERIFY(carried > 80);
+    QCOMPARE(stored.readText(u"ClipboardMonitoring"), u"1"_s);
+    QCOMPARE(stored.readText(u"ActionOnReturn"), u"1"_s);
+    QCOMPARE(stored.readText(u"RET_Search"), u"1"_s);
+    QCOMPARE(stored.readText(u"RET_PDF"), u"0"_s);
+    // No history, no history slot; empty log-ins as empty texts.
+    QVERIFY(!stored.contains(u"HistPARTNO_0"));
+    QCOMPARE(stored.kind(u"OLSUSR"), std::optional(SettingsStore::Kind::Text));
+    QCOMPARE(stored.readText(u"OLSPW", u"?"_s), QString());
+    QVERIFY(!stored.contains(u"EPlanUserName"));
+}
+
+void TestSettingsSaving::names_differingOnlyInCaseAreOneValue()
+{
+    TemporaryStartup startup;
+    startup.writeSettings("windowwidth=i:900\nWINDOWHEIGHT=i:700\nret_search=s:0\n");
+    RecordingLauncher launcher;
+    {
+        MainWindow form(startup.environment, launcher);
+        QCOMPARE(form.size(), QSize(900, 700));
+        waitForActivation(form);
+        form.resize(910, 710);
+        form.close();
+    }
+    QFile file(startup.environment.settingsFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    // One value each, under the spelling found first.
+    QCOMPARE(text.count("windowwidth="), 1);
+    QVERIFY(text.contains("windowwidth=i:910\n"));
+    QVERIFY(!text.contains("WindowWidth="));
+    QVERIFY(text.contains("WINDOWHEIGHT=i:710\n"));
+    QVERIFY(text.contains("ret_search=s:0\n"));
+}
+
+void TestSettingsSaving::history_keepsTheNewestEntries()
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(u"store.ini"_s));
+    QList<SettingsTable::HistoryEntry> history;
+    for (int n = 1; n <= 12; ++n)
+        history.append({QString::number(1000 + n), u"T-%1"_s.arg(n), u"ID-%1"_s.arg(n), QString(), u"46000.5"_s});
+    history[5].partNo.clear(); // entry 6: an empty slot
+    SettingsTable::writeHistory(store, history, 10);
+    // Slots 0 ... 9 hold entries 3 ... 12.
+    QCOMPARE(store.readText(u"HistPARTNO_0"), u"1003"_s);
+    QCOMPARE(store.readText(u"HistTYPE_9"), u"T-12"_s);
+    QVERIFY(!store.contains(u"HistPARTNO_10"));
+    QCOMPARE(store.readText(u"HistPARTNO_3"), u"X"_s);
+    QVERIFY(!store.contains(u"HistTYPE_3"));
+    // The next start reads slots 0 ... 8, leaving the empty one out: entries 3 ... 11 but 6.
+    const QList<SettingsTable::HistoryEntry> read = SettingsTable::readHistory(store, 10);
+    QStringList partNos;
+    for (const SettingsTable::HistoryEntry &entry : read)
+        partNos << entry.partNo;
+    QCOMPARE(partNos, QStringList({u"1003"_s, u"1004"_s, u"1005"_s, u"1007"_s, u"1008"_s, u"1009"_s, u"1010"_s, u"1011"_s}));
+    QCOMPARE(read.first(), history[2]);
+    QVERIFY(SettingsTable::readHistory(store, 0).isEmpty());
+}
+
+void TestSettingsSaving::credentials_roundTrip_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("eplanClient");
+    QTest::newRow("shop log-in") << u"anna.berg"_s << u"pä$$ wörd"_s << false;
+    QTest::newRow("empty values") << QString() << QString() << false;
+    QTest::newRow("with the EPLAN client") << u"anna.berg"_s << u"secret"_s << true;
+}
+
+void TestSettingsSaving::credentials_roundTrip()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(bool, eplanClient);
+    TemporaryStartup startup;
+    startup.writeProgramFile(u"deployment.ini"_s, kSecrets);
+    if (eplanClient) {
+        QDir(startup.environment.programFolder).mkpath(u"EplanDataPortal"_s);
+        startup.writeProgramFile(u"EplanDataPortal/EplanDataPortalExtern.exe"_s, "");
+    }
+    RecordingLauncher launcher;
+    {
+        MainWindow form(startup.environment, launcher);
+        waitForActivation(form);
+        form.session().credentials() = {user, password, u"planner"_s, u"pl4n"_s};
+        form.close();
+    }
+    SettingsStore stored(startup.environment.settingsFile);
+    QVERIFY(stored.open());
+    // Never in the clear; empty stays empty.
+    QCOMPARE(stored.readText(u"OLSUSR").isEmpty(), user.isEmpty());
+    if (!user.isEmpty()) {
+        QVERIFY(!stored.readText(u"OLSUSR").contains(user));
+        QCOMPARE(CredentialCipher::decrypt(stored.readText(u"OLSPW"), u"=Vx4_Üm8é!ä"_s), std::optional(password));
+    }
+    MainWindow again(startup.environment, launcher);
+    QCOMPARE(again.session().credentials().shopUser, user);
+    QCOMPARE(again.session().credentials().shopPassword, password);
+    // The EPLAN log-in is read only where its client is installed.
+    QCOMPARE(again.session().credentials().eplanUser, eplanClient ? u"planner"_s : QString());
+}
+
+void TestSettingsSaving::credentials_olderScrambledValuesAreTaken()
+{
+    TemporaryStartup startup;
+    startup.writeProgramFile(u"deployment.ini"_s, kSecrets);
+    const QString user = TextScrambler::scramble(u"old.user"_s, 52817);
+    const QString password = TextScrambler::scramble(u"old pass"_s, 52817);
+    startup.writeSettings("OLSUSR=s:\nOLSU=s:" + user.toUtf8() + "\nOLSP=s:" + password.toUtf8() + "\n");
+    RecordingLauncher launcher;
+    {
+        MainWindow form(startup.environment, launcher);
+        QCOMPARE(form.session().credentials().shopUser, u"old.user"_s);
+        QCOMPARE(form.session().credentials().shopPassword, u"old pass"_s);
+        waitForActivation(form);
+        form.close();
+    }
+    // Stored in the new form at the close; the older values are left as they are.
+    SettingsStore stored(startup.environment.settingsFile);
+    QVERIFY(stored.open());
+    QCOMPARE(CredentialCipher::decrypt(stored.readText(u"OLSUSR"), u"Kw%9Öt2é_Lz"_s), std::optional(u"old.user"_s));
+    QCOMPARE(stored.readText(u"OLSU"), user);
+}
+
+void TestSettingsSaving::credentials_undecryptableIsToldAndLeftEmpty()
+{
+    TemporaryStartup startup;
+    startup.writeProgramFile(u"deployment.ini"_s, kSecrets);
+    const QString foreign = *CredentialCipher::encrypt(u"someone"_s, u"another phrase"_s);
+    startup.writeSettings("OLSUSR=s:" + foreign.toUtf8() + "\nOLSPW=s:no base64 at all!\n");
+    RecordingLauncher launcher;
+    MainWindow form(startup.environment, launcher);
+    QCOMPARE(form.session().credentials().shopUser, QString());
+    QCOMPARE(form.session().credentials().shopPassword, QString());
+    waitForActivation(form);
+    // One notice names both values; the program is up.
+    QMessageBox *notice = nullptr;
+    QTRY_VERIFY((notice = form.findChild<QMessageBox *>()) != nullptr);
+    QCOMPARE(form.findChildren<QMessageBox *>().size(), 1);
+    QVERIFY(notice->text().contains(u"OLSUSR"_s));
+    QVERIFY(notice->text().contains(u"OLSPW"_s));
+    QVERIFY(form.textsApplied());
+}
+
+void TestSettingsSaving::killedWhileSaving_leavesAWholeStore()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"Zelquor.ini"_s);
+    QSet<int> generationsSeen;
+    int previous = -1;
+    for (int kill = 0; kill < 100; ++kill) {
+        QProcess saver;
+        saver.start(QCoreApplication::applicationFilePath(), {u"--save-loop"_s, file});
+        QVERIFY(saver.waitForReadyRead(10000));
+        QTest::qWait(QRandomGenerator::global()->bounded(40));
+        ::kill(pid_t(saver.processId()), SIGKILL);
+        QVERIFY(saver.waitForFinished(10000));
+        SettingsStore stored(file);
+        QVERIFY2(stored.open(), qPrintable(stored.warning()));
+        const std::optional<int> generation = storedGeneration(stored);
+        QVERIFY2(generation, "a store with values of two passes");
+        // Each run goes on from what the last one left: never backwards.
+        QVERIFY(*generation >= previous);
+        previous = *generation;
+        generationsSeen << *generation;
+    }
+    qInfo("100 kills while saving: every store whole, %lld different passes found, the last pass %d",
+          qlonglong(generationsSeen.size()), previous);
+}
+
+void TestSettingsSaving::killedInTheClosingPass_leavesAWholeStore()
+{
+    // The window's own pass, fewer times: each run starts a whole window.
+    TemporaryStartup startup;
+    for (int kill = 0; kill < 10; ++kill) {
+        QProcess saver;
+        saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        saver.start(QCoreApplication::applicationFilePath(), {u"--save-all-loop"_s, startup.root()});
+        QVERIFY(saver.waitForReadyRead(20000));
+        QTest::qWait(QRandomGenerator::global()->bounded(40));
+        ::kill(pid_t(saver.processId()), SIGKILL);
+        QVERIFY(saver.waitForFinished(10000));
+        SettingsStore stored(startup.environment.settingsFile);
+        QVERIFY2(stored.open(), qPrintable(stored.warning()));
+        // The parts lists come first in the pass, the search fields in the middle, the window size late.
+        const QString pass = stored.readText(u"LastID1");
+        QVERIFY(pass.startsWith(u'g'));
+        QCOMPARE(stored.readText(u"PartsList1"), pass);
+        QCOMPARE(stored.readInteger(u"WindowWidth", 0), 600 + pass.mid(1).toInt() % 200);
+    }
+}
+
+void TestSettingsSaving::endRequest_savesAsACloseDoes_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void TestSettingsSaving::endRequest_savesAsACloseDoes()
+{
+    QFETCH(int, signalNumber);
+    TemporaryStartup startup;
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QCoreApplication::applicationFilePath(), {u"--window"_s, startup.root()});
+    QVERIFY(program.waitForReadyRead(20000));
+    QCOMPARE(program.readAll(), QByteArray("ready\n"));
+    ::kill(pid_t(program.processId()), signalNumber);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+
+    // The next start shows what the user left.
+    RecordingLauncher launcher;
+    MainWindow again(startup.environment, launcher);
+    QCOMPARE(again.size(), QSize(870, 610));
+    waitForActivation(again);
+    QCOMPARE(again.findChild<QLineEdit *>(u"EditID1"_s)->text(), u"KGTZ-GF"_s);
+}
+
+namespace {
+
+// Saves one pass after the other until it is killed.
+int saveLoop(const QString &file)
+{
+    SettingsStore store(file);
+    store.open();
+    int generation = storedGeneration(store).value_or(0);
+    saveGeneration(store, ++generation);
+    std::puts("saving");
+    std::fflush(stdout);
+    for (;;)
+        saveGeneration(store, ++generation);
+}
+
+// The window's closing pass, again and again, each with its own values.
+int saveAllLoop(const QString &root)
+{
+    RecordingLauncher launcher;
+    MainWindow form(TemporaryStartup::environmentAt(root), launcher);
+    QSignalSpy completed(&form, &MainWindow::firstActivationCompleted);
+    form.show();
+    if (!completed.wait(20000))
+        return 1;
+    auto *search = form.findChild<QLineEdit *>(u"EditID1"_s);
+    for (int pass = 0;; ++pass) {
+        const QString name = u"g%1"_s.arg(pass);
+        search->setText(name);
+        form.session().partsLists().list(1).name = name;
+        form.resize(600 + pass % 200, 500);
+        form.saveAll();
+        if (pass == 0) {
+            std::puts("saving");
+            std::fflush(stdout);
+        }
+    }
+}
+
+// The program as a user leaves it: a search typed and the window resized, until the desktop ends it.
+int runWindow(const QString &root)
+{
+    RecordingLauncher launcher;
+    MainWindow form(TemporaryStartup::environmentAt(root), launcher);
+    form.endOnTerminationRequests();
+    QObject::connect(&form, &MainWindow::firstActivationCompleted, &form, [&form] {
+        form.findChild<QLineEdit *>(u"EditID1"_s)->setText(u"KGTZ-GF"_s);
+        form.resize(870, 610);
+        std::puts("ready");
+        std::fflush(stdout);
+    });
+    form.show();
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], "--save-loop") == 0) {
+        QCoreApplication app(argc, argv);
+        return saveLoop(QString::fromLocal8Bit(argv[2]));
+    }
+    QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--window") == 0)
+        return runWindow(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--save-all-loop") == 0)
+        return saveAllLoop(QString::fromLocal8Bit(argv[2]));
+    TestSettingsSaving test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settingssaving.moc"
