@@ -171,7 +171,7 @@ void TestSettingsSaving::emptyStore_closeWritesTheDefaults()
 void TestSettingsSaving::names_differingOnlyInCaseAreOneValue()
 {
     TemporaryStartup startup;
-    startup.writeSettings("windowwidth=i:900\nWINDOWHEIGHT=i:700\nret_search=s:0\n");
+    startup.writeSettings("windowwidth=i:900\nWINDOWHEIGHT=i:700\nret_search=s:0\nPanelSubTop=i:0\n");
     RecordingLauncher launcher;
     {
         MainWindow form(startup.environment, launcher);
@@ -189,6 +189,10 @@ void TestSettingsSaving::names_differingOnlyInCaseAreOneValue()
     QVERIFY(!text.contains("WindowWidth="));
     QVERIFY(text.contains("WINDOWHEIGHT=i:710\n"));
     QVERIFY(text.contains("ret_search=s:0\n"));
+    // A stored 0 gives way to the top splitter's minimum.
+    SettingsStore stored(startup.environment.settingsFile);
+    QVERIFY(stored.open());
+    QVERIFY(stored.readInteger(u"PanelSubTop", 0) >= 132);
 }
 
 void TestSettingsSaving::history_keepsTheNewestEntries()
