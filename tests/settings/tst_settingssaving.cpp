@@ -157,6 +157,9 @@ void TestSettingsSaving::emptyStore_closeWritesTheDefaults()
         QCOMPARE(value, entry.defaultValue);
     }
     QVERIFY(carried > 80);
+    // Whatever the parts write is a value of the table.
+    for (const QString &name : stored.names())
+        QVERIFY2(SettingsTable::find(name), qPrintable(name));
     QCOMPARE(stored.readText(u"ClipboardMonitoring"), u"1"_s);
     QCOMPARE(stored.readText(u"ActionOnReturn"), u"1"_s);
     QCOMPARE(stored.readText(u"RET_Search"), u"1"_s);
