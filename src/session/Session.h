@@ -16,6 +16,7 @@
 #include "settings/Deployment.h"
 #include "settings/Folders.h"
 #include "settings/SettingsStore.h"
+#include "settings/UserOptions.h"
 #include "userdata/UserData.h"
 
 #include <memory>
@@ -47,8 +48,8 @@ public:
     void readOrCreateInstallationId();
     void chooseLanguage();
     void setCampaignCode();
-    void readProductRange();
-    void readSearchOptions();
+    // The settings dialog's options; the product range read here stays the result list's for the run.
+    void readOptions();
     void updateLanguageDependents(); // market switch and sales region
 
     // --- first activation steps ---
@@ -83,10 +84,13 @@ public:
     bool languageChosenAutomatically() const { return m_languageAutomatic; }
     bool newShopLive() const { return m_linkBases.newShopLive; }
     int regionIndex() const { return m_regionIndex; }
+    // The range the result list was built with; a range chosen since waits for the next start.
     int productRange() const { return m_productRange; }
-    bool matchcode() const { return m_matchcode; }
-    bool liveIdSearch() const { return m_liveIdSearch; }
-    bool showDiscontinued() const { return m_showDiscontinued; }
+    UserOptions &options() { return m_options; }
+    const UserOptions &options() const { return m_options; }
+    bool matchcode() const { return m_options.matchcode; }
+    bool liveIdSearch() const { return m_options.liveIdSearch; }
+    bool showDiscontinued() const { return m_options.outdatedProducts; }
     // Description language of the current interface language: 1 ... 25, 98, 99.
     int descriptionLanguage() const;
 
@@ -126,7 +130,7 @@ public:
     };
     const LocalPackages &localPackages() const { return m_packages; }
     // The shop links go to the public online shop; internal users may choose the sales platform instead.
-    bool publicShop() const { return m_settings->read(Keys::UseOLS) || !m_internalMode; }
+    bool publicShop() const { return m_options.useOls || !m_internalMode; }
     bool onlineBasketAvailable() const { return InterfaceTexts::onlineBasketAvailable(m_languageIndex); }
     // The basket buttons show where the basket is available, and never in a dealer's release.
     bool basketShown() const { return onlineBasketAvailable() && !dealerMode(); }
@@ -169,8 +173,5 @@ private:
     bool m_usEnglishLocale = false;
     int m_regionIndex = 0;
     int m_productRange = 0;
-    bool m_matchcode = false;
-    bool m_forceHttps = true;
-    bool m_liveIdSearch = true;
-    bool m_showDiscontinued = false;
+    UserOptions m_options;
 };

@@ -546,9 +546,8 @@ void MainWindow::formCreate()
     s.readOrCreateInstallationId();
     s.chooseLanguage();
     s.setCampaignCode();
+    s.readOptions();
     s.updateLanguageDependents();
-    s.readProductRange();
-    s.readSearchOptions();
     detectExternalTools();
     restoreLayout();
     applyLanguage(s.languageIndex());
@@ -819,7 +818,7 @@ void MainWindow::buildPartsListEntries()
             [this, listMenu](const QPoint &at) { listMenu->popup(m_productList->viewport()->mapToGlobal(at)); });
 
     connect(m_showPartslist, &QAction::triggered, this, [this] {
-        if (m_session->settings().readBool(u"PL_INTEGRATED", true))
+        if (m_session->options().partsListPlacement == PartsListPlacement::Integrated)
             return;
         m_partsListWindow->setVisible(!m_partsListWindow->isVisible());
         if (m_partsListWindow->isVisible())
@@ -831,7 +830,7 @@ void MainWindow::buildPartsListEntries()
     connect(window, &PartsListWindow::captionsChanged, this, &MainWindow::refreshPartsListEntries);
     connect(window, &PartsListWindow::lineChosen, this, &MainWindow::showPartsListLine);
     connect(window, &PartsListWindow::placementChosen, this,
-            [this](PartsListWindow::Placement placement) { applyPartsListPlacement(int(placement)); });
+            [this](PartsListPlacement placement) { applyPartsListPlacement(placement); });
     window->addInfo = [this](const QString &partNo, int k) { return m_session->addInfoFor(partNo, k); };
     window->lookUp = [this](const QString &key, const PartsListLine &old) -> std::optional<PartsListLine> {
         const ProductRecord *record = LineBuilder::findCatalogueRow(m_session->resultList(), key);
@@ -976,12 +975,10 @@ void MainWindow::showPartsListLine(const PartsListLine &line)
     showProductDetails(false);
 }
 
-void MainWindow::applyPartsListPlacement(int placement)
+void MainWindow::applyPartsListPlacement(PartsListPlacement placement)
 {
-    SettingsStore &settings = m_session->settings();
-    for (int i = 0; i < int(PartsListWindow::placementNames().size()); ++i)
-        settings.writeBool(PartsListWindow::placementNames()[size_t(i)], i == placement);
-    const bool integrated = placement == int(PartsListWindow::Placement::Integrated);
+    m_session->options().partsListPlacement = placement;
+    const bool integrated = placement == PartsListPlacement::Integrated;
     auto *toggle = findChild<QToolBar *>(QStringLiteral("ShowHidePartsListWindow"));
     if (integrated) {
         m_partsListWindow->setParent(m_panelPartsList);
@@ -990,13 +987,19 @@ void MainWindow::applyPartsListPlacement(int placement)
         m_panelPartsList->show();
     } else {
         const bool shown = m_partsListWindow->isVisible();
+        const bool wasWindow = m_partsListWindow->isWindow();
+        const QRect current = m_partsListWindow->geometry();
         // Compositors on Wayland place windows themselves: the size stays, the place is theirs.
         m_partsListWindow->setParent(this, Qt::Window | (windowFlags() & Qt::WindowStaysOnTopHint));
         m_partsListWindow->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
         m_panelPartsList->hide();
+        // The stored size and place are the start's; a window already out keeps what the user made of it.
         const PartsListWindowState &state = m_session->partsListWindow();
-        m_partsListWindow->resize(state.width, state.height);
-        if (placement == int(PartsListWindow::Placement::None) && state.left && state.top)
+        if (wasWindow)
+            m_partsListWindow->setGeometry(current);
+        else
+            m_partsListWindow->resize(state.width, state.height);
+        if (!wasWindow && placement == PartsListPlacement::None && state.left && state.top)
             m_partsListWindow->move(*state.left, *state.top);
         m_partsListWindow->setVisible(shown);
         snapPartsListWindow();
@@ -1014,16 +1017,15 @@ void MainWindow::snapPartsListWindow()
     const QRect main = frameGeometry();
     const QSize size = m_partsListWindow->frameGeometry().size();
     const QPoint at = m_partsListWindow->frameGeometry().topLeft();
-    const SettingsStore &settings = m_session->settings();
     QPoint to = at;
-    if (settings.readBool(u"PL_LEFT", false))
-        to = {main.left() - size.width(), main.top()};
-    else if (settings.readBool(u"PL_RIGHT", false))
-        to = {main.left() + main.width(), at.y()};
-    else if (settings.readBool(u"PL_TOP", false))
-        to = {main.left(), main.top() - size.height()};
-    else if (settings.readBool(u"PL_BOTTOM", false))
-        to = {at.x(), main.top() + main.height()};
+    switch (m_session->options().partsListPlacement) {
+    case PartsListPlacement::Left: to = {main.left() - size.width(), main.top()}; break;
+    case PartsListPlacement::Right: to = {main.left() + main.width(), at.y()}; break;
+    case PartsListPlacement::Top: to = {main.left(), main.top() - size.height()}; break;
+    case PartsListPlacement::Bottom: to = {at.x(), main.top() + main.height()}; break;
+    case PartsListPlacement::Integrated:
+    case PartsListPlacement::None: break;
+    }
     if (to != at)
         m_partsListWindow->move(to);
 }
@@ -1064,12 +1066,8 @@ void MainWindow::restoreClipboardOptionsAndPartsList()
     };
     connect(m_zoomSlider, &QSlider::valueChanged, m_partsListWindow,
             [this] { m_partsListWindow->setTableFont(m_productTree->font()); });
-    int placement = 0;
-    for (int i = 0; i < int(PartsListWindow::placementNames().size()); ++i) {
-        if (s.settings().readBool(PartsListWindow::placementNames()[size_t(i)], i == 0))
-            placement = i;
-    }
-    m_partsListWindow->setVisible(s.partsListWindow().shown || placement == 0);
+    const PartsListPlacement placement = s.options().partsListPlacement;
+    m_partsListWindow->setVisible(s.partsListWindow().shown || placement == PartsListPlacement::Integrated);
     applyPartsListPlacement(placement);
 }
 
@@ -1232,7 +1230,7 @@ DetailContext MainWindow::detailContext(bool fromCustomerList) const
         };
     }
     context.internalMode = s.internalMode();
-    context.showSap = s.settings().read(Keys::ShowSAP);
+    context.showSap = s.options().showSap;
     context.publicShop = s.publicShop();
     context.captionSuffix = s.captionSuffix();
     if (const auto *customer = findChild<QComboBox *>(QStringLiteral("CBCustNo")); customer && customer->isVisible())
@@ -1423,7 +1421,7 @@ CopySource MainWindow::copySource() const
     const Session *session = m_session.get();
     source.text = [session](int line) { return session->text(line); };
     source.bases = &s.linkBases();
-    source.otrs = s.settings().read(Keys::OTRS);
+    source.otrs = s.options().otrs;
     const QTableWidget *features = m_detail->featureList();
     for (int row = 0; row < features->rowCount() && row < 5; ++row) {
         const auto item = [features, row](int column) {
@@ -1609,15 +1607,15 @@ void MainWindow::formActivate()
 
 void MainWindow::applyStayOnTopAndButtonCaptions()
 {
-    const SettingsStore &settings = m_session->settings();
-    if (settings.read(Keys::StayOnTop) != bool(windowFlags() & Qt::WindowStaysOnTopHint)) {
+    const UserOptions &options = m_session->options();
+    if (options.stayOnTop != bool(windowFlags() & Qt::WindowStaysOnTopHint)) {
         // Changing a flag of a shown window hides it: show it again.
         const bool shown = isVisible();
-        setWindowFlag(Qt::WindowStaysOnTopHint, settings.read(Keys::StayOnTop));
+        setWindowFlag(Qt::WindowStaysOnTopHint, options.stayOnTop);
         if (shown)
             show();
     }
-    const bool captions = settings.read(Keys::ButtonsWithText);
+    const bool captions = options.buttonsWithText;
     for (FlowToolBar *bar : findChildren<FlowToolBar *>())
         bar->setCaptionsShown(captions);
 }
@@ -1704,7 +1702,6 @@ void MainWindow::saveAll()
     writeText(Keys::LastID2.name, m_editId2->text());
     writeText(Keys::LastX.name, m_editX->text());
     writeText(Keys::LastPartNo.name, m_view.partNo);
-    writeInt(Keys::ProductRange, m_session->productRange());
     writeInt(Keys::WindowPositionLeft.name, x());
     writeInt(Keys::WindowPositionTop.name, y());
     writeInt(Keys::WindowWidth.name, width());
@@ -1736,6 +1733,8 @@ void MainWindow::saveAll()
     }
     for (int column = 0; column < ResultList::ColumnCount; ++column)
         writeInt(Keys::numbered(Keys::ColPosPrefix, column), m_productList->header()->visualIndex(column));
+    // The settings dialog's options, the product range among them as chosen for the next start.
+    m_session->options().save(settings);
 }
 
 void MainWindow::formDestroy()

@@ -153,7 +153,7 @@ private:
     void refreshPartsListEntries();
     void showPartsListLine(const PartsListLine &line);
     void showAppCode(const QString &code, const QString &partNo);
-    void applyPartsListPlacement(int placement);
+    void applyPartsListPlacement(PartsListPlacement placement);
     // Keeps the free parts-list window against the side its placement names.
     void snapPartsListWindow();
     void restoreColumnPositions();
