@@ -26,6 +26,7 @@
 #include "userdata/ui/CustomerKeyPanel.h"
 #include "userdata/ui/EncryptMenu.h"
 #include "settings/QuickStartCommand.h"
+#include "settings/ui/SettingsDialog.h"
 #include "widgets/FlowToolBar.h"
 #include "widgets/LanguageComboBox.h"
 #include "widgets/LinkLabel.h"
@@ -330,6 +331,11 @@ QWidget *MainWindow::buildBottomPanel()
     sap->setVisible(false);
     layout->addWidget(sap);
     layout->addWidget(toolButton("ButtonNewProducts", QStringLiteral("New products"), m_panelBottom));
+    QToolButton *settings = toolButton("BtnSettings", QString(), m_panelBottom);
+    settings->setIcon(QIcon::fromTheme(QStringLiteral("preferences-system"),
+                                       style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    connect(settings, &QToolButton::clicked, this, &MainWindow::showSettings);
+    layout->addWidget(settings);
     QToolButton *feedback = toolButton("ButtonFeedback", QStringLiteral("Feedback"), m_panelBottom);
     feedback->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(feedback);
@@ -543,6 +549,7 @@ void MainWindow::formCreate()
     if (!s.loadProgramStrings())
         return failStartup(s.catalogue().errorString());
     m_languageCb->addItems(s.languageNames());
+    m_settingsDialog->setLanguageNames(s.languageNames());
     s.readOrCreateInstallationId();
     s.chooseLanguage();
     s.setCampaignCode();
@@ -558,6 +565,7 @@ void MainWindow::createDialogs()
 {
     // The copy-all dialog is made when first needed; its choices are read now.
     m_copy->readChoices();
+    m_settingsDialog = new SettingsDialog(this);
 }
 
 void MainWindow::failStartup(const QString &message)
@@ -627,6 +635,11 @@ void MainWindow::applyLanguage(int index)
     showDeliveryDateButton(s.linkBases().deliveryDateAvailable);
     m_search->leaveMultiSelection();
     TextBinder::apply(this, [&s](int line) { return s.text(line); });
+    if (m_settingsDialog)
+        m_settingsDialog->applyTexts([&s](int line) { return s.text(line); });
+    // The button shows a picture only: it needs its hint even where a text table lacks the line.
+    if (auto *settings = findChild<QToolButton *>(QStringLiteral("BtnSettings")); settings && settings->toolTip().isEmpty())
+        settings->setToolTip(QStringLiteral("Settings"));
     m_actions->applyLanguage();
     m_copy->applyLanguage();
     // The parts-list status: until the parts-list window exists, whether it is to be shown.
@@ -1618,6 +1631,41 @@ void MainWindow::applyStayOnTopAndButtonCaptions()
     const bool captions = options.buttonsWithText;
     for (FlowToolBar *bar : findChildren<FlowToolBar *>())
         bar->setCaptionsShown(captions);
+}
+
+void MainWindow::showSettings()
+{
+    Session &s = *m_session;
+    SettingsDialog::Mode mode;
+    mode.internalMode = s.internalMode();
+    mode.newShopLive = s.newShopLive();
+    mode.basketShown = s.basketShown();
+    mode.restrictedPartNumbers = s.userData().visiblePartNumbers.has_value();
+    mode.listProductRange = s.productRange();
+    mode.rightToLeft = s.rightToLeft();
+    m_settingsDialog->prepare(mode);
+    QString languageId = s.environment().localeAbbreviation;
+    if (s.internalMode())
+        languageId += u'-' + s.environment().userName.toUpper();
+    m_settingsDialog->setIdentity(s.domainId(), s.userId(), languageId);
+    m_settingsDialog->setOptions(s.options());
+    m_settingsDialog->exec();
+    // The dialog's controls are the options: closed by any means, it keeps what was changed.
+    s.options() = m_settingsDialog->options();
+    applySettings();
+}
+
+void MainWindow::applySettings()
+{
+    Session &s = *m_session;
+    const UserOptions &options = s.options();
+    m_detail->setProductPicture(m_detail->productPicture());
+    m_detail->setSymbol(m_detail->symbolPicture());
+    // The language row: fixed by the dialog, or kept. Applying it also brings the https choice,
+    // the shop's guest account and the SAP button of the product shown.
+    applyLanguage(options.overwriteLanguage ? options.overwriteLanguageIndex : s.languageIndex());
+    applyStayOnTopAndButtonCaptions();
+    applyPartsListPlacement(options.partsListPlacement);
 }
 
 void MainWindow::restoreWindowPosition()
