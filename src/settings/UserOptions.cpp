@@ -43,9 +43,15 @@ UserOptions UserOptions::load(const SettingsStore &store, const RunDefaults &def
 void UserOptions::save(SettingsStore &store) const
 {
     const SettingsStore::Batch batch(store);
-    const auto writeBool = [&store](const BoolKey &key, bool value) { store.writeBool(key.name.toString(), value); };
-    const auto writeText = [&store](const TextKey &key, const QString &value) { store.writeText(key.name.toString(), value); };
-    const auto writeInt = [&store](const IntKey &key, int value) { store.writeInteger(key.name.toString(), value); };
+    const auto writeBool = [&store](const BoolKey &key, bool value) {
+        store.writeBool(key.name.toString(), value);
+    };
+    const auto writeText = [&store](const TextKey &key, const QString &value) {
+        store.writeText(key.name.toString(), value);
+    };
+    const auto writeInt = [&store](const IntKey &key, int value) {
+        store.writeInteger(key.name.toString(), value);
+    };
     writeBool(Keys::OverwriteLanguage, overwriteLanguage);
     writeInt(Keys::OverwriteLanguageIndex, overwriteLanguageIndex);
     store.writeInteger(Keys::ProductRange.toString(), productRange);

@@ -43,9 +43,9 @@ struct UserOptions
     // Defaults that depend on the run.
     struct RunDefaults
     {
-        int languageRow = 10;       // the interface language chosen at start
-        bool usaRange = false;      // the language came from a US English locale
-        bool internalMode = false;  // internal users see discontinued products
+        int languageRow = 10;      // the interface language chosen at start
+        bool usaRange = false;     // the language came from a US English locale
+        bool internalMode = false; // internal users see discontinued products
     };
 
     static UserOptions load(const SettingsStore &store, const RunDefaults &defaults);

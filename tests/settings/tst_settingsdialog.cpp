@@ -42,9 +42,11 @@ private slots:
 
 private:
     // Check boxes and radio buttons answer on their box and caption only, not on the widget's whole width.
-    static void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(6, widget->height() / 2)); }
-    template<typename T>
-    T *child(const char *name) const
+    static void click(QWidget *widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(6, widget->height() / 2));
+    }
+    template<typename T> T *child(const char *name) const
     {
         T *found = m_dialog->findChild<T *>(QString::fromLatin1(name));
         if (!found)
@@ -112,10 +114,16 @@ void TestSettingsDialog::prepare_sizesByModeAndShopLink()
     QCOMPARE(child<QCheckBox>("UseSAPConnection")->isVisible(), internal);
     // Outside users shop in the public shop: no choice to offer.
     QCOMPARE(child<QRadioButton>("RB_OSP")->isVisible(), internal && shopLinkHeight > 0);
-    const std::pair<const char *, int> fromBottom[] = {
-        {"ButtonOK", 80}, {"LabelUserDomain", 80}, {"CheckBoxOutdatedProducts", 130}, {"CheckBoxStayOnTop", 110},
-        {"SpinEditMaxHistoryItems", 112}, {"CBBrowser", 112}, {"CBHTTPS", 90}, {"CheckBoxButtonsWithText", 70},
-        {"LabelUserID", 65}, {"LabelWindowsLanguageID", 50}};
+    const std::pair<const char *, int> fromBottom[] = {{"ButtonOK", 80},
+                                                       {"LabelUserDomain", 80},
+                                                       {"CheckBoxOutdatedProducts", 130},
+                                                       {"CheckBoxStayOnTop", 110},
+                                                       {"SpinEditMaxHistoryItems", 112},
+                                                       {"CBBrowser", 112},
+                                                       {"CBHTTPS", 90},
+                                                       {"CheckBoxButtonsWithText", 70},
+                                                       {"LabelUserID", 65},
+                                                       {"LabelWindowsLanguageID", 50}};
     for (const auto &[name, distance] : fromBottom)
         QVERIFY2(child<QWidget>(name)->y() == height - distance, name);
 }
@@ -177,8 +185,8 @@ void TestSettingsDialog::sapFields_followTheSapLinkBox()
     m_dialog->prepare(mode);
     m_dialog->setOptions(UserOptions{});
     m_dialog->show();
-    const char *fields[] = {"EditSAPLanguage", "ComboBoxSAPTransaction", "EditWaitUntilReturn", "EditSAPDescription",
-                            "LabelSAPLanguage"};
+    const char *fields[] = {"EditSAPLanguage", "ComboBoxSAPTransaction", "EditWaitUntilReturn",
+                            "EditSAPDescription", "LabelSAPLanguage"};
     const auto fieldsShown = [&] {
         int shown = 0;
         for (const char *name : fields)
@@ -301,22 +309,26 @@ void TestSettingsDialog::mainWindow_appliesEveryOptionAndKeepsThemOverARestart()
     QTimer::singleShot(0, dialog, [&] {
         QVERIFY(dialog->isVisible());
         QVERIFY(dialog->isModal());
-        const auto find = [dialog](const char *name) { return dialog->findChild<QWidget *>(QString::fromLatin1(name)); };
+        const auto find = [dialog](const char *name) {
+            return dialog->findChild<QWidget *>(QString::fromLatin1(name));
+        };
         const auto click = [&](const char *name) { TestSettingsDialog::click(find(name)); };
         const auto retype = [&](const char *name, const QString &text) {
             auto *edit = static_cast<QLineEdit *>(find(name));
             edit->selectAll();
             QTest::keyClicks(edit, text);
         };
-        QCOMPARE(dialog->findChild<QLabel *>(u"LabelUserDomain"_s)->text(), u"D-"_s + QString::number(s.domainId()));
+        QCOMPARE(dialog->findChild<QLabel *>(u"LabelUserDomain"_s)->text(),
+                 u"D-"_s + QString::number(s.domainId()));
         QCOMPARE(dialog->findChild<QLabel *>(u"LabelWindowsLanguageID"_s)->text(),
                  s.environment().localeAbbreviation + u"-TESTER"_s);
         click("OverwriteLanguage");
         static_cast<QComboBox *>(find("LanguageCB_Settings"))->setCurrentIndex(newLanguage);
         click("WW");
         QVERIFY(find("LabelHint")->isVisible());
-        for (const char *box : {"CheckBoxMatchcode", "CBLiveIDCodeSearch", "CBHTTPS", "CheckBoxOutdatedProducts",
-                                "TRS_Copy", "CheckBoxButtonsWithText", "CheckBoxStayOnTop", "UseSAPConnection"})
+        for (const char *box :
+             {"CheckBoxMatchcode", "CBLiveIDCodeSearch", "CBHTTPS", "CheckBoxOutdatedProducts", "TRS_Copy",
+              "CheckBoxButtonsWithText", "CheckBoxStayOnTop", "UseSAPConnection"})
             click(box);
         click("RB_OSP");
         retype("EditSAPLanguage", u"EN"_s);
@@ -339,9 +351,10 @@ void TestSettingsDialog::mainWindow_appliesEveryOptionAndKeepsThemOverARestart()
     QCOMPARE(chosen.overwriteLanguageIndex, newLanguage);
     QCOMPARE(chosen.productRange, 2);
     // Every check box the user clicked turned over.
-    for (bool UserOptions::*flag : {&UserOptions::matchcode, &UserOptions::liveIdSearch, &UserOptions::forceHttps,
-                                    &UserOptions::outdatedProducts, &UserOptions::otrs, &UserOptions::buttonsWithText,
-                                    &UserOptions::stayOnTop, &UserOptions::showSap, &UserOptions::useOls})
+    for (bool UserOptions::*flag :
+         {&UserOptions::matchcode, &UserOptions::liveIdSearch, &UserOptions::forceHttps,
+          &UserOptions::outdatedProducts, &UserOptions::otrs, &UserOptions::buttonsWithText,
+          &UserOptions::stayOnTop, &UserOptions::showSap, &UserOptions::useOls})
         QCOMPARE(chosen.*flag, !(before.*flag));
     QCOMPARE(chosen.sapLanguage, u"EN"_s);
     QCOMPARE(chosen.waitUntilReturn, u"5"_s);

@@ -88,15 +88,18 @@ void TestUserOptions::storedValues_readWithinTheirRange_data()
     QTest::addColumn<int>("history");
     QTest::addColumn<int>("placement");
     QTest::addColumn<int>("languageIndex");
-    QTest::newRow("as stored") << QByteArray("ProductRange=i:1\nMaxHistoryItems=i:25\nPL_INTEGRATED=i:0\nPL_RIGHT=i:1\n"
-                                             "OverwriteLanguageIndex=i:38\n")
-                               << 1 << 25 << int(PartsListPlacement::Right) << 38;
+    QTest::newRow("as stored")
+        << QByteArray("ProductRange=i:1\nMaxHistoryItems=i:25\nPL_INTEGRATED=i:0\nPL_RIGHT=i:1\n"
+                      "OverwriteLanguageIndex=i:38\n")
+        << 1 << 25 << int(PartsListPlacement::Right) << 38;
     QTest::newRow("range out of bounds is worldwide, history capped")
         << QByteArray("ProductRange=i:7\nMaxHistoryItems=i:150\n") << 2 << 99 << 0 << 4;
-    QTest::newRow("negative values") << QByteArray("ProductRange=i:-1\nMaxHistoryItems=i:-3\nOverwriteLanguageIndex=i:-2\n")
-                                     << 2 << 0 << 0 << 4;
+    QTest::newRow("negative values")
+        << QByteArray("ProductRange=i:-1\nMaxHistoryItems=i:-3\nOverwriteLanguageIndex=i:-2\n") << 2 << 0 << 0
+        << 4;
     // The docked flag defaults to set: a side stored alone wins over it, as the last of the group.
-    QTest::newRow("side without the docked flag") << QByteArray("PL_LEFT=i:1\n") << 0 << 10 << int(PartsListPlacement::Left) << 4;
+    QTest::newRow("side without the docked flag")
+        << QByteArray("PL_LEFT=i:1\n") << 0 << 10 << int(PartsListPlacement::Left) << 4;
     QTest::newRow("no flag set at all") << QByteArray("PL_INTEGRATED=i:0\n") << 0 << 10 << 0 << 4;
     QTest::newRow("row beyond the list") << QByteArray("OverwriteLanguageIndex=i:65\n") << 0 << 10 << 0 << 4;
 }
@@ -167,7 +170,8 @@ void TestUserOptions::save_writesOnePlacementAndNoCredentials()
     // The credentials are stored encrypted by the save pass, never in the clear.
     QVERIFY(!settings->contains(u"OLSUSR") && !settings->contains(u"OLSPW"));
     for (const QString &name : settings->names())
-        QVERIFY2(settings->readText(name) != u"someone"_s && settings->readText(name) != u"secret"_s, qPrintable(name));
+        QVERIFY2(settings->readText(name) != u"someone"_s && settings->readText(name) != u"secret"_s,
+                 qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TestUserOptions)

@@ -25,8 +25,7 @@ constexpr int kPlacementGroupHeight = 80;
 constexpr int kRestartHintLine = 59;
 constexpr int kSystemBrowserLine = 81;
 
-template<typename T>
-T *named(QWidget *parent, const char *name)
+template<typename T> T *named(QWidget *parent, const char *name)
 {
     auto *widget = new T(parent);
     widget->setObjectName(QString::fromLatin1(name));
@@ -40,8 +39,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text)
     return widget;
 }
 
-template<typename T>
-T *button(QWidget *parent, const char *name, const QString &text)
+template<typename T> T *button(QWidget *parent, const char *name, const QString &text)
 {
     auto *widget = named<T>(parent, name);
     widget->setText(text);
@@ -59,7 +57,8 @@ SettingsDialog::SettingsDialog(QWidget *parent)
         if (browser == BrowserChoice::InternetExplorer)
             return false;
         if (browser == BrowserChoice::Edge)
-            return !BrowserChoice::browserExecutable(BrowserChoice::Edge, BrowserChoice::pathFinder()).isEmpty();
+            return !BrowserChoice::browserExecutable(BrowserChoice::Edge, BrowserChoice::pathFinder())
+                        .isEmpty();
         return true;
     };
     build();
@@ -92,7 +91,8 @@ void SettingsDialog::build()
                                     QStringLiteral("Matchcode (KGTZ-GF-10-10-P-A  ->  KGTZGF1010PA)"));
     m_liveIdSearch = button<QCheckBox>(m_matchcodeGroup, "CBLiveIDCodeSearch",
                                        QStringLiteral("Identification code search while typing"));
-    m_otrs = button<QCheckBox>(this, "TRS_Copy", QStringLiteral("Ticket-system friendly copy (links as text)"));
+    m_otrs =
+        button<QCheckBox>(this, "TRS_Copy", QStringLiteral("Ticket-system friendly copy (links as text)"));
 
     m_sapGroup = named<QGroupBox>(this, "GroupBoxSAPConnection");
     m_useSap = button<QCheckBox>(m_sapGroup, "UseSAPConnection", QStringLiteral("SAP Link"));
@@ -108,12 +108,13 @@ void SettingsDialog::build()
     QLabel *description = label(m_sapGroup, "LabelSAPDescription", QStringLiteral("SAP window title"));
     m_sapDescription = named<QLineEdit>(m_sapGroup, "EditSAPDescription");
     // The hand-over finds the SAP window by its title through the Windows window list.
-    const QString windowsOnly = QStringLiteral("Only used on Windows: SAP's window is found by its title there.");
+    const QString windowsOnly =
+        QStringLiteral("Only used on Windows: SAP's window is found by its title there.");
     m_sapDescription->setEnabled(false);
     m_sapDescription->setToolTip(windowsOnly);
     description->setToolTip(windowsOnly);
-    m_sapFields = {sapLanguage, m_sapLanguage, transaction, m_sapTransaction, wait, m_waitUntilReturn, seconds,
-                   description, m_sapDescription};
+    m_sapFields = {sapLanguage,       m_sapLanguage, transaction, m_sapTransaction, wait,
+                   m_waitUntilReturn, seconds,       description, m_sapDescription};
 
     m_shopGroup = named<QGroupBox>(this, "GroupBox_ShopLink");
     m_shopGroup->setTitle(QStringLiteral("Shop link"));
@@ -124,19 +125,22 @@ void SettingsDialog::build()
     m_labelPass = label(m_shopGroup, "LabelPass", QStringLiteral("Password"));
     m_password = named<QLineEdit>(m_shopGroup, "EditPass");
     m_password->setEchoMode(QLineEdit::Password);
-    m_shopHint = label(m_shopGroup, "LabelShopLinkHint", QStringLiteral("Hint: Click on Norix logo for automated login"));
+    m_shopHint = label(m_shopGroup, "LabelShopLinkHint",
+                       QStringLiteral("Hint: Click on Norix logo for automated login"));
 
     m_placementGroup = named<QGroupBox>(this, "GroupBox_PL_Alignment");
     m_placementGroup->setTitle(QStringLiteral("Parts list placement"));
-    const QString placementTexts[] = {QStringLiteral("Integrated in main window"), QStringLiteral("Above the main window"),
-                                      QStringLiteral("Left of the main window"),  QStringLiteral("Right of the main window"),
-                                      QStringLiteral("Below the main window"),    QStringLiteral("Free window")};
+    const QString placementTexts[] = {
+        QStringLiteral("Integrated in main window"), QStringLiteral("Above the main window"),
+        QStringLiteral("Left of the main window"),   QStringLiteral("Right of the main window"),
+        QStringLiteral("Below the main window"),     QStringLiteral("Free window")};
     for (size_t i = 0; i < m_placements.size(); ++i) {
         m_placements[i] = new QRadioButton(placementTexts[i], m_placementGroup);
         m_placements[i]->setObjectName(UserOptions::placementKeys()[i]->name.toString());
     }
 
-    m_outdated = button<QCheckBox>(this, "CheckBoxOutdatedProducts", QStringLiteral("Show discontinued products"));
+    m_outdated =
+        button<QCheckBox>(this, "CheckBoxOutdatedProducts", QStringLiteral("Show discontinued products"));
     m_stayOnTop = button<QCheckBox>(this, "CheckBoxStayOnTop", QStringLiteral("Stay on top"));
     m_maxHistory = named<QSpinBox>(this, "SpinEditMaxHistoryItems");
     m_maxHistory->setRange(0, UserOptions::kMaxHistoryItemsLimit);
@@ -145,8 +149,10 @@ void SettingsDialog::build()
     m_browser->addItems({QStringLiteral("Browser"), QStringLiteral("Firefox"), QStringLiteral("Chrome"),
                          QStringLiteral("Internet Explorer"), QStringLiteral("Edge")});
     m_https = button<QCheckBox>(this, "CBHTTPS", QStringLiteral("Use https for web links"));
-    m_buttonsWithText = button<QCheckBox>(this, "CheckBoxButtonsWithText", QStringLiteral("Buttons with text"));
-    m_checkVersion = button<QPushButton>(this, "ButtonCheckforNewVersion", QStringLiteral("Check for new version"));
+    m_buttonsWithText =
+        button<QCheckBox>(this, "CheckBoxButtonsWithText", QStringLiteral("Buttons with text"));
+    m_checkVersion =
+        button<QPushButton>(this, "ButtonCheckforNewVersion", QStringLiteral("Check for new version"));
     m_checkVersion->setEnabled(false);
     m_checkVersion->setToolTip(QStringLiteral("The manual version check comes with a later version."));
 
@@ -156,7 +162,8 @@ void SettingsDialog::build()
     m_userId = label(this, "LabelUserID", QString());
     m_languageIdCaption = label(this, "LabelWindowsLanguageIDCaption", QStringLiteral("Windows language"));
     m_languageId = label(this, "LabelWindowsLanguageID", QStringLiteral("[ENU]"));
-    for (QLabel *small : {m_domainCaption, m_domain, m_userIdCaption, m_userId, m_languageIdCaption, m_languageId}) {
+    for (QLabel *small :
+         {m_domainCaption, m_domain, m_userIdCaption, m_userId, m_languageIdCaption, m_languageId}) {
         QFont font = small->font();
         font.setPointSizeF(font.pointSizeF() * 0.85);
         small->setFont(font);
@@ -336,7 +343,8 @@ UserOptions SettingsDialog::options() const
 {
     UserOptions o = m_options;
     o.overwriteLanguage = m_overwriteLanguage->isChecked();
-    o.overwriteLanguageIndex = m_languages->currentIndex() >= 0 ? m_languages->currentIndex() : o.overwriteLanguageIndex;
+    o.overwriteLanguageIndex =
+        m_languages->currentIndex() >= 0 ? m_languages->currentIndex() : o.overwriteLanguageIndex;
     // With the hidden limited range chosen, the stored range is kept until the user picks one.
     if (m_eu->isChecked())
         o.productRange = 0;
