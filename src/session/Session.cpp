@@ -109,30 +109,33 @@ WebClient &Session::webClient()
     return *m_webClient;
 }
 
-void Session::readProductRange()
+void Session::readOptions()
 {
-    const int defaultRange = (m_languageAutomatic && m_usEnglishLocale) ? 1 : 0;
-    const int range = m_settings->readInteger(Keys::ProductRange, defaultRange);
-    // Any value outside 0 ... 2 means worldwide.
-    m_productRange = (range == 0 || range == 1) ? range : 2;
-}
-
-void Session::readSearchOptions()
-{
-    m_matchcode = m_settings->read(Keys::Matchcode);
-    m_forceHttps = m_settings->read(Keys::ForceHTTPS);
-    m_liveIdSearch = m_settings->read(Keys::LiveIDSearch);
-    m_showDiscontinued = m_settings->readBool(Keys::OutdatedProducts, m_internalMode);
+    m_options = UserOptions::load(*m_settings, {m_languageIndex, m_languageAutomatic && m_usEnglishLocale, m_internalMode});
+    m_productRange = m_options.productRange;
 }
 
 QStringList Session::readStoredValues()
 {
     m_carried = SettingsTable::CarriedValues::read(*m_settings);
-    m_history = SettingsTable::readHistory(*m_settings, m_settings->readInteger(u"MaxHistoryItems", 10));
-    const bool eplanClient = QFileInfo::exists(QDir(m_folders.programFolder).filePath(QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe")));
-    StoredCredentials::Loaded loaded = StoredCredentials::load(*m_settings, m_deployment, eplanClient);
-    m_credentials = std::move(loaded.values);
+    m_history = SettingsTable::readHistory(*m_settings, m_options.maxHistoryItems);
+    const QString eplanClient = QDir(m_folders.programFolder).filePath(QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe"));
+    const StoredCredentials::Loaded loaded = StoredCredentials::load(*m_settings, m_deployment, QFileInfo::exists(eplanClient));
+    setCredentials(loaded.values);
     return loaded.problems;
+}
+
+StoredCredentials::Values Session::credentials() const
+{
+    return {m_options.shopUser, m_options.shopPassword, m_eplanUser, m_eplanPassword};
+}
+
+void Session::setCredentials(const StoredCredentials::Values &values)
+{
+    m_options.shopUser = values.shopUser;
+    m_options.shopPassword = values.shopPassword;
+    m_eplanUser = values.eplanUser;
+    m_eplanPassword = values.eplanPassword;
 }
 
 int Session::descriptionLanguage() const
@@ -146,7 +149,7 @@ void Session::buildProductList()
     options.productRange = m_productRange;
     options.regionIndex = m_regionIndex;
     options.descriptionLanguage = descriptionLanguage();
-    options.discontinued = m_showDiscontinued;
+    options.discontinued = m_options.outdatedProducts;
     options.documentationList = m_packages.documentationList;
     UserData::applyTo(m_userData, options);
     ::buildProductList(m_catalogue, m_texts, options, m_resultList);
@@ -173,9 +176,10 @@ void Session::setLanguageIndex(int index)
 
 void Session::updateLanguageDependents()
 {
-    m_linkBases = LinkBases::forRow(m_languageIndex, m_interfaceTexts.header(m_languageIndex), m_forceHttps, m_deployment);
+    m_linkBases = LinkBases::forRow(m_languageIndex, m_interfaceTexts.header(m_languageIndex), m_options.forceHttps, m_deployment);
     m_linkBases.newShopLive = LanguageChoice::newShopLive(m_languageIndex, m_environment.today);
-    m_linkBases.setRunValues(m_campaignCode, m_productRange, m_deployment);
+    // The shop's guest account follows a newly chosen range at once; the list waits for the next start.
+    m_linkBases.setRunValues(m_campaignCode, m_options.productRange, m_deployment);
     m_regionIndex = regionIndexForLanguage(m_languageIndex);
 }
 

@@ -18,6 +18,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/SettingsTable.h"
 #include "settings/StoredCredentials.h"
+#include "settings/UserOptions.h"
 #include "userdata/UserData.h"
 
 #include <memory>
@@ -49,8 +50,8 @@ public:
     void readOrCreateInstallationId();
     void chooseLanguage();
     void setCampaignCode();
-    void readProductRange();
-    void readSearchOptions();
+    // The settings dialog's options; the product range read here stays the result list's for the run.
+    void readOptions();
     // The log-ins and the values whose features come later; what could not be decrypted, one line each.
     QStringList readStoredValues();
     void updateLanguageDependents(); // market switch and sales region
@@ -87,12 +88,16 @@ public:
     bool languageChosenAutomatically() const { return m_languageAutomatic; }
     bool newShopLive() const { return m_linkBases.newShopLive; }
     int regionIndex() const { return m_regionIndex; }
+    // The range the result list was built with; a range chosen since waits for the next start.
     int productRange() const { return m_productRange; }
-    bool matchcode() const { return m_matchcode; }
-    bool liveIdSearch() const { return m_liveIdSearch; }
-    bool showDiscontinued() const { return m_showDiscontinued; }
-    StoredCredentials::Values &credentials() { return m_credentials; }
-    const StoredCredentials::Values &credentials() const { return m_credentials; }
+    UserOptions &options() { return m_options; }
+    const UserOptions &options() const { return m_options; }
+    bool matchcode() const { return m_options.matchcode; }
+    bool liveIdSearch() const { return m_options.liveIdSearch; }
+    bool showDiscontinued() const { return m_options.outdatedProducts; }
+    // The EPLAN log-in; the shop's is the options' own, for the dialog.
+    StoredCredentials::Values credentials() const;
+    void setCredentials(const StoredCredentials::Values &values);
     const SettingsTable::CarriedValues &carriedValues() const { return m_carried; }
     // The products shown, oldest first.
     QList<SettingsTable::HistoryEntry> &history() { return m_history; }
@@ -135,7 +140,7 @@ public:
     };
     const LocalPackages &localPackages() const { return m_packages; }
     // The shop links go to the public online shop; internal users may choose the sales platform instead.
-    bool publicShop() const { return m_settings->read(Keys::UseOLS) || !m_internalMode; }
+    bool publicShop() const { return m_options.useOls || !m_internalMode; }
     bool onlineBasketAvailable() const { return InterfaceTexts::onlineBasketAvailable(m_languageIndex); }
     // The basket buttons show where the basket is available, and never in a dealer's release.
     bool basketShown() const { return onlineBasketAvailable() && !dealerMode(); }
@@ -178,11 +183,9 @@ private:
     bool m_usEnglishLocale = false;
     int m_regionIndex = 0;
     int m_productRange = 0;
-    bool m_matchcode = false;
-    bool m_forceHttps = true;
-    bool m_liveIdSearch = true;
-    bool m_showDiscontinued = false;
-    StoredCredentials::Values m_credentials;
+    UserOptions m_options;
+    QString m_eplanUser;
+    QString m_eplanPassword;
     SettingsTable::CarriedValues m_carried;
     QList<SettingsTable::HistoryEntry> m_history;
 };

@@ -64,11 +64,23 @@ inline constexpr TextKey Guid{u"GUID", u"X"};
 inline constexpr DateKey LastUpdateChecked{u"LastUpdateChecked"};
 inline constexpr BoolKey StayOnTop{u"StayOnTopNew", false};
 inline constexpr BoolKey ButtonsWithText{u"ButtonsWithText", false};
+inline constexpr IntKey MaxHistoryItems{u"MaxHistoryItems", 10};
 
 // Links and hand-overs
 inline constexpr IntKey Browser{u"Browser", 0};
 inline constexpr BoolKey UseOLS{u"UseOLS", true};
 inline constexpr BoolKey ShowSAP{u"ShowSAP", false};
 inline constexpr BoolKey OTRS{u"OTRS", false};
+inline constexpr TextKey SAPLanguage{u"SAPLanguage", u"DE"};
+inline constexpr TextKey WaitUntilReturn{u"WaitUntilReturn", u"3"};
+inline constexpr TextKey SAPDescription{u"SAPDescription", u"MDP (100) - SAP Easy Access"};
+
+// Parts-list placement: one flag per place, exactly one of them set.
+inline constexpr BoolKey PL_INTEGRATED{u"PL_INTEGRATED", true};
+inline constexpr BoolKey PL_TOP{u"PL_TOP", false};
+inline constexpr BoolKey PL_LEFT{u"PL_LEFT", false};
+inline constexpr BoolKey PL_RIGHT{u"PL_RIGHT", false};
+inline constexpr BoolKey PL_BOTTOM{u"PL_BOTTOM", false};
+inline constexpr BoolKey PL_NONE{u"PL_NONE", false};
 
 } // namespace Keys

@@ -248,7 +248,7 @@ void TestSettingsSaving::credentials_roundTrip()
     {
         MainWindow form(startup.environment, launcher);
         waitForActivation(form);
-        form.session().credentials() = {user, password, u"planner"_s, u"pl4n"_s};
+        form.session().setCredentials({user, password, u"planner"_s, u"pl4n"_s});
         form.close();
     }
     SettingsStore stored(startup.environment.settingsFile);

@@ -27,6 +27,7 @@
 #include "userdata/ui/CustomerKeyPanel.h"
 #include "userdata/ui/EncryptMenu.h"
 #include "settings/QuickStartCommand.h"
+#include "settings/ui/SettingsDialog.h"
 #include "widgets/FlowToolBar.h"
 #include "widgets/LanguageComboBox.h"
 #include "widgets/LinkLabel.h"
@@ -332,6 +333,11 @@ QWidget *MainWindow::buildBottomPanel()
     sap->setVisible(false);
     layout->addWidget(sap);
     layout->addWidget(toolButton("ButtonNewProducts", QStringLiteral("New products"), m_panelBottom));
+    QToolButton *settings = toolButton("BtnSettings", QString(), m_panelBottom);
+    settings->setIcon(QIcon::fromTheme(QStringLiteral("preferences-system"),
+                                       style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    connect(settings, &QToolButton::clicked, this, &MainWindow::showSettings);
+    layout->addWidget(settings);
     QToolButton *feedback = toolButton("ButtonFeedback", QStringLiteral("Feedback"), m_panelBottom);
     feedback->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(feedback);
@@ -545,12 +551,12 @@ void MainWindow::formCreate()
     if (!s.loadProgramStrings())
         return failStartup(s.catalogue().errorString());
     m_languageCb->addItems(s.languageNames());
+    m_settingsDialog->setLanguageNames(s.languageNames());
     s.readOrCreateInstallationId();
     s.chooseLanguage();
     s.setCampaignCode();
+    s.readOptions();
     s.updateLanguageDependents();
-    s.readProductRange();
-    s.readSearchOptions();
     if (const QStringList problems = s.readStoredValues(); !problems.isEmpty())
         QTimer::singleShot(0, this, [this, problems] { showNotice(problems.join(u'\n')); });
     detectExternalTools();
@@ -563,6 +569,7 @@ void MainWindow::createDialogs()
 {
     // The copy-all dialog is made when first needed; its choices are read now.
     m_copy->readChoices();
+    m_settingsDialog = new SettingsDialog(this);
 }
 
 void MainWindow::failStartup(const QString &message)
@@ -632,6 +639,11 @@ void MainWindow::applyLanguage(int index)
     showDeliveryDateButton(s.linkBases().deliveryDateAvailable);
     m_search->leaveMultiSelection();
     TextBinder::apply(this, [&s](int line) { return s.text(line); });
+    if (m_settingsDialog)
+        m_settingsDialog->applyTexts([&s](int line) { return s.text(line); });
+    // The button shows a picture only: it needs its hint even where a text table lacks the line.
+    if (auto *settings = findChild<QToolButton *>(QStringLiteral("BtnSettings")); settings && settings->toolTip().isEmpty())
+        settings->setToolTip(QStringLiteral("Settings"));
     m_actions->applyLanguage();
     m_copy->applyLanguage();
     // The parts-list status: until the parts-list window exists, whether it is to be shown.
@@ -823,7 +835,7 @@ void MainWindow::buildPartsListEntries()
             [this, listMenu](const QPoint &at) { listMenu->popup(m_productList->viewport()->mapToGlobal(at)); });
 
     connect(m_showPartslist, &QAction::triggered, this, [this] {
-        if (m_session->settings().readBool(u"PL_INTEGRATED", true))
+        if (m_session->options().partsListPlacement == PartsListPlacement::Integrated)
             return;
         m_partsListWindow->setVisible(!m_partsListWindow->isVisible());
         if (m_partsListWindow->isVisible())
@@ -835,7 +847,7 @@ void MainWindow::buildPartsListEntries()
     connect(window, &PartsListWindow::captionsChanged, this, &MainWindow::refreshPartsListEntries);
     connect(window, &PartsListWindow::lineChosen, this, &MainWindow::showPartsListLine);
     connect(window, &PartsListWindow::placementChosen, this,
-            [this](PartsListWindow::Placement placement) { applyPartsListPlacement(int(placement)); });
+            [this](PartsListPlacement placement) { applyPartsListPlacement(placement); });
     window->addInfo = [this](const QString &partNo, int k) { return m_session->addInfoFor(partNo, k); };
     window->lookUp = [this](const QString &key, const PartsListLine &old) -> std::optional<PartsListLine> {
         const ProductRecord *record = LineBuilder::findCatalogueRow(m_session->resultList(), key);
@@ -980,12 +992,10 @@ void MainWindow::showPartsListLine(const PartsListLine &line)
     showProductDetails(false);
 }
 
-void MainWindow::applyPartsListPlacement(int placement)
+void MainWindow::applyPartsListPlacement(PartsListPlacement placement)
 {
-    SettingsStore &settings = m_session->settings();
-    for (int i = 0; i < int(PartsListWindow::placementNames().size()); ++i)
-        settings.writeBool(PartsListWindow::placementNames()[size_t(i)], i == placement);
-    const bool integrated = placement == int(PartsListWindow::Placement::Integrated);
+    m_session->options().partsListPlacement = placement;
+    const bool integrated = placement == PartsListPlacement::Integrated;
     auto *toggle = findChild<QToolBar *>(QStringLiteral("ShowHidePartsListWindow"));
     if (integrated) {
         m_partsListWindow->setParent(m_panelPartsList);
@@ -994,13 +1004,19 @@ void MainWindow::applyPartsListPlacement(int placement)
         m_panelPartsList->show();
     } else {
         const bool shown = m_partsListWindow->isVisible();
+        const bool wasWindow = m_partsListWindow->isWindow();
+        const QRect current = m_partsListWindow->geometry();
         // Compositors on Wayland place windows themselves: the size stays, the place is theirs.
         m_partsListWindow->setParent(this, Qt::Window | (windowFlags() & Qt::WindowStaysOnTopHint));
         m_partsListWindow->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
         m_panelPartsList->hide();
+        // The stored size and place are the start's; a window already out keeps what the user made of it.
         const PartsListWindowState &state = m_session->partsListWindow();
-        m_partsListWindow->resize(state.width, state.height);
-        if (placement == int(PartsListWindow::Placement::None) && state.left && state.top)
+        if (wasWindow)
+            m_partsListWindow->setGeometry(current);
+        else
+            m_partsListWindow->resize(state.width, state.height);
+        if (!wasWindow && placement == PartsListPlacement::None && state.left && state.top)
             m_partsListWindow->move(*state.left, *state.top);
         m_partsListWindow->setVisible(shown);
         snapPartsListWindow();
@@ -1018,16 +1034,15 @@ void MainWindow::snapPartsListWindow()
     const QRect main = frameGeometry();
     const QSize size = m_partsListWindow->frameGeometry().size();
     const QPoint at = m_partsListWindow->frameGeometry().topLeft();
-    const SettingsStore &settings = m_session->settings();
     QPoint to = at;
-    if (settings.readBool(u"PL_LEFT", false))
-        to = {main.left() - size.width(), main.top()};
-    else if (settings.readBool(u"PL_RIGHT", false))
-        to = {main.left() + main.width(), at.y()};
-    else if (settings.readBool(u"PL_TOP", false))
-        to = {main.left(), main.top() - size.height()};
-    else if (settings.readBool(u"PL_BOTTOM", false))
-        to = {at.x(), main.top() + main.height()};
+    switch (m_session->options().partsListPlacement) {
+    case PartsListPlacement::Left: to = {main.left() - size.width(), main.top()}; break;
+    case PartsListPlacement::Right: to = {main.left() + main.width(), at.y()}; break;
+    case PartsListPlacement::Top: to = {main.left(), main.top() - size.height()}; break;
+    case PartsListPlacement::Bottom: to = {at.x(), main.top() + main.height()}; break;
+    case PartsListPlacement::Integrated:
+    case PartsListPlacement::None: break;
+    }
     if (to != at)
         m_partsListWindow->move(to);
 }
@@ -1068,12 +1083,8 @@ void MainWindow::restoreClipboardOptionsAndPartsList()
     };
     connect(m_zoomSlider, &QSlider::valueChanged, m_partsListWindow,
             [this] { m_partsListWindow->setTableFont(m_productTree->font()); });
-    int placement = 0;
-    for (int i = 0; i < int(PartsListWindow::placementNames().size()); ++i) {
-        if (s.settings().readBool(PartsListWindow::placementNames()[size_t(i)], i == 0))
-            placement = i;
-    }
-    m_partsListWindow->setVisible(s.partsListWindow().shown || placement == 0);
+    const PartsListPlacement placement = s.options().partsListPlacement;
+    m_partsListWindow->setVisible(s.partsListWindow().shown || placement == PartsListPlacement::Integrated);
     applyPartsListPlacement(placement);
 }
 
@@ -1236,7 +1247,7 @@ DetailContext MainWindow::detailContext(bool fromCustomerList) const
         };
     }
     context.internalMode = s.internalMode();
-    context.showSap = s.settings().read(Keys::ShowSAP);
+    context.showSap = s.options().showSap;
     context.publicShop = s.publicShop();
     context.captionSuffix = s.captionSuffix();
     if (const auto *customer = findChild<QComboBox *>(QStringLiteral("CBCustNo")); customer && customer->isVisible())
@@ -1427,7 +1438,7 @@ CopySource MainWindow::copySource() const
     const Session *session = m_session.get();
     source.text = [session](int line) { return session->text(line); };
     source.bases = &s.linkBases();
-    source.otrs = s.settings().read(Keys::OTRS);
+    source.otrs = s.options().otrs;
     const QTableWidget *features = m_detail->featureList();
     for (int row = 0; row < features->rowCount() && row < 5; ++row) {
         const auto item = [features, row](int column) {
@@ -1613,17 +1624,52 @@ void MainWindow::formActivate()
 
 void MainWindow::applyStayOnTopAndButtonCaptions()
 {
-    const SettingsStore &settings = m_session->settings();
-    if (settings.read(Keys::StayOnTop) != bool(windowFlags() & Qt::WindowStaysOnTopHint)) {
+    const UserOptions &options = m_session->options();
+    if (options.stayOnTop != bool(windowFlags() & Qt::WindowStaysOnTopHint)) {
         // Changing a flag of a shown window hides it: show it again.
         const bool shown = isVisible();
-        setWindowFlag(Qt::WindowStaysOnTopHint, settings.read(Keys::StayOnTop));
+        setWindowFlag(Qt::WindowStaysOnTopHint, options.stayOnTop);
         if (shown)
             show();
     }
-    const bool captions = settings.read(Keys::ButtonsWithText);
+    const bool captions = options.buttonsWithText;
     for (FlowToolBar *bar : findChildren<FlowToolBar *>())
         bar->setCaptionsShown(captions);
+}
+
+void MainWindow::showSettings()
+{
+    Session &s = *m_session;
+    SettingsDialog::Mode mode;
+    mode.internalMode = s.internalMode();
+    mode.newShopLive = s.newShopLive();
+    mode.basketShown = s.basketShown();
+    mode.restrictedPartNumbers = s.userData().visiblePartNumbers.has_value();
+    mode.listProductRange = s.productRange();
+    mode.rightToLeft = s.rightToLeft();
+    m_settingsDialog->prepare(mode);
+    QString languageId = s.environment().localeAbbreviation;
+    if (s.internalMode())
+        languageId += u'-' + s.environment().userName.toUpper();
+    m_settingsDialog->setIdentity(s.domainId(), s.userId(), languageId);
+    m_settingsDialog->setOptions(s.options());
+    m_settingsDialog->exec();
+    // The dialog's controls are the options: closed by any means, it keeps what was changed.
+    s.options() = m_settingsDialog->options();
+    applySettings();
+}
+
+void MainWindow::applySettings()
+{
+    Session &s = *m_session;
+    const UserOptions &options = s.options();
+    m_detail->setProductPicture(m_detail->productPicture());
+    m_detail->setSymbol(m_detail->symbolPicture());
+    // The language row: fixed by the dialog, or kept. Applying it also brings the https choice,
+    // the shop's guest account and the SAP button of the product shown.
+    applyLanguage(options.overwriteLanguage ? options.overwriteLanguageIndex : s.languageIndex());
+    applyStayOnTopAndButtonCaptions();
+    applyPartsListPlacement(options.partsListPlacement);
 }
 
 void MainWindow::restoreWindowPosition()
@@ -1736,7 +1782,6 @@ void MainWindow::saveAll()
     if (const auto *customers = findChild<QComboBox *>(QStringLiteral("CBCustNo")); customers && !customers->isHidden())
         writeText(u"EditCustNo", customers->currentText());
     StoredCredentials::save(settings, m_session->credentials(), m_session->deployment());
-    writeInt(Keys::ProductRange, m_session->productRange());
     writeInt(Keys::WindowPositionLeft.name, x());
     writeInt(Keys::WindowPositionTop.name, y());
     writeInt(Keys::WindowWidth.name, width());
@@ -1751,10 +1796,12 @@ void MainWindow::saveAll()
         if (column < ResultList::ColumnFirstAddInfo || !m_productList->isColumnHidden(column))
             writeInt(Keys::numbered(Keys::ColWidthPrefix, column), m_productList->header()->sectionSize(column));
     }
+    // The settings dialog's options, the product range among them as chosen for the next start.
+    m_session->options().save(settings);
     m_copy->saveChoices();
 
     // 4: the history.
-    SettingsTable::writeHistory(settings, m_session->history(), settings.readInteger(u"MaxHistoryItems", 10));
+    SettingsTable::writeHistory(settings, m_session->history(), m_session->options().maxHistoryItems);
 }
 
 void MainWindow::formDestroy()

@@ -33,6 +33,7 @@ class QSplitter;
 class QToolButton;
 class QTreeView;
 class QTreeWidget;
+class SettingsDialog;
 class SplashScreen;
 class QLabel;
 class QListWidget;
@@ -156,7 +157,7 @@ private:
     void refreshPartsListEntries();
     void showPartsListLine(const PartsListLine &line);
     void showAppCode(const QString &code, const QString &partNo);
-    void applyPartsListPlacement(int placement);
+    void applyPartsListPlacement(PartsListPlacement placement);
     // Keeps the free parts-list window against the side its placement names.
     void snapPartsListWindow();
     void restoreColumnPositions();
@@ -185,6 +186,9 @@ private:
     void restoreWindowPosition();
     // Stay on top and buttons with text, as the settings dialog leaves them.
     void applyStayOnTopAndButtonCaptions();
+    // Shows the settings dialog and applies what it leaves, however it was closed.
+    void showSettings();
+    void applySettings();
     void sizeTopPanel();
     int topSplitterMinimum() const;
     QWidget *buildDetailPanel();
@@ -251,4 +255,5 @@ private:
     QPointer<PartsListWindow> m_partsListWindow; // goes with the central widget when a start fails
     bool m_topPanelExpanded = false; // the second search line's room, as the settings keep it
     SearchController *m_search = nullptr;
+    SettingsDialog *m_settingsDialog = nullptr;
 };

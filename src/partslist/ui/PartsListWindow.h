@@ -3,6 +3,7 @@
 #include "PartsListDeleteAllDialog.h"
 #include "PartsListEditDialog.h"
 #include "partslist/PartsLists.h"
+#include "settings/UserOptions.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -30,7 +31,7 @@ class PartsListWindow final : public QWidget
     Q_DISABLE_COPY_MOVE(PartsListWindow)
 
 public:
-    enum class Placement { Integrated, Top, Left, Right, Bottom, None };
+    using Placement = PartsListPlacement;
     // The settings name of each placement, in the order of the enum.
     static const std::array<QString, 6> &placementNames();
 

@@ -290,7 +290,7 @@ void ProductActions::openLink(const QString &address)
     if (address.isEmpty())
         return;
     BusyCursor busy;
-    const int browser = m_session.settings().read(Keys::Browser);
+    const int browser = m_session.options().browser;
     const BrowserChoice::Result result = BrowserChoice::open(m_launcher, address, browser);
     if (!result.ok)
         message(result.title, result.message);

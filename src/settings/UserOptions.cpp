@@ -1,0 +1,74 @@
+#include "UserOptions.h"
+
+#include "SettingsStore.h"
+
+const std::array<const BoolKey *, 6> &UserOptions::placementKeys()
+{
+    static const std::array<const BoolKey *, 6> keys{&Keys::PL_INTEGRATED, &Keys::PL_TOP,    &Keys::PL_LEFT,
+                                                     &Keys::PL_RIGHT,      &Keys::PL_BOTTOM, &Keys::PL_NONE};
+    return keys;
+}
+
+UserOptions UserOptions::load(const SettingsStore &store, const RunDefaults &defaults)
+{
+    UserOptions o;
+    o.overwriteLanguage = store.read(Keys::OverwriteLanguage);
+    // Without a row of its own the dialog offers the one the interface shows.
+    const int row = store.readInteger(Keys::OverwriteLanguageIndex.name, defaults.languageRow);
+    o.overwriteLanguageIndex = row >= 0 && row < kLanguageRows ? row : defaults.languageRow;
+    const int range = store.readInteger(Keys::ProductRange, defaults.usaRange ? 1 : 0);
+    o.productRange = (range == 0 || range == 1) ? range : 2;
+    o.matchcode = store.read(Keys::Matchcode);
+    o.liveIdSearch = store.read(Keys::LiveIDSearch);
+    o.forceHttps = store.read(Keys::ForceHTTPS);
+    o.outdatedProducts = store.readBool(Keys::OutdatedProducts, defaults.internalMode);
+    o.otrs = store.read(Keys::OTRS);
+    o.buttonsWithText = store.read(Keys::ButtonsWithText);
+    o.stayOnTop = store.read(Keys::StayOnTop);
+    o.useOls = store.read(Keys::UseOLS);
+    o.showSap = store.read(Keys::ShowSAP);
+    o.sapLanguage = store.read(Keys::SAPLanguage);
+    o.waitUntilReturn = store.read(Keys::WaitUntilReturn);
+    o.sapDescription = store.read(Keys::SAPDescription);
+    // A radio group: of several flags set, the last in the enum's order wins.
+    for (size_t i = 0; i < placementKeys().size(); ++i) {
+        if (store.readBool(placementKeys()[i]->name, i == 0))
+            o.partsListPlacement = PartsListPlacement(i);
+    }
+    o.maxHistoryItems = qBound(0, store.read(Keys::MaxHistoryItems), kMaxHistoryItemsLimit);
+    o.browser = store.read(Keys::Browser);
+    return o;
+}
+
+void UserOptions::save(SettingsStore &store) const
+{
+    const SettingsStore::Batch batch(store);
+    const auto writeBool = [&store](const BoolKey &key, bool value) {
+        store.writeBool(key.name.toString(), value);
+    };
+    const auto writeText = [&store](const TextKey &key, const QString &value) {
+        store.writeText(key.name.toString(), value);
+    };
+    const auto writeInt = [&store](const IntKey &key, int value) {
+        store.writeInteger(key.name.toString(), value);
+    };
+    writeBool(Keys::OverwriteLanguage, overwriteLanguage);
+    writeInt(Keys::OverwriteLanguageIndex, overwriteLanguageIndex);
+    store.writeInteger(Keys::ProductRange.toString(), productRange);
+    writeBool(Keys::Matchcode, matchcode);
+    writeBool(Keys::LiveIDSearch, liveIdSearch);
+    writeBool(Keys::ForceHTTPS, forceHttps);
+    store.writeBool(Keys::OutdatedProducts.toString(), outdatedProducts);
+    writeBool(Keys::OTRS, otrs);
+    writeBool(Keys::ButtonsWithText, buttonsWithText);
+    writeBool(Keys::StayOnTop, stayOnTop);
+    writeBool(Keys::UseOLS, useOls);
+    writeBool(Keys::ShowSAP, showSap);
+    writeText(Keys::SAPLanguage, sapLanguage);
+    writeText(Keys::WaitUntilReturn, waitUntilReturn);
+    writeText(Keys::SAPDescription, sapDescription);
+    for (size_t i = 0; i < placementKeys().size(); ++i)
+        writeBool(*placementKeys()[i], partsListPlacement == PartsListPlacement(i));
+    writeInt(Keys::MaxHistoryItems, maxHistoryItems);
+    writeInt(Keys::Browser, browser);
+}
