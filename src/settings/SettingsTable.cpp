@@ -105,11 +105,11 @@ QList<Entry> build()
     for (const TextKey &key : {Keys::LastID1, Keys::LastID2, Keys::LastX})
         b.add(key.name.toString(), Type::Text, key.defaultValue.toString(), Moment::Activation);
     b.add(Keys::LastPartNo.name.toString(), Type::Text, Keys::LastPartNo.defaultValue.toString());
-    b.add(u"SAPLanguage"_s, Type::Text, u"DE"_s);
-    b.add(u"WaitUntilReturn"_s, Type::Text, u"3"_s);
-    b.integer(u"MaxHistoryItems"_s, 10);
+    for (const TextKey &key : {Keys::SAPLanguage, Keys::WaitUntilReturn})
+        b.add(key.name.toString(), Type::Text, key.defaultValue.toString());
+    b.integer(Keys::MaxHistoryItems.name.toString(), Keys::MaxHistoryItems.defaultValue);
     b.integer(Keys::Browser.name.toString(), Keys::Browser.defaultValue);
-    b.runDependent(u"SAPDescription"_s, Type::Text);
+    b.add(Keys::SAPDescription.name.toString(), Type::Text, Keys::SAPDescription.defaultValue.toString());
     b.add(u"EditCustNo"_s, Type::Text, QString());
     for (const char16_t *name : {u"OLSUSR", u"OLSPW", u"EPlanUserName", u"EPlanPassword"})
         b.add(QString::fromUtf16(name), Type::Text, QString());
@@ -155,8 +155,8 @@ QList<Entry> build()
     b.flag(Keys::ShowSAP.name.toString(), Keys::ShowSAP.defaultValue);
     b.flag(Keys::OverwriteLanguage.name.toString(), Keys::OverwriteLanguage.defaultValue);
     b.integer(Keys::OverwriteLanguageIndex.name.toString(), Keys::OverwriteLanguageIndex.defaultValue);
-    b.flags({u"PL_TOP", u"PL_BOTTOM", u"PL_LEFT", u"PL_RIGHT", u"PL_NONE"}, false);
-    b.flag(u"PL_INTEGRATED"_s, true);
+    for (const BoolKey &key : {Keys::PL_TOP, Keys::PL_BOTTOM, Keys::PL_LEFT, Keys::PL_RIGHT, Keys::PL_NONE, Keys::PL_INTEGRATED})
+        b.flag(key.name.toString(), key.defaultValue);
     b.carried = true;
     b.flags({u"ClipboardMonitoring", u"ActionOnReturn"}, true);
     b.carried = false;

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -294,6 +295,12 @@ void TestSettingsDialog::mainWindow_appliesEveryOptionAndKeepsThemOverARestart()
     m_startup = std::make_unique<TemporaryStartup>();
     m_startup->environment.environment.insert(u"USERDOMAIN"_s, u"NORIX"_s);
     m_startup->writeSettings("LastPartNo=s:8100554\nProductRange=i:0\n");
+    {
+        // The pass phrases of the log-ins, beside the hosts the test points nowhere.
+        QFile deployment(m_startup->environment.programFolder + u"deployment.ini"_s);
+        QVERIFY(deployment.open(QIODevice::Append));
+        deployment.write("[Secrets]\nOLSUSR=user phrase\nOLSPW=password phrase\n");
+    }
     startWindow();
     Session &s = m_form->session();
     QVERIFY(s.internalMode());
@@ -332,6 +339,8 @@ void TestSettingsDialog::mainWindow_appliesEveryOptionAndKeepsThemOverARestart()
             click(box);
         click("RB_OSP");
         retype("EditSAPLanguage", u"EN"_s);
+        retype("EditUser", u"anna.berg"_s);
+        static_cast<QLineEdit *>(find("EditPass"))->setText(u"pä$$"_s);
         retype("EditWaitUntilReturn", u"5"_s);
         click("PL_LEFT");
         static_cast<QSpinBox *>(find("SpinEditMaxHistoryItems"))->setValue(25);
@@ -357,6 +366,8 @@ void TestSettingsDialog::mainWindow_appliesEveryOptionAndKeepsThemOverARestart()
           &UserOptions::stayOnTop, &UserOptions::showSap, &UserOptions::useOls})
         QCOMPARE(chosen.*flag, !(before.*flag));
     QCOMPARE(chosen.sapLanguage, u"EN"_s);
+    QCOMPARE(chosen.shopUser, u"anna.berg"_s);
+    QCOMPARE(chosen.shopPassword, u"pä$$"_s);
     QCOMPARE(chosen.waitUntilReturn, u"5"_s);
     QCOMPARE(chosen.partsListPlacement, PartsListPlacement::Left);
     QCOMPARE(chosen.maxHistoryItems, 25);
@@ -397,10 +408,11 @@ void TestSettingsDialog::mainWindow_appliesEveryOptionAndKeepsThemOverARestart()
     m_form.reset();
     startWindow();
     const Session &again = m_form->session();
-    // The shop credentials are stored by the save pass in their own encrypted form.
-    expected.shopUser = again.options().shopUser;
-    expected.shopPassword = again.options().shopPassword;
+    // The log-in came back through its encrypted form.
     QCOMPARE(again.options(), expected);
+    SettingsStore stored(m_startup->environment.settingsFile);
+    QVERIFY(stored.open());
+    QVERIFY(!stored.readText(u"OLSUSR").contains(u"anna"_s));
     QCOMPARE(again.productRange(), 2);
     QCOMPARE(again.languageIndex(), newLanguage);
     QCOMPARE(again.linkBases().siteScheme, u"http"_s);
