@@ -11,8 +11,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -40,6 +42,7 @@ private slots:
     void browsersThatCannotStart_areShownDisabledWithAReason();
     void controls_giveBackWhatTheyWereGiven();
     void mainWindow_appliesEveryOptionAndKeepsThemOverARestart();
+    void toolBarMenus_switchTheCaptionsOfAllBars();
 
 private:
     // Check boxes and radio buttons answer on their box and caption only, not on the widget's whole width.
@@ -418,6 +421,36 @@ void TestSettingsDialog::mainWindow_appliesEveryOptionAndKeepsThemOverARestart()
     QCOMPARE(again.linkBases().siteScheme, u"http"_s);
     QVERIFY(m_form->partsListWindow().isWindow());
     QVERIFY(!(m_form->windowFlags() & Qt::WindowStaysOnTopHint));
+}
+
+void TestSettingsDialog::toolBarMenus_switchTheCaptionsOfAllBars()
+{
+    m_dialog.reset();
+    m_startup = std::make_unique<TemporaryStartup>();
+    startWindow();
+    auto *bar = m_form->findChild<FlowToolBar *>(u"ToolBarMain"_s);
+    QToolButton *button = bar->buttonFor(m_form->findChild<QAction *>(u"BtnDataSheet"_s));
+    button->defaultAction()->setIcon(m_form->style()->standardIcon(QStyle::SP_FileIcon));
+    QVERIFY(!m_form->session().options().buttonsWithText);
+    // The bar's own menu: one entry, showing the state.
+    emit bar->customContextMenuRequested(QPoint(5, 5));
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = bar->findChild<QMenu *>()) && menu->isVisible());
+    QAction *entry = menu->actions().value(0);
+    QVERIFY(entry->objectName().startsWith(u"MNUButtonsWithText"_s));
+    QVERIFY(entry->isCheckable() && !entry->isChecked());
+    menu->close();
+    entry->trigger();
+    QVERIFY(m_form->session().options().buttonsWithText);
+    QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    // Every bar's entry follows, and the dialog shows it too.
+    const QList<QAction *> entries = m_form->findChildren<QAction *>(QRegularExpression(u"^MNUButtonsWithText\\d+$"_s));
+    QVERIFY(entries.size() >= 3);
+    for (QAction *other : entries)
+        QVERIFY2(other->isChecked(), qPrintable(other->objectName()));
+    entries.last()->trigger();
+    QVERIFY(!m_form->session().options().buttonsWithText);
+    QVERIFY(!entry->isChecked());
 }
 
 QTEST_MAIN(TestSettingsDialog)

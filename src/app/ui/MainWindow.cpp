@@ -570,6 +570,31 @@ void MainWindow::createDialogs()
     // The copy-all dialog is made when first needed; its choices are read now.
     m_copy->readChoices();
     m_settingsDialog = new SettingsDialog(this);
+    addButtonsWithTextMenus();
+}
+
+void MainWindow::addButtonsWithTextMenus()
+{
+    // Each tool bar's own menu switches the captions of all of them.
+    QList<QWidget *> bars;
+    for (FlowToolBar *bar : findChildren<FlowToolBar *>())
+        bars << bar;
+    for (QToolBar *bar : findChildren<QToolBar *>())
+        bars << bar;
+    for (qsizetype i = 0; i < qMin<qsizetype>(bars.size(), 10); ++i) {
+        QWidget *bar = bars[i];
+        auto *menu = new QMenu(bar);
+        QAction *entry = menu->addAction(QStringLiteral("Buttons with text"));
+        entry->setObjectName(QStringLiteral("MNUButtonsWithText%1").arg(i + 1));
+        entry->setCheckable(true);
+        connect(entry, &QAction::triggered, this, [this](bool checked) {
+            m_session->options().buttonsWithText = checked;
+            applyLanguage(m_session->languageIndex());
+            applyStayOnTopAndButtonCaptions();
+        });
+        bar->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(bar, &QWidget::customContextMenuRequested, menu, [menu, bar](const QPoint &at) { menu->popup(bar->mapToGlobal(at)); });
+    }
 }
 
 void MainWindow::failStartup(const QString &message)
@@ -1635,6 +1660,10 @@ void MainWindow::applyStayOnTopAndButtonCaptions()
     const bool captions = options.buttonsWithText;
     for (FlowToolBar *bar : findChildren<FlowToolBar *>())
         bar->setCaptionsShown(captions);
+    for (int n = 1; n <= 10; ++n) {
+        if (QAction *entry = findChild<QAction *>(QStringLiteral("MNUButtonsWithText%1").arg(n)))
+            entry->setChecked(captions);
+    }
 }
 
 void MainWindow::showSettings()

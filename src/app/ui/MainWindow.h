@@ -189,6 +189,7 @@ private:
     // Shows the settings dialog and applies what it leaves, however it was closed.
     void showSettings();
     void applySettings();
+    void addButtonsWithTextMenus();
     void sizeTopPanel();
     int topSplitterMinimum() const;
     QWidget *buildDetailPanel();
