@@ -5,6 +5,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/ProductTexts.h"
 #include "partslist/PartsLists.h"
+#include "desktop/ActionChoices.h"
 #include "desktop/ClipboardMarks.h"
 #include "desktop/InterfaceTexts.h"
 #include "product/LinkBases.h"
@@ -99,6 +100,8 @@ public:
     StoredCredentials::Values credentials() const;
     void setCredentials(const StoredCredentials::Values &values);
     const SettingsTable::CarriedValues &carriedValues() const { return m_carried; }
+    // The check marks of the clipboard and Return menus.
+    ActionChoices &actionChoices() { return m_actionChoices; }
     // The products shown, oldest first.
     QList<SettingsTable::HistoryEntry> &history() { return m_history; }
     // Description language of the current interface language: 1 ... 25, 98, 99.
@@ -187,5 +190,6 @@ private:
     QString m_eplanUser;
     QString m_eplanPassword;
     SettingsTable::CarriedValues m_carried;
+    ActionChoices m_actionChoices;
     QList<SettingsTable::HistoryEntry> m_history;
 };

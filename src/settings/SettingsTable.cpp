@@ -127,7 +127,7 @@ QList<Entry> build()
     b.carried = false;
     b.integer(Keys::PanelPartsListHeight.name.toString(), Keys::PanelPartsListHeight.defaultValue);
     b.runDependent(Keys::PanelSubTop.name.toString(), Type::Integer);
-    b.carried = true;
+    // The choices of the clipboard and Return menus.
     b.flag(u"MNU_WindowFlash"_s, true);
     b.flags({u"CB_PartNo", u"CB_PartNoType", u"CB_Designation", u"CB_PartNotypeDesignation", u"CB_PartNotypeDesignationPU",
              u"CB_Type", u"CB_TypePartNo", u"CB_TypePartNoDesignation", u"CB_LineDrawing", u"CB_Photo", u"CB_Symbol",
@@ -142,7 +142,6 @@ QList<Entry> build()
              u"RET_LineDrawing", u"RET_Symbol", u"RET_OutlookComplete", u"RET_Complete", u"RET_CompleteTableLine",
              u"RET_WordComplete", u"RET_OutlookTableline"},
             false);
-    b.carried = false;
     // The options of the settings dialog.
     b.flag(Keys::Matchcode.name.toString(), Keys::Matchcode.defaultValue);
     b.flag(Keys::LiveIDSearch.name.toString(), Keys::LiveIDSearch.defaultValue);
@@ -157,9 +156,7 @@ QList<Entry> build()
     b.integer(Keys::OverwriteLanguageIndex.name.toString(), Keys::OverwriteLanguageIndex.defaultValue);
     for (const BoolKey &key : {Keys::PL_TOP, Keys::PL_BOTTOM, Keys::PL_LEFT, Keys::PL_RIGHT, Keys::PL_NONE, Keys::PL_INTEGRATED})
         b.flag(key.name.toString(), key.defaultValue);
-    b.carried = true;
     b.flags({u"ClipboardMonitoring", u"ActionOnReturn"}, true);
-    b.carried = false;
     b.integer(Keys::ZoomFactor.name.toString(), Keys::ZoomFactor.defaultValue);
     for (int n = 0; n < 14; ++n)
         b.integer(numbered(u"ColWidth", n), n < 5 ? Keys::kColumnWidthDefaults[n] : 50);

@@ -2,13 +2,18 @@
 // information goes onto a real X11 clipboard and xclip reads both the text and
 // the HTML back. Runs under Xvfb (see tests/CMakeLists.txt).
 #include "TestSupport.h"
+#include "app/ui/MainWindow.h"
 #include "catalogue/Catalogue.h"
 #include "desktop/ClipboardMarks.h"
 #include "product/CopyFormats.h"
 #include "product/ui/CopyActions.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -21,8 +26,11 @@ class TestClipboardX11 : public QObject
 private slots:
     void initTestCase();
     void textAndHtmlReachAnotherProgram();
+    void monitor_findsWhatAnotherProgramCopies();
 
 private:
+    // Another program copies: xclip takes the clipboard with this text.
+    static bool copyElsewhere(const QByteArray &text);
     // Runs xclip while this program keeps serving its clipboard.
     QByteArray readBack(const QString &target);
 };
@@ -90,6 +98,69 @@ void TestClipboardX11::textAndHtmlReachAnotherProgram()
     QVERIFY2(html.contains(QString::fromUtf8(buffers.html)), qPrintable(html));
     QVERIFY(html.contains(u"double-acting – Ø10"_s));
     QVERIFY(html.contains(u"cat/xqvr/data/PIC/399AF2F838A560D1E67B44E035BB71D8.jpg"_s));
+}
+
+bool TestClipboardX11::copyElsewhere(const QByteArray &text)
+{
+    QProcess xclip;
+    xclip.start(u"xclip"_s, {u"-i"_s, u"-selection"_s, u"clipboard"_s});
+    xclip.write(text);
+    xclip.closeWriteChannel();
+    // xclip leaves a child serving the clipboard and ends.
+    return QTest::qWaitFor([&xclip] { return xclip.state() == QProcess::NotRunning; }, 10000) && xclip.exitCode() == 0;
+}
+
+void TestClipboardX11::monitor_findsWhatAnotherProgramCopies()
+{
+    TestSupport::TemporaryStartup startup;
+    startup.writeSettings("ProductRange=i:2\nLastPartNo=s:1234\nCB_PartNo=s:1\n");
+    TestSupport::RecordingLauncher launcher;
+    MainWindow form(startup.environment, launcher);
+    QSignalSpy completed(&form, &MainWindow::firstActivationCompleted);
+    form.show();
+    QVERIFY(completed.wait(10000));
+
+    // A part number with a leading zero: found without it, and put back for the other program.
+    QVERIFY(copyElsewhere("0536256"));
+    QTRY_COMPARE_WITH_TIMEOUT(form.shownPartNo(), u"536256"_s, 5000);
+    QVERIFY(form.windowTitle().contains(u"KRNU-10-25-P-A"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readBack(u"UTF8_STRING"_s)), u"536256"_s, 5000);
+    // Its own copy started no second search: the field typed into afterwards stays.
+    auto *field = form.findChild<QLineEdit *>(u"EditID1"_s);
+    field->setText(u"typed"_s);
+    QTest::qWait(200);
+    QCOMPARE(field->text(), u"typed"_s);
+
+    // A spreadsheet cell with its column label, after the tick.
+    QTest::qWait(1100);
+    QVERIFY(copyElsewhere("Nr.\t1234\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(form.shownPartNo(), u"1234"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readBack(u"UTF8_STRING"_s)), u"1234"_s, 5000);
+
+    // From another program's copy to the product shown, without web lookups.
+    QList<qint64> withStart;
+    QList<qint64> fromNotice;
+    QElapsedTimer clock;
+    qint64 noticed = -1;
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [&] {
+        if (noticed < 0)
+            noticed = clock.nsecsElapsed();
+    });
+    for (int n = 0; n < 50; ++n) {
+        const QString partNo = n % 2 ? u"1234"_s : u"536256"_s;
+        noticed = -1;
+        clock.start();
+        QVERIFY(copyElsewhere(partNo.toLatin1()));
+        QTRY_COMPARE_WITH_TIMEOUT(form.shownPartNo(), partNo, 5000);
+        const qint64 shown = clock.nsecsElapsed();
+        withStart << shown / 1000;
+        fromNotice << (shown - noticed) / 1000;
+    }
+    std::sort(withStart.begin(), withStart.end());
+    std::sort(fromNotice.begin(), fromNotice.end());
+    qInfo("another program's copy to product shown, median of 50: %.1f ms from the clipboard's notice, "
+          "%.1f ms with xclip's own start", double(fromNotice[25]) / 1000.0, double(withStart[25]) / 1000.0);
+    form.close();
 }
 
 QTEST_MAIN(TestClipboardX11)

@@ -4,6 +4,9 @@
 #include "desktop/TextLines.h"
 #include "desktop/platform/Launcher.h"
 #include "desktop/platform/TerminationSignals.h"
+#include "desktop/ClipboardText.h"
+#include "desktop/ui/ActionMenus.h"
+#include "desktop/ui/ClipboardMonitor.h"
 #include "desktop/ui/TextBinder.h"
 #include "packages/Packages.h"
 #include "partslist/LineBuilder.h"
@@ -338,6 +341,9 @@ QWidget *MainWindow::buildBottomPanel()
                                        style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
     connect(settings, &QToolButton::clicked, this, &MainWindow::showSettings);
     layout->addWidget(settings);
+    m_actionMenus = new ActionMenus(m_session->actionChoices(), this);
+    layout->addWidget(m_actionMenus->clipboardButton());
+    layout->addWidget(m_actionMenus->returnButton());
     QToolButton *feedback = toolButton("ButtonFeedback", QStringLiteral("Feedback"), m_panelBottom);
     feedback->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(feedback);
@@ -559,6 +565,7 @@ void MainWindow::formCreate()
     s.updateLanguageDependents();
     if (const QStringList problems = s.readStoredValues(); !problems.isEmpty())
         QTimer::singleShot(0, this, [this, problems] { showNotice(problems.join(u'\n')); });
+    m_actionMenus->refresh();
     detectExternalTools();
     restoreLayout();
     applyLanguage(s.languageIndex());
@@ -1641,6 +1648,7 @@ void MainWindow::formActivate()
     centreFocusedRow();
 
     QApplication::restoreOverrideCursor();
+    startClipboardMonitoring();
     emit firstActivationCompleted();
 
     if (!s.switches().screenshotFile.isEmpty())
@@ -1802,6 +1810,7 @@ void MainWindow::saveAll()
     for (int column = 0; column < ResultList::ColumnCount; ++column)
         writeInt(Keys::numbered(Keys::ColPosPrefix, column), m_productList->header()->visualIndex(column));
     carried.write(settings, 3);
+    m_session->actionChoices().write(settings);
     // The choice as read, not whether the product shown last has a second line.
     settings.writeBool(Keys::TopPanelExpanded.name.toString(), m_topPanelExpanded);
     writeText(Keys::LastID1.name, m_editId1->text());
@@ -1864,4 +1873,145 @@ void MainWindow::endOnTerminationRequests()
         m_endRequested = true;
         close();
     });
+}
+
+// --- clipboard and Return ---------------------------------------------------
+
+void MainWindow::startClipboardMonitoring()
+{
+    Session &s = *m_session;
+    m_armActions = new QTimer(this);
+    m_armActions->setObjectName(QStringLiteral("TimerTriggerClipboard"));
+    m_armActions->setInterval(1000);
+    connect(m_armActions, &QTimer::timeout, this, [this] { m_actionsArmed = true; });
+    m_clipboardMonitor = new ClipboardMonitor(s.clipboardMarks(), [&s] { return s.actionChoices().monitoring(); }, this);
+    connect(m_clipboardMonitor, &ClipboardMonitor::textCopied, this, &MainWindow::clipboardTextCopied);
+    connect(m_search, &SearchController::returnPressed, this, &MainWindow::runReturnActions);
+}
+
+void MainWindow::clipboardTextCopied(const QString &text)
+{
+    QApplication::alert(this, -1); // a flash still going belongs to the copy before
+    const QString searchText = ClipboardText::searchText(text);
+    if (searchText.isEmpty())
+        return;
+    // The customer's own numbers first, in their order.
+    if (const UserData::SearchKeyFile *keys = m_customerKeys->isVisible() ? m_customerKeys->keys() : nullptr) {
+        for (int index = 0; index < int(keys->entries.size()); ++index) {
+            const UserData::SearchKey &key = keys->entries[size_t(index)];
+            QString bare = key.key;
+            bare.removeIf([](QChar c) { return c.isSpace(); });
+            if (bare != searchText)
+                continue;
+            const QString code = key.fields[1].isEmpty() ? key.key : key.fields[1];
+            m_editId1->setText(code);
+            if (!key.fields[2].isEmpty())
+                m_editId2->setText(key.fields[2]);
+            if (const ProductRecord *known = m_session->resultList().findProductRecord(key.partNo());
+                known && known->isVariableLength())
+                m_editX->setText(QueryText::extractLength(known->typeCode, key.fields[1]).value_or(QString()));
+            if (m_search->selectProduct(code, true, true)) {
+                m_customerKeys->showEntry(index);
+                return clipboardFound(true);
+            }
+        }
+    }
+    m_search->searchCopiedText(searchText, ClipboardText::withoutLabel(text), [this](SearchController::ClipboardHit hit) {
+        if (hit == SearchController::ClipboardHit::None)
+            return;
+        clipboardFound(hit == SearchController::ClipboardHit::Local || hit == SearchController::ClipboardHit::IdCode);
+    });
+}
+
+void MainWindow::clipboardFound(bool fromList)
+{
+    Session &s = *m_session;
+    if (fromList) {
+        // The product came from the list, not from an order number: the app button has nothing to offer.
+        m_view.appButtonImage = -1;
+        m_view.appButtonCaption.clear();
+        m_view.linkInput.appCode.clear();
+    }
+    const ActionChoices &choices = s.actionChoices();
+    if (choices.isOn(u"MNU_WindowFlash"))
+        QApplication::alert(this, 5000);
+    m_productList->setFocus();
+    m_search->leaveMultiSelection();
+    showProductDetails(false);
+    if (!m_actionsArmed)
+        return;
+    m_actionsArmed = false;
+    m_armActions->start();
+    if (!choices.clipboardCopy().isEmpty())
+        s.clipboardMarks().ignoreNextChange = true;
+    for (const QString &name : choices.clipboardFollowUps())
+        runAction(name);
+}
+
+void MainWindow::runReturnActions()
+{
+    const ActionChoices &choices = m_session->actionChoices();
+    if (!choices.returnEnabled() || m_productTree->hasFocus())
+        return;
+    // A parts list being worked on keeps its Return.
+    const QWidget *focused = QApplication::focusWidget();
+    if (focused && (focused == m_partsListWindow || m_partsListWindow->isAncestorOf(focused)))
+        return;
+    for (const QString &name : choices.returnActions())
+        runAction(name);
+}
+
+void MainWindow::runAction(const QString &name)
+{
+    static const QHash<QString, QString> kEntries{
+        {QStringLiteral("CB_PartNo"), QStringLiteral("CopyPartNoToClipboard")},
+        {QStringLiteral("RET_PartNo"), QStringLiteral("CopyPartNoToClipboard")},
+        {QStringLiteral("CB_PartNoType"), QStringLiteral("CopyPartNoandTypeToClipboard")},
+        {QStringLiteral("RET_PartNoType"), QStringLiteral("CopyPartNoandTypeToClipboard")},
+        {QStringLiteral("CB_PartNotypeDesignation"), QStringLiteral("CopyPartNoandTypeAndRestToClipboard")},
+        {QStringLiteral("RET_PartNoTypeDes"), QStringLiteral("CopyPartNoandTypeAndRestToClipboard")},
+        {QStringLiteral("CB_PartNoTypeDesignationPU"), QStringLiteral("CopyPartNoAndTypeAndRestAndPUToClipboard")},
+        {QStringLiteral("RET_PartNoTypeDesPU"), QStringLiteral("CopyPartNoAndTypeAndRestAndPUToClipboard")},
+        {QStringLiteral("CB_Designation"), QStringLiteral("CopyDescriptionToClipboard")},
+        {QStringLiteral("RET_Des"), QStringLiteral("CopyDescriptionToClipboard")},
+        {QStringLiteral("CB_Type"), QStringLiteral("CopyTypeCodeToClipboard")},
+        {QStringLiteral("RET_Type"), QStringLiteral("CopyTypeCodeToClipboard")},
+        {QStringLiteral("CB_TypePartNo"), QStringLiteral("CopyTypeAndPartNoToClipboard")},
+        {QStringLiteral("CB_TypePartNoDesignation"), QStringLiteral("CopyTypeAndPartNoAndRestToClipboard")},
+        {QStringLiteral("CB_LineDrawing"), QStringLiteral("CopyDrawing")},
+        {QStringLiteral("RET_LineDrawing"), QStringLiteral("CopyDrawing")},
+        {QStringLiteral("CB_Photo"), QStringLiteral("CopyPhoto")},
+        {QStringLiteral("RET_Photo"), QStringLiteral("CopyPhoto")},
+        {QStringLiteral("CB_Symbol"), QStringLiteral("CopySymbol")},
+        {QStringLiteral("RET_Symbol"), QStringLiteral("CopySymbol")},
+        {QStringLiteral("CB_FullProductinformationTableLine"), QStringLiteral("CopyTableLine")},
+        {QStringLiteral("RET_CompleteTableline"), QStringLiteral("CopyTableLine")},
+        {QStringLiteral("PR_Outlookmailtableline"), QStringLiteral("CopyOutlookTableLine")},
+        {QStringLiteral("RET_OutlookTableLine"), QStringLiteral("CopyOutlookTableLine")},
+        {QStringLiteral("PR_Outlookfullinfo"), QStringLiteral("OutlookCopyAll")},
+        {QStringLiteral("RET_OutlookComplete"), QStringLiteral("OutlookCopyAll")},
+        {QStringLiteral("DO_Documentation"), QStringLiteral("BtnDocumentation")},
+        {QStringLiteral("RET_PDF"), QStringLiteral("BtnDocumentation")},
+        {QStringLiteral("DO_Datasheet"), QStringLiteral("BtnDataSheet")},
+        {QStringLiteral("RET_Datasheet"), QStringLiteral("BtnDataSheet")},
+        {QStringLiteral("DO_Spareparts"), QStringLiteral("BtnSpareParts")},
+        {QStringLiteral("RET_SPC"), QStringLiteral("BtnSpareParts")},
+        {QStringLiteral("DO_Accessories"), QStringLiteral("BtnAccessories")},
+        {QStringLiteral("RET_Accessories"), QStringLiteral("BtnAccessories")},
+        {QStringLiteral("RET_UserManual"), QStringLiteral("BtnUserManual")},
+        {QStringLiteral("RET_CAD"), QStringLiteral("BtnCAD")},
+        {QStringLiteral("AT_OnlineBasket"), QStringLiteral("BtnAdd2Basket")},
+        {QStringLiteral("RET_Add2Basket"), QStringLiteral("BtnAdd2Basket")},
+    };
+    if (name == u"CB_FullProductinformation" || name == u"RET_Complete")
+        return m_copy->copyFullInformation();
+    if (name == u"PR_Worddocument" || name == u"RET_WordComplete")
+        return m_copy->documentFullInformation();
+    if (name == u"AT_Partslist" || name == u"RET_PL")
+        return addSelectedResults(m_session->partsLists().currentNumber());
+    if (name == u"RET_Search")
+        return m_search->runSearch();
+    // An entry whose feature this installation lacks, or that comes later, does nothing.
+    if (QAction *entry = findChild<QAction *>(kEntries.value(name)); entry && entry->isEnabled())
+        entry->trigger();
 }

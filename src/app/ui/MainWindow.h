@@ -15,6 +15,8 @@ class DetailPanel;
 class FlowToolBar;
 class Launcher;
 class LinkLabel;
+class ActionMenus;
+class ClipboardMonitor;
 class ColourLegend;
 class PartsListWindow;
 class CustomerKeyPanel;
@@ -189,6 +191,13 @@ private:
     // Shows the settings dialog and applies what it leaves, however it was closed.
     void showSettings();
     void applySettings();
+    // Another program's copy: find its product, then run the chosen follow-ups.
+    void startClipboardMonitoring();
+    void clipboardTextCopied(const QString &text);
+    void clipboardFound(bool fromList);
+    void runReturnActions();
+    // One follow-up of a clipboard hit or of Return, by its menu item's name.
+    void runAction(const QString &name);
     void addButtonsWithTextMenus();
     void sizeTopPanel();
     int topSplitterMinimum() const;
@@ -252,6 +261,10 @@ private:
     CustomerKeyPanel *m_customerKeys = nullptr;
     std::optional<CustomerChoice> m_customerChoice; // while a chosen customer entry is being shown
     ColourLegend *m_colourLegend = nullptr;
+    ActionMenus *m_actionMenus = nullptr;
+    ClipboardMonitor *m_clipboardMonitor = nullptr;
+    QTimer *m_armActions = nullptr; // one set of follow-ups per tick at most
+    bool m_actionsArmed = true;
     bool m_endRequested = false; // by the desktop: nobody is there to answer a question
     QPointer<PartsListWindow> m_partsListWindow; // goes with the central widget when a start fails
     bool m_topPanelExpanded = false; // the second search line's room, as the settings keep it

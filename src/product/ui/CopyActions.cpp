@@ -269,6 +269,16 @@ void CopyActions::deliverTable(QList<CopyFormats::TableRow> rows, Destination de
     deliver(CopyFormats::productTable(rows, m_choices, m_hooks.tableContext()), destination, {});
 }
 
+void CopyActions::copyFullInformation()
+{
+    deliverFullInformation(Destination::Clipboard);
+}
+
+void CopyActions::documentFullInformation()
+{
+    deliverFullInformation(Destination::Document);
+}
+
 void CopyActions::copyAll()
 {
     const QList<CopyFormats::TableRow> rows = m_hooks.selectedRows();

@@ -54,6 +54,9 @@ public:
     void copyTableLine();
     void outlookTableLine();
     void outlookCopyAll();
+    // The shown product's complete information without asking: to the clipboard, or as a document.
+    void copyFullInformation();
+    void documentFullInformation();
 
     // The copy menu a click on a label opens; null for other labels.
     QMenu *labelMenu(const QString &labelName) const { return m_labelMenus.value(labelName); }

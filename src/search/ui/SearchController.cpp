@@ -7,6 +7,7 @@
 #include "search/MultiSelection.h"
 #include "search/OnlineLookups.h"
 #include "search/QueryText.h"
+#include "catalogue/ProductRecord.h"
 #include "widgets/FlowToolBar.h"
 
 #include <QHeaderView>
@@ -132,6 +133,10 @@ bool SearchController::eventFilter(QObject *watched, QEvent *event)
             m_widgets.edit1->selectAll();
             return true;
         }
+        if (!press && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+            emit returnPressed();
+            return true;
+        }
         // Typing into the list starts a new search.
         const QString text = key->text();
         if (press && text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() <= 126
@@ -199,6 +204,8 @@ void SearchController::searchFieldKeyRelease(int key)
     case Qt::Key_Enter:
         if (m_searchOnEnterPending)
             runSearch();
+        else
+            emit returnPressed();
         return;
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -344,6 +351,51 @@ void SearchController::lookUpOrderNumber(const QString &query)
         emit orderNumberFound(query, partNo);
         m_widgets.edit1->setText(partNo);
     });
+}
+
+void SearchController::searchCopiedText(const QString &searchText, const QString &lines,
+                                        std::function<void(ClipboardHit)> done)
+{
+    // A newer copy drops the answers awaited for an older one: one lookup in flight at most.
+    dropPendingLookups();
+    const QString text = trimLeadingZeros(searchText);
+    if (selectProduct(text, true, false))
+        return done(ClipboardHit::Local);
+    const auto afterIdCode = [this, text, done] {
+        if (QueryText::isProductKey(text)) {
+            m_widgets.edit1->setText(text);
+            m_widgets.edit2->hide();
+            lookUpProductKey(text);
+            return done(ClipboardHit::ProductKey);
+        }
+        if (!QueryText::isOrderNumber(text))
+            return done(ClipboardHit::None);
+        emit lookupBusy(true);
+        lookups().orderNumber(text, [this, text, done](const QString &partNo) {
+            if (partNo.isEmpty())
+                return done(ClipboardHit::None);
+            emit orderNumberFound(text, partNo);
+            m_widgets.edit1->setText(partNo);
+            selectProduct(partNo, false, false);
+            emit showProductDetails(false);
+            done(ClipboardHit::OrderNumber);
+        });
+    };
+    const ResourceTable &startCodes = m_session.catalogue().table(Catalogue::Table::LBStartIDCode);
+    if (!IdentificationCodes::mayLookUp(lines, startCodes, m_session.onlineAtStart()))
+        return afterIdCode();
+    emit lookupBusy(true);
+    lookups().idCode(
+        lines, QString(), [this](const QString &partNo) { return selectProduct(partNo, true, false); },
+        [this, done, afterIdCode](const OnlineLookups::IdCodeResult &result) {
+            if (!result.selected)
+                return afterIdCode();
+            m_widgets.edit1->setText(result.editId1);
+            m_widgets.edit2->setText(result.editId2);
+            m_widgets.editX->setText(result.editX);
+            emit searchFieldsAnswered();
+            done(ClipboardHit::IdCode);
+        });
 }
 
 void SearchController::lookUpIdentificationCode(const QString &code, std::function<void()> after)

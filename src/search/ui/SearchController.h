@@ -63,6 +63,10 @@ public:
     void dropPendingLookups();
     // Selects the first row the key names; true when a row was selected.
     bool selectProduct(const QString &key, bool fromOutside, bool keepEdit);
+    // Another program's copy: the search text, then the copy's lines as an identification code, then a
+    // product key or an order number online. `done` says whether a product was found, perhaps later.
+    enum class ClipboardHit { None, Local, IdCode, ProductKey, OrderNumber };
+    void searchCopiedText(const QString &searchText, const QString &lines, std::function<void(ClipboardHit)> done);
     // The selection in the list changed through the user.
     void productListClick();
     // Hides the multi-selection panel whatever is selected (a language change does).
@@ -74,6 +78,8 @@ public:
     void clearSearchOnEnter() { m_searchOnEnterPending = false; }
 
 signals:
+    // Return in a search field or the list that no waiting search takes.
+    void returnPressed();
     // The focused row should be shown in the detail view.
     void showProductDetails(bool keepEdit);
     // A key was released in the length field.

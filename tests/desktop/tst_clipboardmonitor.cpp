@@ -1,0 +1,189 @@
+#include "TestSupport.h"
+#include "app/ui/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+using namespace Qt::StringLiterals;
+using TestSupport::RecordingLauncher;
+using TestSupport::TemporaryStartup;
+
+class TestClipboardMonitor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void copies_selectTheirProduct_data();
+    void copies_selectTheirProduct();
+    void copyBack_isNotSearchedAgainAndWaitsForTheTick();
+    void ignored_whenOffConcealedModalOrTooLong();
+    void returnActions_runInTheListAndStopWithTheirButton();
+    void menus_keepTheirMarksOverARestart();
+
+private:
+    void start(const QByteArray &settings = "ProductRange=i:2\nLastPartNo=s:1234\n");
+    // Another program's copy, and the wait the monitor allows it.
+    void copy(const QString &text, const QByteArray &concealed = {});
+    QString shown() const { return m_form->shownPartNo(); }
+
+    std::unique_ptr<TemporaryStartup> m_startup;
+    RecordingLauncher m_launcher;
+    std::unique_ptr<MainWindow> m_form;
+};
+
+void TestClipboardMonitor::init()
+{
+    m_startup = std::make_unique<TemporaryStartup>();
+}
+
+void TestClipboardMonitor::cleanup()
+{
+    m_form.reset();
+    m_startup.reset();
+}
+
+void TestClipboardMonitor::start(const QByteArray &settings)
+{
+    m_startup->writeSettings(settings);
+    m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
+    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
+    m_form->show();
+    QVERIFY(completed.wait(5000));
+}
+
+void TestClipboardMonitor::copy(const QString &text, const QByteArray &concealed)
+{
+    auto *data = new QMimeData;
+    data->setText(text);
+    if (!concealed.isEmpty())
+        data->setData(u"x-kde-passwordManagerHint"_s, concealed);
+    QGuiApplication::clipboard()->setMimeData(data);
+    QTest::qWait(40);
+}
+
+void TestClipboardMonitor::copies_selectTheirProduct_data()
+{
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("partNo");
+    QTest::newRow("leading zero") << u"0536256"_s << u"536256"_s;
+    QTest::newRow("label and TAB from a spreadsheet") << u"No\t536256\r\n"_s << u"536256"_s;
+    QTest::newRow("type code in brackets") << u" (KRNU-10-25-P-A) "_s << u"536256"_s;
+}
+
+void TestClipboardMonitor::copies_selectTheirProduct()
+{
+    QFETCH(QString, copied);
+    QFETCH(QString, partNo);
+    start();
+    QCOMPARE(shown(), u"1234"_s);
+    copy(copied);
+    QTRY_COMPARE(shown(), partNo);
+    QVERIFY(m_form->windowTitle().contains(partNo) || m_form->windowTitle().contains(u"KRNU"_s));
+    QVERIFY(m_form->findChild<QTreeView *>(u"ProductList"_s)->hasFocus() || !m_form->isActiveWindow());
+}
+
+void TestClipboardMonitor::copyBack_isNotSearchedAgainAndWaitsForTheTick()
+{
+    start("ProductRange=i:2\nLastPartNo=s:1234\nCB_Type=s:1\n");
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    copy(u"536256"_s);
+    QTRY_COMPARE(shown(), u"536256"_s);
+    // The type code went back; the program's own copy is no search of its own.
+    QCOMPARE(clipboard->text().trimmed(), u"KRNU-10-25-P-A"_s);
+    m_form->findChild<QLineEdit *>(u"EditID1"_s)->setText(u"1234"_s);
+    QTest::qWait(60);
+    // A second hit before the tick: selected, nothing copied back.
+    copy(u"1234"_s);
+    QTRY_COMPARE(shown(), u"1234"_s);
+    QCOMPARE(clipboard->text(), u"1234"_s);
+    // After the tick the follow-ups run again.
+    QTest::qWait(1100);
+    copy(u"536256"_s);
+    QTRY_COMPARE(clipboard->text().trimmed(), u"KRNU-10-25-P-A"_s);
+}
+
+void TestClipboardMonitor::ignored_whenOffConcealedModalOrTooLong()
+{
+    start();
+    copy(u"536256"_s, "secret");
+    QCOMPARE(shown(), u"1234"_s);
+    copy(u"536256"_s + QString(400, u' '));
+    QCOMPARE(shown(), u"1234"_s);
+    {
+        QDialog modal(m_form.get());
+        modal.setModal(true);
+        modal.show();
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        copy(u"536256"_s);
+        QCOMPARE(shown(), u"1234"_s);
+    }
+    // Monitoring switched off by its button; on again, copies count again.
+    auto *button = m_form->findChild<QToolButton *>(u"BtnClipBrdMonitoring"_s);
+    QVERIFY(button->isChecked());
+    button->click();
+    QVERIFY(!button->isChecked());
+    QVERIFY(!m_form->findChild<QAction *>(u"ClipboardMonitoringOnOff"_s)->isChecked());
+    copy(u"536256"_s);
+    QCOMPARE(shown(), u"1234"_s);
+    button->click();
+    copy(u"0536256"_s);
+    QTRY_COMPARE(shown(), u"536256"_s);
+}
+
+void TestClipboardMonitor::returnActions_runInTheListAndStopWithTheirButton()
+{
+    start("ProductRange=i:2\nLastPartNo=s:536256\nRET_PartNo=s:1\n");
+    QGuiApplication::clipboard()->clear();
+    auto *list = m_form->findChild<QTreeView *>(u"ProductList"_s);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), u"536256"_s);
+    // Switched off by the button, Return does nothing.
+    m_form->findChild<QToolButton *>(u"ButtonActionOnReturn"_s)->click();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+}
+
+void TestClipboardMonitor::menus_keepTheirMarksOverARestart()
+{
+    start();
+    const auto item = [this](const char *name) { return m_form->findChild<QAction *>(QString::fromLatin1(name)); };
+    const auto groupMark = [this](const char *name) {
+        return m_form->findChild<QMenu *>(QString::fromLatin1(name))->menuAction()->isChecked();
+    };
+    QVERIFY(item("CB_DoNothing")->isChecked());
+    QVERIFY(!groupMark("CB_Copybacktoclipboard"));
+    item("CB_Symbol")->trigger();
+    item("CB_Photo")->trigger();
+    item("DO_Datasheet")->trigger();
+    item("MNU_WindowFlash")->trigger();
+    item("RET_Search")->trigger();
+    item("RET_Symbol")->trigger();
+    QVERIFY(item("CB_Photo")->isChecked() && !item("CB_Symbol")->isChecked() && !item("CB_DoNothing")->isChecked());
+    QVERIFY(groupMark("CB_Copybacktoclipboard") && groupMark("DO_DirectlyOpen") && !groupMark("AT_Addto"));
+    QVERIFY(groupMark("RET_CopyToClip"));
+    m_form->close();
+    m_form.reset();
+    m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
+    for (const char *name : {"CB_Photo", "DO_Datasheet", "RET_Symbol"})
+        QVERIFY2(item(name)->isChecked(), name);
+    for (const char *name : {"CB_Symbol", "MNU_WindowFlash", "RET_Search", "RET_NoAction"})
+        QVERIFY2(!item(name)->isChecked(), name);
+    QVERIFY(groupMark("DO_DirectlyOpen"));
+}
+
+QTEST_MAIN(TestClipboardMonitor)
+#include "tst_clipboardmonitor.moc"

@@ -1,0 +1,138 @@
+#include "desktop/ActionChoices.h"
+#include "desktop/ClipboardText.h"
+#include "settings/SettingsStore.h"
+
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+class TestClipboardText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void searchText_data();
+    void searchText();
+    void acceptable_textOfASensibleLengthOnly();
+    void concealed_passwordManagersCopies();
+    void choices_radioGroupsAndMarks();
+    void choices_storedAndOrdered();
+};
+
+void TestClipboardText::searchText_data()
+{
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("part number") << u"08100554"_s << u"08100554"_s << u"08100554"_s;
+    QTest::newRow("spreadsheet label") << u"No.\t8100554\r\n"_s << u"8100554"_s << u"8100554\r\n"_s;
+    QTest::newRow("tab at position 6 stays") << u"ABCDEF\tX"_s << u"ABCDEFX"_s << u"ABCDEF\tX"_s;
+    QTest::newRow("tab first") << u"\tKGTZ-GF"_s << u"KGTZ-GF"_s << u"KGTZ-GF"_s;
+    QTest::newRow("spaces and brackets") << u" DSNU (25) -100 "_s << u"DSNU25-100"_s << u" DSNU (25) -100 "_s;
+    QTest::newRow("two lines") << u"8043\n06P03-2\n"_s << u"804306P03-2"_s << u"8043\n06P03-2\n"_s;
+    QTest::newRow("outside ASCII") << u"Ø10 – KGTZ\u00a0GF"_s << u"10KGTZGF"_s << u"10  KGTZGF"_s;
+    QTest::newRow("only blanks") << u" \t\r\n"_s << QString() << u"\r\n"_s;
+}
+
+void TestClipboardText::searchText()
+{
+    QFETCH(QString, copied);
+    QFETCH(QString, search);
+    QFETCH(QString, lines);
+    QCOMPARE(ClipboardText::searchText(copied), search);
+    QCOMPARE(ClipboardText::withoutLabel(copied), lines);
+}
+
+void TestClipboardText::acceptable_textOfASensibleLengthOnly()
+{
+    const auto text = [](const QString &content) {
+        QMimeData data;
+        data.setText(content);
+        return ClipboardText::acceptable(data);
+    };
+    // UTF-16 with its end: one character is 4 bytes, 399 are 800.
+    QVERIFY(!text(QString()));
+    QVERIFY(text(u"1"_s));
+    QVERIFY(text(QString(398, u'7')));
+    QVERIFY(!text(QString(399, u'7')));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(u"/tmp/list.ZL+"_s)});
+    files.setText(u"/tmp/list.ZL+"_s);
+    QVERIFY(!ClipboardText::acceptable(files));
+    QMimeData picture;
+    picture.setImageData(QImage(4, 4, QImage::Format_RGB32));
+    picture.setText(u"1234"_s);
+    QVERIFY(!ClipboardText::acceptable(picture));
+}
+
+void TestClipboardText::concealed_passwordManagersCopies()
+{
+    QMimeData data;
+    data.setText(u"8100554"_s);
+    QVERIFY(!ClipboardText::concealed(data));
+    data.setData(u"x-kde-passwordManagerHint"_s, "secret");
+    QVERIFY(ClipboardText::concealed(data));
+    data.setData(u"x-kde-passwordManagerHint"_s, "other");
+    QVERIFY(!ClipboardText::concealed(data));
+}
+
+void TestClipboardText::choices_radioGroupsAndMarks()
+{
+    ActionChoices choices;
+    QVERIFY(choices.monitoring());
+    QVERIFY(choices.returnEnabled());
+    QVERIFY(choices.isOn(u"CB_DoNothing"));
+    QCOMPARE(choices.returnActions(), QStringList{u"RET_Search"_s});
+    QVERIFY(!choices.groupMarked(ActionChoices::Group::CopyBack));
+    // One copy at a time; switching it off leaves "no action".
+    choices.set(u"CB_PartNo", true);
+    choices.set(u"CB_Type", true);
+    QCOMPARE(choices.clipboardCopy(), u"CB_Type"_s);
+    QVERIFY(!choices.isOn(u"CB_PartNo") && !choices.isOn(u"CB_DoNothing"));
+    QVERIFY(choices.groupMarked(ActionChoices::Group::CopyBack));
+    choices.set(u"CB_Type", false);
+    QVERIFY(choices.isOn(u"CB_DoNothing"));
+    QVERIFY(!choices.groupMarked(ActionChoices::Group::CopyBack));
+    // Independent items mark their group.
+    QVERIFY(!choices.groupMarked(ActionChoices::Group::AddTo));
+    choices.set(u"AT_Partslist", true);
+    QVERIFY(choices.groupMarked(ActionChoices::Group::AddTo));
+    QVERIFY(!choices.groupMarked(ActionChoices::Group::DirectlyOpen));
+}
+
+void TestClipboardText::choices_storedAndOrdered()
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(u"s.ini"_s));
+    // Two copies stored (a hand-edited file): the first of the menu wins.
+    store.writeText(u"cb_type"_s, u"1"_s);
+    store.writeText(u"CB_PartNo"_s, u"1"_s);
+    store.writeText(u"ClipboardMonitoring"_s, u"0"_s);
+    store.writeText(u"DO_LocalCAD"_s, u"1"_s);
+    store.writeText(u"AT_PartsList"_s, u"1"_s);
+    store.writeText(u"DO_Documentation"_s, u"1"_s);
+    store.writeText(u"RET_CompleteTableLine"_s, u"1"_s);
+    const ActionChoices read = ActionChoices::read(store);
+    QVERIFY(!read.monitoring());
+    QCOMPARE(read.clipboardCopy(), u"CB_PartNo"_s);
+    // The follow-ups run in their fixed order, not the menu's.
+    QCOMPARE(read.clipboardFollowUps(),
+             QStringList({u"CB_PartNo"_s, u"DO_Documentation"_s, u"AT_Partslist"_s, u"DO_LocalCAD"_s}));
+    QCOMPARE(read.returnActions(), QStringList({u"RET_Search"_s, u"RET_CompleteTableline"_s}));
+
+    SettingsStore again(dir.filePath(u"t.ini"_s));
+    read.write(again);
+    QCOMPARE(again.readText(u"CB_Type"), u"0"_s);
+    QCOMPARE(again.readText(u"CB_PartNo"), u"1"_s);
+    QVERIFY(!again.contains(u"CB_DoNothing"));
+    const ActionChoices back = ActionChoices::read(again);
+    for (const ActionChoices::Item &item : ActionChoices::items())
+        QCOMPARE(back.isOn(item.name), read.isOn(item.name));
+}
+
+QTEST_GUILESS_MAIN(TestClipboardText)
+#include "tst_clipboardtext.moc"
