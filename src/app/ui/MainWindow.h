@@ -13,6 +13,7 @@
 class CopyActions;
 class DetailPanel;
 class FlowToolBar;
+class HistoryMenu;
 class Launcher;
 class LinkLabel;
 class ColourLegend;
@@ -135,7 +136,7 @@ private:
     void createDialogs();
     void showLocaleInSettingsDialog() {}
     void detectExternalTools() {}
-    void createHistoryMenu() {}
+    void createHistoryMenu();
     void freeDialogs() {}
 
     // First-activation steps that belong to other parts of the program.
@@ -257,4 +258,5 @@ private:
     bool m_topPanelExpanded = false; // the second search line's room, as the settings keep it
     SearchController *m_search = nullptr;
     SettingsDialog *m_settingsDialog = nullptr;
+    HistoryMenu *m_history = nullptr;
 };
