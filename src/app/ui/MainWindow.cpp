@@ -15,6 +15,7 @@
 #include "product/PictureLoader.h"
 #include "product/ui/CopyActions.h"
 #include "product/ui/DetailPanel.h"
+#include "product/ui/HistoryMenu.h"
 #include "product/ui/PicturePanels.h"
 #include "product/ui/ProductActions.h"
 #include "product/ui/QuickStartButtons.h"
@@ -570,6 +571,16 @@ void MainWindow::formCreate()
     restoreLayout();
     applyLanguage(s.languageIndex());
     createHistoryMenu();
+}
+
+void MainWindow::createHistoryMenu()
+{
+    m_history = new HistoryMenu(*m_session, *m_search,
+                                {m_editId1, m_editId2, findChild<QLabel *>(QStringLiteral("LabelPartNo")),
+                                 findChild<QLabel *>(QStringLiteral("LabelTypeCode"))},
+                                m_panelTop);
+    static_cast<QBoxLayout *>(m_panelTop->layout())->insertWidget(0, m_history->button());
+    connect(this, &MainWindow::firstActivationCompleted, m_history, &HistoryMenu::restart);
 }
 
 void MainWindow::createDialogs()
@@ -1350,6 +1361,8 @@ void MainWindow::showProductDetails(bool fromCustomerList)
     m_pictures->loadPictures(view);
     if (record)
         m_length->check(*record);
+    if (m_history)
+        m_history->productShown();
 }
 
 void MainWindow::productKeyLookedUp(const QString &typed, bool found)

@@ -13,6 +13,7 @@
 class CopyActions;
 class DetailPanel;
 class FlowToolBar;
+class HistoryMenu;
 class Launcher;
 class LinkLabel;
 class ActionMenus;
@@ -137,7 +138,7 @@ private:
     void createDialogs();
     void showLocaleInSettingsDialog() {}
     void detectExternalTools() {}
-    void createHistoryMenu() {}
+    void createHistoryMenu();
     void freeDialogs() {}
 
     // First-activation steps that belong to other parts of the program.
@@ -270,4 +271,5 @@ private:
     bool m_topPanelExpanded = false; // the second search line's room, as the settings keep it
     SearchController *m_search = nullptr;
     SettingsDialog *m_settingsDialog = nullptr;
+    HistoryMenu *m_history = nullptr;
 };

@@ -69,6 +69,8 @@ public:
     void searchCopiedText(const QString &searchText, const QString &lines, std::function<void(ClipboardHit)> done);
     // The selection in the list changed through the user.
     void productListClick();
+    // Asks the online service which product an identification code names, as a search does.
+    void lookUpIdCode(const QString &code) { lookUpIdentificationCode(code); }
     // Hides the multi-selection panel whatever is selected (a language change does).
     void leaveMultiSelection() { setMultiSelectionShown(false); }
     // The selected records in selection order, child rows included, or the focused one.
@@ -94,6 +96,8 @@ signals:
     void lookupBusy(bool busy);
     // The multi-selection panel takes the place of the detail view, or gives it back.
     void multiSelectionShown(bool shown);
+    // A row was selected from the search field: the history waits for it to stay.
+    void historyPending();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -123,7 +127,7 @@ private:
     void releaseFilterButtons() {}
     void switchOffTextFilters() {}
     void synchroniseTree() {}
-    void markHistoryPending() {}
+    void markHistoryPending() { emit historyPending(); }
 
     Session &m_session;
     Widgets m_widgets;

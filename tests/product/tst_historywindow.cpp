@@ -1,0 +1,167 @@
+#include "TestSupport.h"
+#include "app/ui/MainWindow.h"
+#include "product/ui/HistoryMenu.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using TestSupport::RecordingLauncher;
+using TestSupport::TemporaryStartup;
+
+class TestHistoryWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void shownProducts_areRecordedNewestFirstAndComeBack();
+    void menuClosedWithoutChoice_recordsNothingUntilTheNextDisplay();
+    void entries_surviveARestart_deleteEmptiesTheMenuOnly();
+
+private:
+    void start(const QByteArray &settings = {});
+    void restart();
+    HistoryMenu &history() const { return *m_form->findChild<HistoryMenu *>(); }
+    QLineEdit *edit(const char *name) const { return m_form->findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    void search(const QString &text);
+    // The menu's captions without their times, which are checked for form only.
+    QStringList entries() const;
+    void shortenWait() { history().recorder().setInterval(std::chrono::milliseconds(100)); }
+
+    std::unique_ptr<TemporaryStartup> m_startup;
+    RecordingLauncher m_launcher;
+    std::unique_ptr<MainWindow> m_form;
+};
+
+void TestHistoryWindow::init()
+{
+    m_startup = std::make_unique<TemporaryStartup>();
+}
+
+void TestHistoryWindow::cleanup()
+{
+    m_form.reset();
+    m_startup.reset();
+}
+
+void TestHistoryWindow::start(const QByteArray &settings)
+{
+    if (!settings.isEmpty())
+        m_startup->writeSettings(settings);
+    m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
+    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
+    m_form->show();
+    QVERIFY(completed.wait(5000));
+}
+
+void TestHistoryWindow::restart()
+{
+    m_form->close();
+    m_form.reset();
+    start();
+}
+
+void TestHistoryWindow::search(const QString &text)
+{
+    edit("EditID1")->clear();
+    QTest::keyClicks(edit("EditID1"), text);
+}
+
+QStringList TestHistoryWindow::entries() const
+{
+    static const QRegularExpression time(u"^\\[\\d\\d:\\d\\d\\]   "_s);
+    QStringList texts;
+    for (const QAction *action : history().menu()->actions()) {
+        QString text = action->text();
+        if (!time.match(text).hasMatch())
+            return {u"bad caption: "_s + text};
+        texts << text.remove(time);
+    }
+    return texts;
+}
+
+void TestHistoryWindow::shownProducts_areRecordedNewestFirstAndComeBack()
+{
+    start("ProductRange=i:2\n");
+    auto *button = m_form->findChild<QToolButton *>(u"ButtonHistory"_s);
+    QCOMPARE(button->parentWidget()->objectName(), u"PanelTop"_s);
+    QVERIFY(entries().isEmpty());
+    shortenWait();
+    QTRY_COMPARE(history().history().count(), 1); // the product shown at start
+    const QString atStart = entries().value(0);
+    QVERIFY2(atStart.startsWith(u"8100554\t"_s), qPrintable(atStart));
+
+    search(u"KRNU-10-25-P-A"_s);
+    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
+    QVERIFY(!edit("EditID2")->isHidden()); // a product with a second identification line
+    edit("EditID2")->setText(u"X1"_s);
+    QTRY_COMPARE(history().history().count(), 2);
+    // Searched by part number: the type code stands for it.
+    search(u"1234"_s);
+    QTRY_COMPARE(history().history().count(), 3);
+    QCOMPARE(entries(), QStringList({u"1234\tKDV-1/8-B"_s, u"536256\tKRNU-10-25-P-A⏹X1"_s, atStart}));
+
+    // The menu opens below the button.
+    button->click();
+    QTRY_VERIFY(history().menu()->isVisible());
+    QCOMPARE(history().menu()->geometry().topLeft(), button->mapToGlobal(QPoint(0, button->height())));
+    history().menu()->hide();
+    history().menu()->actions().at(1)->trigger();
+    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
+    QCOMPARE(edit("EditID1")->text(), u"KRNU-10-25-P-A"_s);
+    QCOMPARE(edit("EditID2")->text(), u"X1"_s);
+    // Shown again, and recorded again since it is not the last one recorded.
+    QTRY_COMPARE(history().history().count(), 4);
+    QCOMPARE(entries().value(0), u"536256\tKRNU-10-25-P-A⏹X1"_s);
+
+    // The entry recorded for a part-number search selects by its type code.
+    history().menu()->actions().at(1)->trigger();
+    QCOMPARE(m_form->shownPartNo(), u"1234"_s);
+    QCOMPARE(edit("EditID1")->text(), u"KDV-1/8-B"_s);
+}
+
+void TestHistoryWindow::menuClosedWithoutChoice_recordsNothingUntilTheNextDisplay()
+{
+    start("ProductRange=i:2\n");
+    shortenWait();
+    QTRY_COMPARE(history().history().count(), 1);
+    search(u"KRNU-10-25-P-A"_s);
+    history().popup();
+    history().menu()->hide();
+    QTest::qWait(500);
+    QCOMPARE(history().history().count(), 1);
+    search(u"KQMT-6"_s);
+    QTRY_COMPARE(history().history().count(), 2);
+    QVERIFY(entries().value(0).startsWith(u"547965\t"_s));
+}
+
+void TestHistoryWindow::entries_surviveARestart_deleteEmptiesTheMenuOnly()
+{
+    start("ProductRange=i:2\nHistPARTNO_0=s:152600\nHistTYPE_0=s:KGTZ-GF-12-20-P-A\nHistID1_0=s:\n"
+          "HistID2_0=s:\nHistTIMESTAMP_0=s:09:15\n");
+    QCOMPARE(history().menu()->actions().value(0)->text(), u"[09:15]   152600\tKGTZ-GF-12-20-P-A"_s);
+    shortenWait();
+    search(u"KRNU-10-25-P-A"_s);
+    QTRY_COMPARE(history().history().count(), 2);
+    const QStringList before = entries();
+
+    restart();
+    QCOMPARE(entries(), before);
+    m_form->findChild<QAction *>(u"MnuDeleteHistory"_s)->trigger();
+    QVERIFY(history().menu()->actions().isEmpty());
+    QVERIFY(m_form->session().history().isEmpty());
+    // Emptying leaves the store alone: the close writes no slot, and the next start reads the old ones.
+    restart();
+    QCOMPARE(entries(), before);
+}
+
+QTEST_MAIN(TestHistoryWindow)
+#include "tst_historywindow.moc"
