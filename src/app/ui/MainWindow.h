@@ -13,6 +13,7 @@
 class CopyActions;
 class DetailPanel;
 class FlowToolBar;
+class FunctionKeyMenu;
 class Launcher;
 class LinkLabel;
 class ColourLegend;
@@ -130,7 +131,9 @@ private:
     // called in their place so that each part hooks in where it belongs.
     void registerDropTarget() { setAcceptDrops(true); }
     void installSettingChangeFilter() {} // a Windows message quirk; nothing to filter elsewhere
-    void installFunctionKeyHook() {}
+    // The function keys: their menu, the keyboard filter and what each code does.
+    void installFunctionKeyHook();
+    void buildFunctionKeyMenu();
     void registerClipboardListener() {}
     void createDialogs();
     void showLocaleInSettingsDialog() {}
@@ -257,4 +260,5 @@ private:
     bool m_topPanelExpanded = false; // the second search line's room, as the settings keep it
     SearchController *m_search = nullptr;
     SettingsDialog *m_settingsDialog = nullptr;
+    FunctionKeyMenu *m_functionKeys = nullptr;
 };

@@ -298,6 +298,16 @@ void CopyActions::outlookCopyAll()
     deliverFullInformation(Destination::Mail);
 }
 
+void CopyActions::copyFullInformation()
+{
+    deliverFullInformation(Destination::Clipboard);
+}
+
+void CopyActions::fullInformationToDocument()
+{
+    deliverFullInformation(Destination::Document);
+}
+
 void CopyActions::readChoices()
 {
     m_choices = CopyFormats::ExportChoices::read(m_session.settings());

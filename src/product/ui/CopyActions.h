@@ -54,6 +54,9 @@ public:
     void copyTableLine();
     void outlookTableLine();
     void outlookCopyAll();
+    // The full information of the shown product with the stored choices, without asking.
+    void copyFullInformation();
+    void fullInformationToDocument();
 
     // The copy menu a click on a label opens; null for other labels.
     QMenu *labelMenu(const QString &labelName) const { return m_labelMenus.value(labelName); }
