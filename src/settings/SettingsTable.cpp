@@ -72,12 +72,10 @@ QList<Entry> build()
         b.integer(QString::number(n) + u"ColW20"_s, 25);
     }
 
-    // 2: the function keys.
+    // 2: the function keys, read when their menu is built.
     b.step = 2;
-    b.carried = true;
     for (int n = 1; n <= 12; ++n)
-        b.integer(u"F%1L"_s.arg(n), 200);
-    b.carried = false;
+        b.add(u"F%1L"_s.arg(n), Type::Integer, u"200"_s, Moment::Activation);
 
     // 3: everything else.
     b.step = 3;

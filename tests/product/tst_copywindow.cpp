@@ -93,6 +93,8 @@ private slots:
 private:
     void start(Launcher &launcher, const QByteArray &settings = "LastPartNo=s:8100554\nProductRange=i:2\n");
     void search(const QString &code);
+    // Whether the copy made by `copy` carried the own-copy mark when the clipboard told of it.
+    bool markedOwn(const std::function<void()> &copy);
     QAction *action(const QString &name) const { return m_form->findChild<QAction *>(name); }
 
     std::unique_ptr<TemporaryStartup> m_startup;
@@ -180,14 +182,15 @@ void TestCopyWindow::labelMenus_copyPlainTextAndMarkItOwn()
     QVERIFY(inProgress.has_value());
     QCOMPARE(*inProgress, own);
     QCOMPARE(QApplication::clipboard()->text(), text);
-    QCOMPARE(m_form->session().clipboardMarks().ignoreNextChange, own);
+    // The monitor saw the mark and let the change go.
+    QVERIFY(!m_form->session().clipboardMarks().ignoreNextChange);
     QVERIFY(!m_form->session().clipboardMarks().ownCopyInProgress); // cleared once the copy is placed
 }
 
 void TestCopyWindow::linkMenu_copiesTitleAndAddressAsHtmlAndText()
 {
     start(m_launcher);
-    action(u"CopyDataSheet"_s)->trigger();
+    QVERIFY(markedOwn([this] { action(u"CopyDataSheet"_s)->trigger(); }));
     const QMimeData *data = QApplication::clipboard()->mimeData();
     const QString address = m_form->details().link(u"LnkLabelDatasheet"_s);
     const QString title = action(u"BtnDataSheet"_s)->toolTip();
@@ -195,7 +198,6 @@ void TestCopyWindow::linkMenu_copiesTitleAndAddressAsHtmlAndText()
     QCOMPARE(data->text(), language + u"\r\n"_s + title + u" --> "_s + address + u"\r\n\r\n"_s);
     QVERIFY(data->hasHtml());
     QVERIFY(data->html().contains(u"<a style=\"color: #0091DC;\" href=\""_s + address + u"\">"_s + title + u"</a><br>"_s));
-    QVERIFY(m_form->session().clipboardMarks().ignoreNextChange);
 }
 
 void TestCopyWindow::linkMenu_mailWritesAnUnsentDraft()
@@ -299,9 +301,9 @@ void TestCopyWindow::labelDoubleClick_copiesAndSingleClickOpensTheMenu()
     auto *typeCode = m_form->findChild<QLabel *>(u"LabelTypeCode"_s);
     ClipboardMarks &marks = m_form->session().clipboardMarks();
     marks = {};
-    QTest::mouseDClick(typeCode, Qt::LeftButton);
+    // The monitor does not search the program's own copy.
+    QVERIFY(markedOwn([typeCode] { QTest::mouseDClick(typeCode, Qt::LeftButton); }));
     QCOMPARE(QApplication::clipboard()->text(), u"KGTZ-GF-10-10-P-A"_s);
-    QVERIFY(marks.ignoreNextChange); // the monitor does not search the program's own copy
     // No menu opens after a double click, not even once the interval has passed.
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     QVERIFY(!QApplication::activePopupWidget());
@@ -318,9 +320,19 @@ void TestCopyWindow::copyLinkOnly_isMarkedOwn()
     start(m_launcher);
     ClipboardMarks &marks = m_form->session().clipboardMarks();
     marks = {};
-    m_form->productActions().linkAction(u"LnkLabelDatasheet"_s, 8);
+    QVERIFY(markedOwn([this] { m_form->productActions().linkAction(u"LnkLabelDatasheet"_s, 8); }));
     QCOMPARE(QApplication::clipboard()->text(), m_form->details().link(u"LnkLabelDatasheet"_s));
-    QVERIFY(marks.ignoreNextChange);
+}
+
+bool TestCopyWindow::markedOwn(const std::function<void()> &copy)
+{
+    const ClipboardMarks &marks = m_form->session().clipboardMarks();
+    std::optional<bool> own;
+    const auto seen = connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+                              [&] { own = marks.ownCopyInProgress; });
+    copy();
+    disconnect(seen);
+    return own.value_or(false);
 }
 
 void TestCopyWindow::search(const QString &code)

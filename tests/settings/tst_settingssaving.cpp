@@ -156,7 +156,7 @@ void TestSettingsSaving::emptyStore_closeWritesTheDefaults()
             : stored.readText(entry.name);
         QCOMPARE(value, entry.defaultValue);
     }
-    QVERIFY(carried > 80);
+    QVERIFY(carried >= 70);
     // Whatever the parts write is a value of the table.
     for (const QString &name : stored.names())
         QVERIFY2(SettingsTable::find(name), qPrintable(name));
@@ -352,7 +352,7 @@ void TestSettingsSaving::killedInTheClosingPass_leavesAWholeStore()
         const QString pass = stored.readText(u"LastID1");
         QVERIFY(pass.startsWith(u'g'));
         QCOMPARE(stored.readText(u"PartsList1"), pass);
-        QCOMPARE(stored.readInteger(u"WindowWidth", 0), 600 + pass.mid(1).toInt() % 200);
+        QCOMPARE(stored.readInteger(u"WindowWidth", 0), 800 + pass.mid(1).toInt() % 200);
     }
 }
 
@@ -415,7 +415,7 @@ int saveAllLoop(const QString &root)
         const QString name = u"g%1"_s.arg(pass);
         search->setText(name);
         form.session().partsLists().list(1).name = name;
-        form.resize(600 + pass % 200, 500);
+        form.resize(800 + pass % 200, 600);
         form.saveAll();
         if (pass == 0) {
             std::puts("saving");

@@ -7,6 +7,7 @@
 #include "desktop/ClipboardText.h"
 #include "desktop/ui/ActionMenus.h"
 #include "desktop/ui/ClipboardMonitor.h"
+#include "desktop/ui/FunctionKeyMenu.h"
 #include "desktop/ui/TextBinder.h"
 #include "packages/Packages.h"
 #include "partslist/LineBuilder.h"
@@ -1641,6 +1642,7 @@ void MainWindow::formActivate()
     m_editX->setText(s.settings().read(Keys::LastX));
     selectLastProduct();
     restoreClipboardOptionsAndPartsList();
+    buildFunctionKeyMenu();
     m_zoom->setPosition(s.settings().read(Keys::ZoomFactor));
     m_zoom->reapply(); // also when the stored position is the slider's own
     m_partsListWindow->setTableFont(m_productTree->font());
@@ -1817,7 +1819,7 @@ void MainWindow::saveAll()
     PartsListStorage::save(settings, m_session->partsLists(), partsListWindow);
 
     // 2: the function keys.
-    carried.write(settings, 2);
+    m_functionKeys->save(settings);
 
     // 3: layout, last search, options.
     for (int column = 0; column < ResultList::ColumnCount; ++column)
@@ -1865,6 +1867,83 @@ void MainWindow::formDestroy()
     delete takeCentralWidget();
     delete m_search;
     m_search = nullptr;
+}
+
+// --- function keys --------------------------------------------------------------
+
+void MainWindow::installFunctionKeyHook()
+{
+    m_functionKeys = new FunctionKeyMenu(*this);
+    auto *button = new QToolButton(m_panelBottom);
+    button->setObjectName(QStringLiteral("ButtonActionOnF"));
+    button->setText(QStringLiteral("Fn"));
+    button->setAutoRaise(true);
+    // The strip must not make the window wider than it was: the button gives way first.
+    button->setMinimumWidth(1);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setMenu(m_functionKeys->menu());
+    // Tighter gaps pay for the button: the window keeps its narrowest width.
+    m_panelBottom->layout()->setSpacing(2);
+    m_panelBottom->layout()->addWidget(button);
+
+    const auto trigger = [this](const QString &name) {
+        return [this, name] {
+            if (QAction *action = findChild<QAction *>(name))
+                action->trigger();
+        };
+    };
+    FunctionKeyMenu &keys = *m_functionKeys;
+    keys.setAction(1, [this] { addSelectedResults(m_session->partsLists().currentNumber()); });
+    keys.setAction(11, trigger(QStringLiteral("DelAllCurrentPL")));
+    // The product tool bar's buttons and the copy menu's entries.
+    const std::pair<int, const char *> triggered[] = {
+        {52, "BtnDocumentation"},
+        {53, "BtnAccessories"},
+        {54, "BtnDataSheet"},
+        {55, "BtnSpareParts"},
+        {96, "BtnUserManual"},
+        {81, "CopyPartNoToClipboard"},
+        {82, "CopyPartNoandTypeToClipboard"},
+        {83, "CopyPartNoandTypeAndRestToClipboard"},
+        {99, "CopyPartNoAndTypeAndRestAndPUToClipboard"},
+        {84, "CopyDescriptionToClipboard"},
+        {85, "CopyTypeCodeToClipboard"},
+        {97, "CopyTypeAndPartNoToClipboard"},
+        {98, "CopyTypeAndPartNoAndRestToClipboard"},
+        {90, "CopyTableLine"},
+        {92, "CopyOutlookTableLine"},
+        {93, "OutlookCopyAll"},
+    };
+    for (const auto &[code, name] : triggered)
+        keys.setAction(code, trigger(QString::fromLatin1(name)));
+    keys.setAction(89, [this] { m_copy->copyFullInformation(); });
+    keys.setAction(91, [this] { m_copy->documentFullInformation(); });
+    for (int row = 0; row < FunctionKeys::kLanguages; ++row) {
+        keys.setAction(FunctionKeys::kFirstLanguage + row, [this, row] {
+            // Switching shows the product again.
+            if (row != m_session->languageIndex())
+                applyLanguage(row);
+        });
+    }
+    for (int browser = 1; browser <= 4; ++browser)
+        keys.setAction(500 + browser, [this, browser] { m_session->options().browser = browser; });
+    for (const auto &[code, ols] : {std::pair{511, false}, std::pair{512, true}}) {
+        keys.setAction(code, [this, ols] {
+            m_session->options().useOls = ols;
+            showProductDetails(false);
+        });
+    }
+}
+
+void MainWindow::buildFunctionKeyMenu()
+{
+    const Session &s = *m_session;
+    FunctionKeys::Texts texts;
+    texts.line = [this](int line) { return m_session->text(line); };
+    texts.languageName = [this](int row) { return m_session->languageNames().value(row); };
+    // Both take what the settings dialog offers inside the company only.
+    const FunctionKeys::Availability availability{s.internalMode(), s.internalMode()};
+    m_functionKeys->build(FunctionKeys::Assignments::read(s.settings()), texts, availability);
 }
 
 PartsListWindow &MainWindow::partsListWindow()

@@ -14,6 +14,7 @@ class CopyActions;
 class DetailPanel;
 class FlowToolBar;
 class HistoryMenu;
+class FunctionKeyMenu;
 class Launcher;
 class LinkLabel;
 class ActionMenus;
@@ -133,7 +134,9 @@ private:
     // called in their place so that each part hooks in where it belongs.
     void registerDropTarget() { setAcceptDrops(true); }
     void installSettingChangeFilter() {} // a Windows message quirk; nothing to filter elsewhere
-    void installFunctionKeyHook() {}
+    // The function keys: their menu, the keyboard filter and what each code does.
+    void installFunctionKeyHook();
+    void buildFunctionKeyMenu();
     void registerClipboardListener() {}
     void createDialogs();
     void showLocaleInSettingsDialog() {}
@@ -272,4 +275,5 @@ private:
     SearchController *m_search = nullptr;
     SettingsDialog *m_settingsDialog = nullptr;
     HistoryMenu *m_history = nullptr;
+    FunctionKeyMenu *m_functionKeys = nullptr;
 };
