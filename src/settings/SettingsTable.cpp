@@ -174,6 +174,7 @@ QList<Entry> build()
     b.step = 0;
     b.add(Keys::Guid.name.toString(), Type::Text, Keys::Guid.defaultValue.toString(), Moment::Creation, Moment::Creation);
     b.add(Keys::LastUpdateChecked.name.toString(), Type::Date, u"0"_s, Moment::Activation, Moment::Feature);
+    b.add(u"WaylandClipboardNoticeShown"_s, Type::Bool, u"0"_s, Moment::Activation, Moment::Feature);
     for (const char16_t *name : {u"OLSU", u"OLSP"})
         b.add(QString::fromUtf16(name), Type::Text, QString(), Moment::Creation, Moment::Never);
     return b.list;

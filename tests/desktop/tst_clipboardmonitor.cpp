@@ -7,7 +7,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QImage>
 #include <QMimeData>
+#include <QUrl>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -30,6 +32,7 @@ private slots:
     void ignored_whenOffConcealedModalOrTooLong();
     void returnActions_runInTheListAndStopWithTheirButton();
     void menus_keepTheirMarksOverARestart();
+    void manyChangesASecond_endWithTheLast();
 
 private:
     void start(const QByteArray &settings = "ProductRange=i:2\nLastPartNo=s:1234\n");
@@ -183,6 +186,26 @@ void TestClipboardMonitor::menus_keepTheirMarksOverARestart()
     for (const char *name : {"CB_Symbol", "MNU_WindowFlash", "RET_Search", "RET_NoAction"})
         QVERIFY2(!item(name)->isChecked(), name);
     QVERIFY(groupMark("DO_DirectlyOpen"));
+}
+
+void TestClipboardMonitor::manyChangesASecond_endWithTheLast()
+{
+    start();
+    // Fifty changes a second from another program, pictures and file lists among them.
+    for (int n = 0; n < 50; ++n) {
+        auto *data = new QMimeData;
+        if (n % 10 == 3)
+            data->setImageData(QImage(8, 8, QImage::Format_RGB32));
+        else if (n % 10 == 7)
+            data->setUrls({QUrl::fromLocalFile(u"/tmp/list.ZL+"_s)});
+        else
+            data->setText(n % 2 ? u"536256"_s : u"1234"_s);
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::qWait(20);
+    }
+    copy(u"0536256"_s);
+    QTRY_COMPARE(shown(), u"536256"_s);
+    QVERIFY(m_form->isVisible());
 }
 
 QTEST_MAIN(TestClipboardMonitor)

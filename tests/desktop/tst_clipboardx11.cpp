@@ -27,6 +27,7 @@ private slots:
     void initTestCase();
     void textAndHtmlReachAnotherProgram();
     void monitor_findsWhatAnotherProgramCopies();
+    void monitor_looksUpATwoLineIdentificationCode();
 
 private:
     // Another program copies: xclip takes the clipboard with this text.
@@ -160,6 +161,26 @@ void TestClipboardX11::monitor_findsWhatAnotherProgramCopies()
     std::sort(fromNotice.begin(), fromNotice.end());
     qInfo("another program's copy to product shown, median of 50: %.1f ms from the clipboard's notice, "
           "%.1f ms with xclip's own start", double(fromNotice[25]) / 1000.0, double(withStart[25]) / 1000.0);
+    form.close();
+}
+
+void TestClipboardX11::monitor_looksUpATwoLineIdentificationCode()
+{
+    TestSupport::StandInService service(QString::fromUtf8(ZELQUIST_SERVICE));
+    QVERIFY(service.running());
+    TestSupport::TemporaryStartup startup;
+    startup.writeProgramFile(u"deployment.ini"_s, service.deployment());
+    startup.environment.online = true;
+    startup.writeSettings("ProductRange=i:2\nLastPartNo=s:1234\n");
+    TestSupport::RecordingLauncher launcher;
+    MainWindow form(startup.environment, launcher);
+    QSignalSpy completed(&form, &MainWindow::firstActivationCompleted);
+    form.show();
+    QVERIFY(completed.wait(10000));
+    // Two lines as a mail or an ERP screen holds them: found online, the product shown without holding up the window.
+    QVERIFY(copyElsewhere("10P-564212-42-MP\r\n+PRS\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(form.shownPartNo(), u"564212"_s, 8000);
+    QVERIFY(form.windowTitle().contains(u"564212"_s) || form.windowTitle().contains(u"VTRAL"_s));
     form.close();
 }
 

@@ -80,6 +80,8 @@ constexpr int kSecondSearchLineHeight = 28;
 // The design-time caption of the parts-list entry; it is replaced when the
 // interface texts are applied for the first time.
 const QString kPlaceholderCaption = QStringLiteral("Sss");
+constexpr char kWaylandClipboardNote[] =
+    "On this Wayland desktop, copies made in other programs may reach Zelquist only while its window is active.";
 
 QWidget *panel(const char *name, QWidget *parent = nullptr)
 {
@@ -1979,6 +1981,15 @@ void MainWindow::startClipboardMonitoring()
     m_clipboardMonitor = new ClipboardMonitor(s.clipboardMarks(), [&s] { return s.actionChoices().monitoring(); }, this);
     connect(m_clipboardMonitor, &ClipboardMonitor::textCopied, this, &MainWindow::clipboardTextCopied);
     connect(m_search, &SearchController::returnPressed, this, &MainWindow::runReturnActions);
+    // Many Wayland compositors tell a program of clipboard changes only while it has the focus.
+    if (QGuiApplication::platformName().startsWith(u"wayland")) {
+        m_actionMenus->clipboardButton()->setToolTip(m_actionMenus->clipboardButton()->toolTip() + u'\n'
+                                                     + QString::fromUtf8(kWaylandClipboardNote));
+        if (!s.settings().readBool(u"WaylandClipboardNoticeShown", false)) {
+            s.settings().writeBool(QStringLiteral("WaylandClipboardNoticeShown"), true);
+            showNotice(QString::fromUtf8(kWaylandClipboardNote));
+        }
+    }
 }
 
 void MainWindow::clipboardTextCopied(const QString &text)
