@@ -1888,38 +1888,24 @@ void MainWindow::installFunctionKeyHook()
     m_panelBottom->layout()->setSpacing(2);
     m_panelBottom->layout()->addWidget(button);
 
-    const auto trigger = [this](const QString &name) {
-        return [this, name] {
-            if (QAction *action = findChild<QAction *>(name))
-                action->trigger();
-        };
-    };
     FunctionKeyMenu &keys = *m_functionKeys;
-    keys.setAction(1, [this] { addSelectedResults(m_session->partsLists().currentNumber()); });
-    keys.setAction(11, trigger(QStringLiteral("DelAllCurrentPL")));
-    // The product tool bar's buttons and the copy menu's entries.
-    const std::pair<int, const char *> triggered[] = {
-        {52, "BtnDocumentation"},
-        {53, "BtnAccessories"},
-        {54, "BtnDataSheet"},
-        {55, "BtnSpareParts"},
-        {96, "BtnUserManual"},
-        {81, "CopyPartNoToClipboard"},
-        {82, "CopyPartNoandTypeToClipboard"},
-        {83, "CopyPartNoandTypeAndRestToClipboard"},
-        {99, "CopyPartNoAndTypeAndRestAndPUToClipboard"},
-        {84, "CopyDescriptionToClipboard"},
-        {85, "CopyTypeCodeToClipboard"},
-        {97, "CopyTypeAndPartNoToClipboard"},
-        {98, "CopyTypeAndPartNoAndRestToClipboard"},
-        {90, "CopyTableLine"},
-        {92, "CopyOutlookTableLine"},
-        {93, "OutlookCopyAll"},
+    keys.setAction(11, [this] {
+        if (QAction *clear = findChild<QAction *>(QStringLiteral("DelAllCurrentPL")))
+            clear->trigger();
+    });
+    // The same actions as the clipboard's and Return's follow-ups.
+    const std::pair<int, const char *> followUps[] = {
+        {1, "AT_Partslist"},      {52, "DO_Documentation"},        {53, "DO_Accessories"},
+        {54, "DO_Datasheet"},     {55, "DO_Spareparts"},           {96, "RET_UserManual"},
+        {81, "CB_PartNo"},        {82, "CB_PartNoType"},           {83, "CB_PartNotypeDesignation"},
+        {99, "CB_PartNoTypeDesignationPU"}, {84, "CB_Designation"}, {85, "CB_Type"},
+        {97, "CB_TypePartNo"},    {98, "CB_TypePartNoDesignation"}, {86, "CB_LineDrawing"},
+        {87, "CB_Photo"},         {88, "CB_Symbol"},               {89, "CB_FullProductinformation"},
+        {90, "CB_FullProductinformationTableLine"}, {91, "PR_Worddocument"}, {92, "PR_Outlookmailtableline"},
+        {93, "PR_Outlookfullinfo"},
     };
-    for (const auto &[code, name] : triggered)
-        keys.setAction(code, trigger(QString::fromLatin1(name)));
-    keys.setAction(89, [this] { m_copy->copyFullInformation(); });
-    keys.setAction(91, [this] { m_copy->documentFullInformation(); });
+    for (const auto &[code, name] : followUps)
+        keys.setAction(code, [this, action = QString::fromLatin1(name)] { runAction(action); });
     for (int row = 0; row < FunctionKeys::kLanguages; ++row) {
         keys.setAction(FunctionKeys::kFirstLanguage + row, [this, row] {
             // Switching shows the product again.
