@@ -132,11 +132,17 @@ void TestClipboardX11::monitor_findsWhatAnotherProgramCopies()
     QTest::qWait(200);
     QCOMPARE(field->text(), u"typed"_s);
 
-    // A spreadsheet cell with its column label, after the tick.
-    QTest::qWait(1100);
-    QVERIFY(copyElsewhere("Nr.\t1234\n"));
+    // A second copy before the next tick: selected, and nothing copied back.
+    QVERIFY(copyElsewhere("01234"));
     QTRY_COMPARE_WITH_TIMEOUT(form.shownPartNo(), u"1234"_s, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readBack(u"UTF8_STRING"_s)), u"1234"_s, 5000);
+    QTest::qWait(100);
+    QCOMPARE(QString::fromUtf8(readBack(u"UTF8_STRING"_s)), u"01234"_s);
+
+    // A type code in a spreadsheet cell with its column label, after the tick: found, and its part number put back.
+    QTest::qWait(1100);
+    QVERIFY(copyElsewhere("Typ\tKRNU-10-25-P-A\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(form.shownPartNo(), u"536256"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readBack(u"UTF8_STRING"_s)), u"536256"_s, 5000);
 
     // From another program's copy to the product shown, without web lookups.
     QList<qint64> withStart;
