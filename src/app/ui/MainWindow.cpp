@@ -543,7 +543,6 @@ void MainWindow::formCreate()
     m_firstActivationPending = true;
     if (!s.loadPartNumberTables())
         return failStartup(s.catalogue().errorString());
-    registerClipboardListener();
     s.deriveDomainIdentity();
     s.evaluateSwitches();
     if (!s.openSettings())
@@ -556,7 +555,6 @@ void MainWindow::formCreate()
     setWindowTitle(QStringLiteral("Zelquist") + s.captionSuffix());
     for (QAction *action : std::as_const(m_internalActions))
         action->setVisible(s.internalMode());
-    showLocaleInSettingsDialog();
     s.deriveUserId();
     if (!s.loadProgramStrings())
         return failStartup(s.catalogue().errorString());
@@ -1665,6 +1663,7 @@ void MainWindow::formActivate()
     centreFocusedRow();
 
     QApplication::restoreOverrideCursor();
+    // Copies elsewhere are searched once there is a list to search them in.
     startClipboardMonitoring();
     emit firstActivationCompleted();
 

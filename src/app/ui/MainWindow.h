@@ -137,9 +137,7 @@ private:
     // The function keys: their menu, the keyboard filter and what each code does.
     void installFunctionKeyHook();
     void buildFunctionKeyMenu();
-    void registerClipboardListener() {}
     void createDialogs();
-    void showLocaleInSettingsDialog() {}
     void detectExternalTools() {}
     void createHistoryMenu();
     void freeDialogs() {}
