@@ -1979,7 +1979,6 @@ void MainWindow::startClipboardMonitoring()
 
 void MainWindow::clipboardTextCopied(const QString &text)
 {
-    QApplication::alert(this, -1); // a flash still going belongs to the copy before
     const QString searchText = ClipboardText::searchText(text);
     if (searchText.isEmpty())
         return;
