@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Zelquist and runs every test: the debug build with all tests, the
-# AddressSanitizer/UBSan build with every test as well, the core tests and the
+# Builds Zelquist and runs every test: the debug build with all tests (not in
+# CI), the AddressSanitizer/UBSan build with every test, the core tests and the
 # stand-in service under ThreadSanitizer, and the package reader (60 s), the
 # user data loader (30 s) and the parts-list reader (20 s) under libFuzzer.
 # Missing Debian packages are installed first. In CI (CI set) warnings are errors.
@@ -15,9 +15,13 @@ bash scripts/check-layering.sh
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 
-cmake --preset debug -DZELQUIST_WERROR=$werror >/dev/null
-cmake --build --preset debug
-ctest --preset debug
+# The sanitizer build below builds and runs every test as well; CI, which has
+# 25 minutes for the whole run, leaves this plain debug pass to developers.
+if [ -z "${CI:-}" ]; then
+    cmake --preset debug -DZELQUIST_WERROR=$werror >/dev/null
+    cmake --build --preset debug
+    ctest --preset debug
+fi
 
 cmake --preset asan -DZELQUIST_WERROR=$werror >/dev/null
 cmake --build --preset asan
