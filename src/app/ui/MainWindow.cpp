@@ -1791,7 +1791,6 @@ void MainWindow::formClose()
     // A start that failed (its window shows why) writes nothing either.
     if (m_textsApplied && m_startupError.isEmpty())
         saveAll();
-    freeDialogs();
 }
 
 void MainWindow::saveAll()

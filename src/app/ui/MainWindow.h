@@ -140,7 +140,6 @@ private:
     void createDialogs();
     void detectExternalTools() {}
     void createHistoryMenu();
-    void freeDialogs() {}
 
     // First-activation steps that belong to other parts of the program.
     void restorePreviewWindowGeometry() {}
