@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ProductRecord.h"
+#include "search/ProductListBuilder.h"
 
 #include <QColor>
 #include <QSet>
@@ -38,6 +39,8 @@ namespace ProductFilters {
 ProductFilterLists load(const Catalogue &catalogue, const QString &dataFolder);
 // One list from the text of its file.
 ProductFilterList read(const QString &fileName, const QByteArray &bytes);
+// The lists the result list's build marks its rows with.
+void applyTo(const ProductFilterLists &lists, ProductListOptions &options);
 
 } // namespace ProductFilters
 

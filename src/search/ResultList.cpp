@@ -96,6 +96,18 @@ void ResultList::showAll()
     m_hidden = 0;
 }
 
+int ResultList::showOnly(const std::function<bool(int id)> &shown)
+{
+    int count = 0;
+    for (size_t id = 0; id < m_rows.size(); ++id) {
+        const bool visible = shown(int(id));
+        m_rows[id].visible = visible;
+        count += visible ? 1 : 0;
+    }
+    m_hidden = this->count() - count;
+    return count;
+}
+
 void ResultList::setVisible(int id, bool visible)
 {
     Row &row = m_rows[static_cast<size_t>(id)];

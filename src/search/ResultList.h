@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 #include <vector>
 
 class ProductTexts;
@@ -44,6 +46,8 @@ public:
     int count() const { return static_cast<int>(m_rows.size()); }
     const Row &row(int id) const { return m_rows[static_cast<size_t>(id)]; }
     const ProductRecord &record(int id) const { return row(id).record; }
+    // For fields besides the part number, which the lookups index.
+    ProductRecord &recordToChange(int id) { return m_rows[static_cast<size_t>(id)].record; }
 
     // Row ids in the order the list shows them.
     const std::vector<int> &order() const { return m_order; }
@@ -56,6 +60,8 @@ public:
 
     void showAll();
     void setVisible(int id, bool visible);
+    // Shows exactly the rows `shown` takes; returns how many that are.
+    int showOnly(const std::function<bool(int id)> &shown);
     int visibleCount() const { return count() - m_hidden; }
 
     int focused() const { return m_focused; }

@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include "desktop/TextLines.h"
+
 #include "LanguageChoice.h"
 #include "search/SalesRegion.h"
 #include "search/ProductListBuilder.h"
@@ -153,7 +155,37 @@ void Session::buildProductList()
     options.discontinued = m_options.outdatedProducts;
     options.documentationList = m_packages.documentationList;
     UserData::applyTo(m_userData, options);
+    m_filterLists = ProductFilters::load(m_catalogue, m_folders.dataFolder);
+    ProductFilters::applyTo(m_filterLists, options);
     ::buildProductList(m_catalogue, m_texts, options, m_resultList);
+    // Read again with every build, so that a user's edit shows without a restart.
+    m_additionalTree = AdditionalTreeNodes::read(m_folders.dataFolder);
+    if (m_additionalTree)
+        m_additionalTree->assignTo(m_resultList);
+}
+
+void Session::buildCatalogueTree()
+{
+    CatalogueTree::Extras extras;
+    extras.captionColumn = CatalogueTree::captionColumn(descriptionLanguage(), false);
+    extras.additional = m_additionalTree ? &*m_additionalTree : nullptr;
+    extras.discontinuedCaption = text(TextLine::DiscontinuedBanner);
+    extras.discontinuedShown = m_options.outdatedProducts;
+    UserData::addTreeExtras(m_userData, m_filterLists, extras);
+    m_tree = CatalogueTree::build(m_catalogue, extras);
+}
+
+void Session::recaptionCatalogueTree()
+{
+    m_tree.recaption(m_catalogue, CatalogueTree::captionColumn(descriptionLanguage(), true), text(TextLine::DiscontinuedBanner));
+}
+
+std::function<bool(const ProductRecord &)> Session::customerKeyRule() const
+{
+    if (!m_userData.searchKeys)
+        return [](const ProductRecord &) { return false; };
+    const UserData::SearchKeyFile *file = &*m_userData.searchKeys;
+    return [file](const ProductRecord &record) { return UserData::colouredByCustomerKey(*file, record); };
 }
 
 QList<UserData::Notice> Session::loadUserData()

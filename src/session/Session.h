@@ -10,6 +10,8 @@
 #include "desktop/InterfaceTexts.h"
 #include "product/LinkBases.h"
 #include "product/WebClient.h"
+#include "search/CatalogueTree.h"
+#include "search/ProductFilters.h"
 #include "search/ProductMatcher.h"
 #include "search/ResultList.h"
 #include "settings/AdditionalSettings.h"
@@ -113,6 +115,15 @@ public:
     // Reads the user data files of the data folder; returns the messages to show.
     QList<UserData::Notice> loadUserData();
     const UserData::Files &userData() const { return m_userData; }
+    // The product filter lists the last build of the result list read.
+    const ProductFilterLists &filterLists() const { return m_filterLists; }
+    const std::optional<AdditionalTreeNodes> &additionalTreeNodes() const { return m_additionalTree; }
+    // The catalogue tree of the list just built, and its captions after a change of language.
+    void buildCatalogueTree();
+    void recaptionCatalogueTree();
+    const CatalogueTree &catalogueTree() const { return m_tree; }
+    // Whether a row belongs to a customer search key; false for every row without a key file.
+    std::function<bool(const ProductRecord &)> customerKeyRule() const;
     // The ten parts lists, read at the first activation and saved at the end.
     PartsLists &partsLists() { return m_partsLists; }
     const PartsLists &partsLists() const { return m_partsLists; }
@@ -172,6 +183,9 @@ private:
     ResultList m_resultList;
     ProductMatcher m_matcher{m_resultList};
     UserData::Files m_userData;
+    ProductFilterLists m_filterLists;
+    std::optional<AdditionalTreeNodes> m_additionalTree;
+    CatalogueTree m_tree;
     PartsLists m_partsLists;
     PartsListWindowState m_partsListWindow;
 

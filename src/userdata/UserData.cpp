@@ -547,6 +547,20 @@ bool colouredByCustomerKey(const SearchKeyFile &file, const ProductRecord &recor
     return false;
 }
 
+void addTreeExtras(const Files &files, const ProductFilterLists &filters, CatalogueTree::Extras &extras)
+{
+    if (files.searchKeys && files.searchKeys->showInTree)
+        extras.customerKeys = files.searchKeys->description;
+    for (size_t k = 0; k < filters.size(); ++k) {
+        if (filters[k] && filters[k]->showInTree)
+            extras.filterLists[k] = filters[k]->longDescription;
+    }
+    if (files.products && files.products->showInTree) {
+        for (size_t k = 0; k < extras.userGroups.size(); ++k)
+            extras.userGroups[k] = files.products->groups[k].description;
+    }
+}
+
 std::vector<ProductMatcher::CustomerKey> fastTypeKeys(const Files &files)
 {
     std::vector<ProductMatcher::CustomerKey> keys;

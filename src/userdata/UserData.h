@@ -2,6 +2,8 @@
 
 #include "FileEncryption.h"
 #include "product/ProductDetails.h"
+#include "search/CatalogueTree.h"
+#include "search/ProductFilters.h"
 #include "search/ProductListBuilder.h"
 #include "search/ProductMatcher.h"
 
@@ -175,6 +177,10 @@ CustomerFields customerFields(const QString &computerName, const QString &userNa
 // one with type text too unless the row is configurable or of variable length,
 // where the row must be that key's variant.
 bool colouredByCustomerKey(const SearchKeyFile &file, const ProductRecord &record);
+
+// The tree's nodes for the customer keys, the filter lists and the user
+// product groups, as far as their files show them there.
+void addTreeExtras(const Files &files, const ProductFilterLists &filters, CatalogueTree::Extras &extras);
 
 // The customer keys the search looks through, when the key file asks for it.
 std::vector<ProductMatcher::CustomerKey> fastTypeKeys(const Files &files);

@@ -26,6 +26,8 @@
 #include "search/ui/ListZoom.h"
 #include "search/ui/MultiSelectionPanel.h"
 #include "search/ui/ProductListModel.h"
+#include "search/ui/FilterBar.h"
+#include "search/ui/ProductTreeController.h"
 #include "search/ui/SearchController.h"
 #include "session/WindowPlacement.h"
 #include "userdata/UserData.h"
@@ -122,6 +124,8 @@ MainWindow::MainWindow(StartupEnvironment environment, Launcher &launcher, Splas
     connect(m_search, &SearchController::orderNumberFound, this, &MainWindow::showAppCode);
     connect(m_search, &SearchController::searchFieldsAnswered, this, [this] { m_secondLineAnswered = true; });
     connect(m_customerKeys, &CustomerKeyPanel::entryChosen, this, &MainWindow::customerEntryChosen);
+    m_tree = new ProductTreeController(*m_session, *m_search,
+                                       {m_productTree, m_filterBar, m_customerKeys->filterButton(), m_productList}, this);
     connect(m_productList, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) {
         if (index.column() != ResultList::ColumnMarker) {
             m_colourLegend->hide();
@@ -382,7 +386,7 @@ QWidget *MainWindow::buildProductsPanel()
     QWidget *tree = panel("PanelTree");
     auto *treeLayout = new QVBoxLayout(tree);
     treeLayout->setContentsMargins(0, 0, 0, 0);
-    m_productTree = new QTreeWidget(tree);
+    m_productTree = new QTreeView(tree);
     m_productTree->setObjectName(QStringLiteral("ProductTree"));
     m_productTree->setHeaderHidden(true);
     treeLayout->addWidget(m_productTree);
@@ -462,6 +466,8 @@ QWidget *MainWindow::buildClientPanel()
     m_productList = new QTreeView(productListPanel);
     m_productList->setObjectName(QStringLiteral("ProductList"));
     m_productList->setRootIsDecorated(true);
+    m_filterBar = new FilterBar(m_productList, productListPanel);
+    productListLayout->addWidget(m_filterBar);
     productListLayout->addWidget(m_productList, 1);
     m_colourLegend = new ColourLegend(productListPanel);
     listAreaLayout->addWidget(productListPanel, 1);
@@ -685,6 +691,10 @@ void MainWindow::applyLanguage(int index)
     TextBinder::apply(this, [&s](int line) { return s.text(line); });
     if (m_settingsDialog)
         m_settingsDialog->applyTexts([&s](int line) { return s.text(line); });
+    constexpr int kFilterBy = 243;
+    m_filterBar->setTexts(s.text(kFilterBy).isEmpty() ? QStringLiteral("Filter by") : s.text(kFilterBy),
+                          m_search->model()->headerData(ResultList::ColumnType, Qt::Horizontal).toString(),
+                          m_search->model()->headerData(ResultList::ColumnDescription, Qt::Horizontal).toString());
     // The button shows a picture only: it needs its hint even where a text table lacks the line.
     if (auto *settings = findChild<QToolButton *>(QStringLiteral("BtnSettings")); settings && settings->toolTip().isEmpty())
         settings->setToolTip(QStringLiteral("Settings"));
@@ -705,6 +715,7 @@ void MainWindow::applyLanguage(int index)
         const int focused = s.resultList().focused();
         const ProductRecord *record = focused >= 0 ? &s.resultList().record(focused) : nullptr;
         buildResultList(record ? record->partNo : QString(), record ? record->typeCode : QString());
+        buildCatalogueTree();
         recaptionCatalogueTree();
         refreshPartsListTexts();
     } else if (activated) {
@@ -1237,6 +1248,48 @@ void MainWindow::buildResultList(QString focusPartNo, QString focusTypeCode)
     QApplication::restoreOverrideCursor();
 }
 
+void MainWindow::buildCatalogueTree()
+{
+    Session &s = *m_session;
+    s.buildCatalogueTree();
+    ProductTreeModel::Colours colours;
+    if (const auto &products = s.userData().products) {
+        for (size_t k = 0; k < colours.groupBack.size(); ++k) {
+            colours.groupBack[k] = products->groups[k].colourBack;
+            colours.groupFont[k] = products->groups[k].colourFont;
+        }
+    }
+    if (const auto &keys = s.userData().searchKeys) {
+        colours.customerKeyBack = keys->backColour;
+        colours.customerKeyMarker = keys->colour;
+    }
+    if (const auto &additional = s.additionalTreeNodes())
+        colours.additional = additional->colour;
+    const ProductFilterLists &lists = s.filterLists();
+    for (size_t k = 0; k < lists.size(); ++k) {
+        if (lists[k]) {
+            colours.filterFont[k] = lists[k]->colour;
+            colours.filterBack[k] = lists[k]->colourBack;
+        }
+    }
+    m_tree->treeBuilt(colours);
+    m_filterBar->setLists(lists);
+    std::array<FilterBar::InfoColumn, 9> columns;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        if (const auto &file = s.userData().information[k]) {
+            columns[k].panelShown = file->filterPanelShown();
+            columns[k].hints = file->filterHints();
+        }
+    }
+    m_filterBar->setInfoColumns(columns);
+}
+
+void MainWindow::recaptionCatalogueTree()
+{
+    m_session->recaptionCatalogueTree();
+    m_tree->captionsChanged();
+}
+
 void MainWindow::selectLastProduct()
 {
     static const QString kDefaultPartNo = QStringLiteral("8100554");
@@ -1655,6 +1708,7 @@ void MainWindow::formActivate()
 
     checkForNewVersion();
     buildCatalogueTree();
+    m_tree->productTreeClick(false, false);
     if (s.internalMode())
         fillCustomerFields();
     s.finishStartup();

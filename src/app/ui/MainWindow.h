@@ -12,6 +12,7 @@
 
 class CopyActions;
 class DetailPanel;
+class FilterBar;
 class FlowToolBar;
 class HistoryMenu;
 class FunctionKeyMenu;
@@ -28,6 +29,7 @@ class ListZoom;
 class PicturePanels;
 class QuickStartButtons;
 class ProductActions;
+class ProductTreeController;
 class QToolBar;
 class QAction;
 class QComboBox;
@@ -74,6 +76,8 @@ public:
     QString startupError() const { return m_startupError; }
     int activationCount() const { return m_activationCount; }
     SearchController &search() { return *m_search; }
+    ProductTreeController &tree() { return *m_tree; }
+    FilterBar &filterBar() { return *m_filterBar; }
     // The part number and type code the detail view shows.
     QString shownPartNo() const { return m_view.partNo; }
     // What the detail view shows, as data.
@@ -166,14 +170,14 @@ private:
     void restoreColumnPositions();
     // False while there is no version service to ask: the check is due again at the next start.
     bool startVersionCheck() { return false; }
-    void buildCatalogueTree() {}
+    void buildCatalogueTree();
     // Internal users: the country field and the customer numbers for delivery dates.
     void fillCustomerFields();
     // Language-change steps whose elements other parts of the program bring.
     void showDeliveryDateButton(bool) {}
     void setFeedbackHint();
     void showBasketButtons(bool shown);
-    void recaptionCatalogueTree() {}
+    void recaptionCatalogueTree();
     void refreshPartsListTexts();
     void setBrowserButtonImage() {}
     void showProductDetails(bool fromCustomerList);
@@ -235,7 +239,9 @@ private:
     QSlider *m_zoomSlider = nullptr;
     ListZoom *m_zoom = nullptr;
     QTreeView *m_productList = nullptr;
-    QTreeWidget *m_productTree = nullptr;
+    QTreeView *m_productTree = nullptr;
+    FilterBar *m_filterBar = nullptr;
+    ProductTreeController *m_tree = nullptr;
     QAction *m_showPartslist = nullptr;
     QList<QAction *> m_internalActions;
     QuickStartButtons *m_quickStart = nullptr;

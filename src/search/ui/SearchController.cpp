@@ -89,6 +89,51 @@ void SearchController::listRebuilt(const QString &focusPartNo, const QString &fo
     focusRow(found);
 }
 
+void SearchController::rowsFiltered()
+{
+    m_model->reload();
+    const ResultList &list = m_session.resultList();
+    const int focused = list.focused();
+    if (focused >= 0 && list.row(focused).visible) {
+        m_selectingProgrammatically = true;
+        m_widgets.list->selectionModel()->setCurrentIndex(m_model->indexOfRow(focused),
+                                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_selectingProgrammatically = false;
+    }
+    updateCounter();
+}
+
+void SearchController::showTreeSelection(bool setEdit)
+{
+    ResultList &list = m_session.resultList();
+    int focused = list.focused();
+    if (focused < 0 || !list.row(focused).visible) {
+        focused = -1;
+        for (const int id : list.order()) {
+            if (list.row(id).visible) {
+                focused = id;
+                break;
+            }
+        }
+    }
+    if (focused < 0) {
+        clearSelection();
+        return;
+    }
+    focusRow(focused);
+    if (setEdit)
+        m_widgets.edit1->setText(list.record(focused).typeCode);
+    setMultiSelectionShown(false);
+    emit showProductDetails(false);
+}
+
+void SearchController::scrollToFirstShown()
+{
+    const QModelIndex first = m_model->index(0, 0);
+    if (first.isValid())
+        m_widgets.list->scrollTo(first, QAbstractItemView::PositionAtCenter);
+}
+
 void SearchController::descriptionsChanged()
 {
     const QModelIndex first = m_model->index(0, ResultList::ColumnDescription);
@@ -433,6 +478,7 @@ bool SearchController::selectProduct(const QString &key, bool fromOutside, bool 
             list.showAll();
             m_model->reload();
         }
+        emit treeSelectionCleared();
         clearSelection();
         updateCounter();
     }
@@ -475,6 +521,7 @@ bool SearchController::selectProduct(const QString &key, bool fromOutside, bool 
             m_model->reload();
             focusRow(match.row);
         }
+        emit treeSelectionCleared();
         m_widgets.list->setFocus();
         synchroniseTree();
     } else {

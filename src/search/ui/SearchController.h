@@ -76,6 +76,13 @@ public:
     // The selected records in selection order, child rows included, or the focused one.
     QList<const ProductRecord *> selectedRecords() const;
 
+    // After the tree or a filter showed or hid rows: the list and its counter follow.
+    void rowsFiltered();
+    // The tree or a filter chose the rows: the focused row, or the first one shown, becomes the product shown.
+    void showTreeSelection(bool setEdit);
+    // Brings the first row shown into view.
+    void scrollToFirstShown();
+
     bool searchOnEnterPending() const { return m_searchOnEnterPending; }
     void clearSearchOnEnter() { m_searchOnEnterPending = false; }
 
@@ -98,6 +105,14 @@ signals:
     void multiSelectionShown(bool shown);
     // A row was selected from the search field: the history waits for it to stay.
     void historyPending();
+    // A search from the search field releases the core-range and filter-list buttons.
+    void filterButtonsReleaseRequested();
+    // A row was selected: the text filters go off and the customer-key filter is released.
+    void textFiltersOffRequested();
+    // Every row shows again: the tree no longer chooses them.
+    void treeSelectionCleared();
+    // A product was selected from outside: the tree opens at its group.
+    void treeSyncRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -124,9 +139,9 @@ private:
     void clearSelection();
 
     // Steps that belong to other parts of the program.
-    void releaseFilterButtons() {}
-    void switchOffTextFilters() {}
-    void synchroniseTree() {}
+    void releaseFilterButtons() { emit filterButtonsReleaseRequested(); }
+    void switchOffTextFilters() { emit textFiltersOffRequested(); }
+    void synchroniseTree() { emit treeSyncRequested(); }
     void markHistoryPending() { emit historyPending(); }
 
     Session &m_session;

@@ -136,10 +136,20 @@ CustomerKeyPanel::CustomerKeyPanel(QWidget *parent)
     m_documentation = new QToolButton(this);
     m_documentation->setObjectName(QStringLiteral("BtnCustNoDocumentation"));
     m_documentation->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_add = new QToolButton(this);
+    m_add->setObjectName(QStringLiteral("BtnAddToAddSearchKey"));
+    m_add->setText(QStringLiteral("Add"));
+    m_filter = new QToolButton(this);
+    m_filter->setObjectName(QStringLiteral("BtnFilterByAddSearchKey"));
+    m_filter->setCheckable(true);
     layout->addWidget(m_mark);
     layout->addWidget(m_legend);
     layout->addWidget(m_box, 1);
+    layout->addWidget(m_add);
     layout->addWidget(m_documentation);
+    layout->addWidget(m_filter);
+    connect(m_filter, &QToolButton::clicked, this, &CustomerKeyPanel::filterToggled);
+    connect(m_add, &QToolButton::clicked, this, &CustomerKeyPanel::addRequested);
 
     connect(m_box, &QComboBox::activated, this, [this](int index) {
         updateDocumentation();
@@ -166,6 +176,8 @@ void CustomerKeyPanel::setKeys(const UserData::SearchKeyFile *file)
     m_box->setPlaceholderText(file->description);
     m_box->setToolTip(file->description);
     m_legend->setText(u' ' + file->description);
+    m_filter->setText(QStringLiteral("Filter by >") + file->description + u'<');
+    m_filter->setChecked(false);
     QPalette palette = m_legend->palette();
     palette.setColor(QPalette::Window, file->backColour);
     m_legend->setPalette(palette);

@@ -34,11 +34,17 @@ public:
     QString shownCustomerNo() const;
 
     QComboBox *box() const { return m_box; }
+    // Down: the list shows only rows that belong to a key.
+    QToolButton *filterButton() const { return m_filter; }
+    QToolButton *addButton() const { return m_add; }
 
 signals:
     // The user chose an entry from the drop-down (also by Return on the highlighted one).
     void entryChosen(int index);
     void documentationRequested(const QString &link);
+    void filterToggled();
+    // The user wants to add a key for the product shown, or change the chosen one.
+    void addRequested();
 
 private:
     void paintBox(const QColor &colour);
@@ -49,4 +55,6 @@ private:
     QLabel *m_legend = nullptr;
     QComboBox *m_box = nullptr;
     QToolButton *m_documentation = nullptr;
+    QToolButton *m_filter = nullptr;
+    QToolButton *m_add = nullptr;
 };

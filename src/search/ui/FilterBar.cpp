@@ -1,0 +1,315 @@
+#include "FilterBar.h"
+
+#include "search/ResultList.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+// A funnel: outlined while its filter is off, filled while it is on.
+QIcon funnelIcon(bool on)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.moveTo(1.5, 2.5);
+    path.lineTo(14.5, 2.5);
+    path.lineTo(9.5, 8.5);
+    path.lineTo(9.5, 14.5);
+    path.lineTo(6.5, 12.5);
+    path.lineTo(6.5, 8.5);
+    path.closeSubpath();
+    const QColor blue(0x00, 0x91, 0xDC);
+    painter.setPen(QPen(on ? blue : QColor(0x78, 0x82, 0x8B), 1.2));
+    painter.setBrush(on ? QBrush(blue) : QBrush(Qt::NoBrush));
+    painter.drawPath(path);
+    return QIcon(pixmap);
+}
+
+QToolButton *switchButton(const QString &name, bool on, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIcon(funnelIcon(on));
+    button->setFixedWidth(FilterBar::kPanelClosed);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+FilterBar::FilterBar(QTreeView *list, QWidget *parent)
+    : QWidget(parent)
+    , m_list(list)
+{
+    setObjectName(QStringLiteral("PanelFilters"));
+    m_coreRange = new QToolButton(this);
+    m_coreRange->setObjectName(QStringLiteral("BtnFilterCoreRange"));
+    m_coreRange->setText(QStringLiteral("★"));
+    m_coreRange->setCheckable(true);
+    m_coreRange->setStyleSheet(QStringLiteral("QToolButton { color: #0091DC; }"));
+    connect(m_coreRange, &QToolButton::clicked, this, [this] { emit treeClickRequested(true); });
+    for (int k = 1; k <= 9; ++k) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("BtnFilterProductList%1").arg(k));
+        button->setCheckable(true);
+        button->setVisible(false);
+        connect(button, &QToolButton::clicked, this, [this] { emit treeClickRequested(true); });
+        m_lists[size_t(k - 1)] = button;
+    }
+    m_type = makeTextFilter(QStringLiteral("PanelFilterType"), QStringLiteral("ImageFilterTypeON"),
+                            QStringLiteral("ImageFilterTypeOFF"), QStringLiteral("FilterByType"), kTextPanelOpen,
+                            ResultList::ColumnType);
+    m_description = makeTextFilter(QStringLiteral("PanelFilterDesignation"), QStringLiteral("ImageFilterDesignationON"),
+                                   QStringLiteral("ImageFilterDesignationOFF"), QStringLiteral("FilterByDesignation"),
+                                   kTextPanelOpen, ResultList::ColumnDescription);
+    for (int k = 1; k <= 9; ++k) {
+        TextFilter &filter = m_info[size_t(k - 1)];
+        filter = makeTextFilter(QStringLiteral("PanelFilterAddInfo%1").arg(k), QStringLiteral("FilterAddInfoON%1").arg(k),
+                                QStringLiteral("FilterAddInfoOFF%1").arg(k), QStringLiteral("EditFilterAddInfo%1").arg(k),
+                                kInfoPanelOpen, ResultList::ColumnFirstAddInfo + k - 1);
+        filter.panel->setVisible(false);
+    }
+    setFixedHeight(22);
+    QHeaderView *header = m_list->header();
+    connect(header, &QHeaderView::sectionResized, this, &FilterBar::layOut);
+    connect(header, &QHeaderView::sectionMoved, this, &FilterBar::layOut);
+    connect(header, &QHeaderView::geometriesChanged, this, &FilterBar::layOut);
+    connect(m_list->horizontalScrollBar(), &QScrollBar::valueChanged, this, &FilterBar::layOut);
+    header->installEventFilter(this);
+}
+
+FilterBar::TextFilter FilterBar::makeTextFilter(const QString &panelName, const QString &onName, const QString &offName,
+                                                const QString &editName, int openWidth, int column)
+{
+    TextFilter filter;
+    filter.panel = new QWidget(this);
+    filter.panel->setObjectName(panelName);
+    auto *layout = new QHBoxLayout(filter.panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    filter.on = switchButton(onName, true, filter.panel);
+    filter.off = switchButton(offName, false, filter.panel);
+    filter.edit = new QLineEdit(filter.panel);
+    filter.edit->setObjectName(editName);
+    filter.edit->setClearButtonEnabled(true);
+    layout->addWidget(filter.off);
+    layout->addWidget(filter.on);
+    layout->addWidget(filter.edit, 1);
+    filter.on->setVisible(false);
+    filter.edit->setVisible(false);
+    filter.panel->setFixedWidth(kPanelClosed);
+    filter.openWidth = openWidth;
+    filter.column = column;
+    // The filter is found again by its widgets: the array may move it.
+    const auto self = [this, edit = filter.edit]() -> TextFilter & {
+        if (m_type.edit == edit)
+            return m_type;
+        if (m_description.edit == edit)
+            return m_description;
+        for (TextFilter &info : m_info) {
+            if (info.edit == edit)
+                return info;
+        }
+        return m_type;
+    };
+    connect(filter.off, &QToolButton::clicked, this, [this, self] { switchTextFilter(self(), true); });
+    connect(filter.on, &QToolButton::clicked, this, [this, self] { switchTextFilter(self(), false); });
+    connect(filter.edit, &QLineEdit::textChanged, this, [this, self] {
+        if (isOn(self()))
+            emit filterTextChanged();
+    });
+    return filter;
+}
+
+bool FilterBar::isOn(const TextFilter &filter) const
+{
+    return !filter.on->isHidden();
+}
+
+void FilterBar::switchTextFilter(TextFilter &filter, bool on)
+{
+    filter.on->setVisible(on);
+    filter.off->setVisible(!on);
+    filter.edit->setVisible(on);
+    filter.panel->setFixedWidth(on ? filter.openWidth : kPanelClosed);
+    layOut();
+    if (on) {
+        filter.edit->setFocus();
+        emit filterTextChanged();
+    } else {
+        emit treeClickRequested(true);
+    }
+}
+
+QToolButton *FilterBar::infoSwitch(int k, bool on) const
+{
+    const TextFilter &filter = m_info[size_t(k - 1)];
+    return on ? filter.on : filter.off;
+}
+
+void FilterBar::setLists(const ProductFilterLists &lists)
+{
+    for (size_t k = 0; k < lists.size(); ++k) {
+        QToolButton *button = m_lists[k];
+        button->setChecked(false);
+        button->setVisible(lists[k].has_value());
+        if (!lists[k])
+            continue;
+        const ProductFilterList &list = *lists[k];
+        button->setText(list.shortDescription);
+        button->setToolTip(list.hint);
+        button->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: 1px solid %2; padding: 0 3px; }"
+                                             "QToolButton:checked { border: 2px inset #0091DC; }")
+                                  .arg(list.colour.name(), list.colourBack.name()));
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(list.shortDescription) + 10);
+    }
+    layOut();
+}
+
+void FilterBar::setInfoColumns(const std::array<InfoColumn, 9> &columns)
+{
+    for (size_t k = 0; k < columns.size(); ++k) {
+        TextFilter &filter = m_info[k];
+        m_infoShown[k] = columns[k].panelShown;
+        if (!columns[k].panelShown && isOn(filter)) {
+            filter.on->setVisible(false);
+            filter.off->setVisible(true);
+            filter.edit->setVisible(false);
+            filter.panel->setFixedWidth(kPanelClosed);
+        }
+        if (columns[k].hints) {
+            filter.off->setToolTip(columns[k].hints->first);
+            filter.on->setToolTip(columns[k].hints->second);
+        }
+    }
+    layOut();
+}
+
+void FilterBar::setTexts(const QString &filterBy, const QString &typeTitle, const QString &descriptionTitle)
+{
+    const auto hints = [&filterBy](TextFilter &filter, const QString &title) {
+        filter.off->setToolTip(QStringLiteral("✔ ") + filterBy + u' ' + title);
+        filter.on->setToolTip(QStringLiteral("✖ ") + filterBy + u' ' + title);
+    };
+    hints(m_type, typeTitle);
+    hints(m_description, descriptionTitle);
+}
+
+FilterState FilterBar::state() const
+{
+    FilterState state;
+    if (isOn(m_type))
+        state.typeText = m_type.edit->text();
+    if (isOn(m_description))
+        state.descriptionText = m_description.edit->text();
+    for (size_t k = 0; k < m_info.size(); ++k) {
+        if (m_infoShown[k] && isOn(m_info[k]))
+            state.addInfoTexts[k] = m_info[k].edit->text();
+    }
+    state.coreRange = m_coreRange->isChecked();
+    for (size_t k = 0; k < m_lists.size(); ++k)
+        state.lists[k] = !m_lists[k]->isHidden() && m_lists[k]->isChecked();
+    return state;
+}
+
+void FilterBar::releaseButtons()
+{
+    m_coreRange->setChecked(false);
+    for (QToolButton *button : m_lists)
+        button->setChecked(false);
+}
+
+void FilterBar::switchOffTextFilters()
+{
+    bool changed = false;
+    const auto off = [&changed](TextFilter &filter) {
+        if (filter.on->isHidden())
+            return;
+        filter.on->setVisible(false);
+        filter.off->setVisible(true);
+        filter.edit->setVisible(false);
+        filter.panel->setFixedWidth(kPanelClosed);
+        changed = true;
+    };
+    off(m_type);
+    off(m_description);
+    for (TextFilter &filter : m_info)
+        off(filter);
+    if (changed)
+        layOut();
+}
+
+std::optional<int> FilterBar::columnRight(int column) const
+{
+    const QHeaderView *header = m_list->header();
+    if (header->isSectionHidden(column))
+        return std::nullopt;
+    const int right = header->sectionViewportPosition(column) + header->sectionSize(column);
+    return header->mapTo(window(), QPoint(right, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+}
+
+void FilterBar::layOut()
+{
+    const int height = this->height();
+    const auto place = [height](QWidget *widget, int right) {
+        widget->setGeometry(right - widget->width(), 0, widget->width(), height);
+    };
+    int left = 0;
+    if (const std::optional<int> typeRight = columnRight(ResultList::ColumnType)) {
+        m_coreRange->setFixedWidth(height);
+        place(m_coreRange, *typeRight);
+        m_coreRange->setVisible(true);
+        left = m_coreRange->x();
+        for (QToolButton *button : m_lists) {
+            if (button->isHidden())
+                continue;
+            place(button, left);
+            left = button->x();
+        }
+        place(m_type.panel, left);
+        m_type.panel->setVisible(true);
+    } else {
+        m_coreRange->setVisible(false);
+        m_type.panel->setVisible(false);
+    }
+    if (const std::optional<int> right = columnRight(ResultList::ColumnDescription)) {
+        place(m_description.panel, *right);
+        m_description.panel->setVisible(true);
+    } else {
+        m_description.panel->setVisible(false);
+    }
+    for (size_t k = 0; k < m_info.size(); ++k) {
+        const std::optional<int> right = m_infoShown[k] ? columnRight(m_info[k].column) : std::nullopt;
+        if (right)
+            place(m_info[k].panel, *right);
+        m_info[k].panel->setVisible(right.has_value());
+    }
+}
+
+bool FilterBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->header() && event->type() == QEvent::Resize) {
+        // The row follows the zoom, as the header does.
+        setFixedHeight(qMax(18, m_list->header()->height()));
+        layOut();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FilterBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}

@@ -1,0 +1,161 @@
+#include "ProductTreeController.h"
+
+#include "FilterBar.h"
+#include "ProductTreeDelegate.h"
+#include "SearchController.h"
+#include "session/Session.h"
+#include "widgets/BusyCursor.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QTreeView>
+
+ProductTreeController::ProductTreeController(Session &session, SearchController &search, const Widgets &widgets,
+                                             QObject *parent)
+    : QObject(parent)
+    , m_session(session)
+    , m_search(search)
+    , m_widgets(widgets)
+    , m_model(new ProductTreeModel(this))
+{
+    QTreeView *tree = m_widgets.tree;
+    tree->setModel(m_model);
+    tree->setItemDelegate(new ProductTreeDelegate(tree));
+    tree->setHeaderHidden(true);
+    tree->setUniformRowHeights(true);
+    tree->setExpandsOnDoubleClick(false);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->viewport()->installEventFilter(this);
+    tree->installEventFilter(this);
+
+    connect(m_widgets.filters, &FilterBar::treeClickRequested, this, [this](bool setEdit) { productTreeClick(false, setEdit); });
+    connect(m_widgets.filters, &FilterBar::filterTextChanged, this, &ProductTreeController::filterChange);
+    if (m_widgets.customerKeyFilter)
+        connect(m_widgets.customerKeyFilter, &QAbstractButton::clicked, this, [this] { productTreeClick(false, false); });
+
+    connect(&m_search, &SearchController::filterButtonsReleaseRequested, m_widgets.filters, &FilterBar::releaseButtons);
+    connect(&m_search, &SearchController::textFiltersOffRequested, this, [this] {
+        m_widgets.filters->switchOffTextFilters();
+        if (m_widgets.customerKeyFilter)
+            m_widgets.customerKeyFilter->setChecked(false);
+    });
+    connect(&m_search, &SearchController::treeSelectionCleared, this, [this] { m_treeSelection = false; });
+    connect(&m_search, &SearchController::treeSyncRequested, this, &ProductTreeController::syncTreeToProduct);
+    connect(m_widgets.list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!m_applying)
+            syncTreeToProduct();
+    });
+}
+
+void ProductTreeController::treeBuilt(const ProductTreeModel::Colours &colours)
+{
+    m_model->setTree(&m_session.catalogueTree(), colours);
+    const QModelIndex first = m_model->index(0, 0);
+    if (first.isValid())
+        m_widgets.tree->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+}
+
+void ProductTreeController::captionsChanged()
+{
+    m_model->captionsChanged();
+}
+
+FilterState ProductTreeController::filterState() const
+{
+    FilterState state = m_widgets.filters->state();
+    state.customerKeys = m_widgets.customerKeyFilter && m_widgets.customerKeyFilter->isVisibleTo(m_widgets.customerKeyFilter->window())
+        && m_widgets.customerKeyFilter->isChecked();
+    return state;
+}
+
+bool ProductTreeController::focusNode(qint32 number)
+{
+    const QModelIndex index = m_model->indexOfNode(m_session.catalogueTree().find(number));
+    if (!index.isValid())
+        return false;
+    m_widgets.tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
+void ProductTreeController::productTreeClick(bool fromKeyboard, bool setEdit)
+{
+    Q_UNUSED(fromKeyboard)
+    const int node = m_model->nodeIndex(m_widgets.tree->currentIndex());
+    if (node < 0)
+        return;
+    const CatalogueTree &tree = m_session.catalogueTree();
+    ResultList &list = m_session.resultList();
+    const std::function<bool(const ProductRecord &)> customerKey = m_session.customerKeyRule();
+    const RowFilter filter(filterState(), customerKey);
+    // The list's own reaction to a new current row must not open the tree elsewhere meanwhile.
+    const QScopedValueRollback applying(m_applying, true);
+    const bool products = tree.node(node).data.number == CatalogueTree::kProducts;
+    m_treeSelection = !products;
+    tree.showRowsOf(node, list, filter, customerKey);
+    m_search.rowsFiltered();
+    if (products) {
+        m_widgets.tree->collapseAll();
+        if (filter.active())
+            m_search.scrollToFirstShown();
+        return;
+    }
+    if (list.count() > 0)
+        m_search.showTreeSelection(setEdit);
+}
+
+void ProductTreeController::filterChange()
+{
+    const BusyCursor busy;
+    productTreeClick(false, true);
+    m_search.scrollToFirstShown();
+}
+
+void ProductTreeController::syncTreeToProduct()
+{
+    QTreeView *tree = m_widgets.tree;
+    if (m_treeSelection || !tree->isVisible() || tree->width() == 0)
+        return;
+    const ResultList &list = m_session.resultList();
+    const int focused = list.focused();
+    tree->collapseAll();
+    if (focused < 0)
+        return;
+    const qint16 source = list.record(focused).sourceNo();
+    if (source <= 0)
+        return;
+    const QModelIndex index = m_model->indexOfNode(m_session.catalogueTree().find(source));
+    if (!index.isValid())
+        return;
+    tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    tree->scrollTo(index); // opens its parents
+}
+
+bool ProductTreeController::eventFilter(QObject *watched, QEvent *event)
+{
+    QTreeView *tree = m_widgets.tree;
+    if (watched == tree->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = tree->indexAt(mouse->position().toPoint());
+        // Left of the caption is the expand button: that only opens or closes.
+        if (mouse->button() == Qt::LeftButton && index.isValid()
+            && mouse->position().x() >= tree->visualRect(index).left()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, index = QPersistentModelIndex(index)] {
+                    if (!index.isValid() || m_widgets.tree->currentIndex() != index)
+                        return;
+                    m_widgets.tree->setExpanded(index, !m_widgets.tree->isExpanded(index));
+                    productTreeClick(false, true);
+                },
+                Qt::QueuedConnection);
+        }
+    } else if (watched == tree && event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            tree->expand(tree->currentIndex());
+        productTreeClick(true, true);
+    }
+    return QObject::eventFilter(watched, event);
+}
