@@ -1,0 +1,373 @@
+#include "SearchKeyEditor.h"
+
+#include "FileEncryption.h"
+#include "TextScrambler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <vector>
+
+namespace SearchKeyEditor {
+
+namespace {
+
+using FileEncryption::Encoding;
+
+// A user data file line by line. Every line keeps its bytes and its own line
+// end until it is changed, so writing the file back changes nothing but the
+// edited lines: not the byte-order mark, not the line ends, not even bytes
+// the encoding cannot decode.
+class LineFile final
+{
+public:
+    static std::optional<LineFile> read(const QString &path);
+
+    qsizetype size() const { return qsizetype(m_lines.size()); }
+    const QString &text(qsizetype i) const { return m_lines[size_t(i)].text; }
+    void replace(qsizetype i, const QString &text);
+    void append(const QString &text);
+    void remove(qsizetype i) { m_lines.erase(m_lines.begin() + i); }
+    // A text as it reads back from the file: the 8-bit code turns what it cannot hold into "?".
+    QString stored(const QString &text) const { return decode(encode(text)); }
+    // Replaces the file whole; the old one stays when anything fails.
+    bool write(const QString &path) const;
+
+private:
+    struct Line
+    {
+        QByteArray bytes;
+        QByteArray end; // empty for a last line without one
+        QString text;
+    };
+
+    QByteArray encode(const QString &text) const;
+    QString decode(const QByteArray &bytes) const;
+
+    Encoding m_encoding = Encoding::CodePage;
+    QByteArray m_mark;
+    QByteArray m_newLine; // for lines added: the file's first line end
+    std::vector<Line> m_lines;
+};
+
+std::optional<LineFile> LineFile::read(const QString &path)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return std::nullopt;
+
+    LineFile file;
+    // The byte-order mark alone tells the encoding, as the loader reads it.
+    FileEncryption::decodeFile(bytes.first(std::min<qsizetype>(3, bytes.size())), &file.m_encoding);
+    qsizetype markSize = 0;
+    if (file.m_encoding == Encoding::Utf8)
+        markSize = 3;
+    else if (file.m_encoding != Encoding::CodePage)
+        markSize = 2;
+    file.m_mark = bytes.first(markSize);
+
+    // Line ends as the loader splits lines: LF, CR LF or a lone CR, in units of the encoding.
+    const qsizetype width = markSize == 2 ? 2 : 1;
+    const auto unitAt = [&](qsizetype at) -> char16_t {
+        const auto byte = [&](qsizetype i) { return char16_t(quint8(bytes[i])); };
+        if (width == 1)
+            return byte(at);
+        return file.m_encoding == Encoding::Utf16LE ? char16_t(byte(at) | byte(at + 1) << 8)
+                                                    : char16_t(byte(at) << 8 | byte(at + 1));
+    };
+    qsizetype start = markSize;
+    for (qsizetype at = markSize; at + width <= bytes.size(); at += width) {
+        const char16_t unit = unitAt(at);
+        if (unit != u'\n' && unit != u'\r')
+            continue;
+        qsizetype endSize = width;
+        if (unit == u'\r' && at + 2 * width <= bytes.size() && unitAt(at + width) == u'\n')
+            endSize += width;
+        Line line{bytes.sliced(start, at - start), bytes.sliced(at, endSize), {}};
+        line.text = file.decode(line.bytes);
+        if (file.m_newLine.isEmpty())
+            file.m_newLine = line.end;
+        file.m_lines.push_back(std::move(line));
+        at += endSize - width;
+        start = at + width;
+    }
+    if (start < bytes.size()) {
+        Line last{bytes.sliced(start), {}, {}};
+        last.text = file.decode(last.bytes);
+        file.m_lines.push_back(std::move(last));
+    }
+    // The files come from Windows; its line end suits a file that has none yet.
+    if (file.m_newLine.isEmpty())
+        file.m_newLine = file.encode(QStringLiteral("\r\n"));
+    return file;
+}
+
+void LineFile::replace(qsizetype i, const QString &text)
+{
+    Line &line = m_lines[size_t(i)];
+    line.bytes = encode(text);
+    line.text = text;
+}
+
+void LineFile::append(const QString &text)
+{
+    if (!m_lines.empty() && m_lines.back().end.isEmpty())
+        m_lines.back().end = m_newLine;
+    m_lines.push_back({encode(text), m_newLine, text});
+}
+
+bool LineFile::write(const QString &path) const
+{
+    QByteArray bytes = m_mark;
+    for (const Line &line : m_lines)
+        bytes += line.bytes + line.end;
+    QSaveFile target(path);
+    return target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size() && target.commit();
+}
+
+QByteArray LineFile::encode(const QString &text) const
+{
+    switch (m_encoding) {
+    case Encoding::Utf8:
+        return text.toUtf8();
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        QStringEncoder encoder(m_encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE
+                                                               : QStringConverter::Utf16BE);
+        return encoder(text);
+    }
+    case Encoding::CodePage:
+        break;
+    }
+    return TextScrambler::toCodePage(text);
+}
+
+QString LineFile::decode(const QByteArray &bytes) const
+{
+    switch (m_encoding) {
+    case Encoding::Utf8:
+        return QString::fromUtf8(bytes);
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        QStringDecoder decoder(m_encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE
+                                                               : QStringConverter::Utf16BE);
+        return decoder(bytes);
+    }
+    case Encoding::CodePage:
+        break;
+    }
+    return TextScrambler::fromCodePage(bytes);
+}
+
+// A line break typed or pasted into a field would split the entry in two.
+QString oneLine(QString text)
+{
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+// The key, "=" and the ten fields; the reader takes "|" in the last field for ";".
+QString keyLine(const Form &form)
+{
+    QString lastText = form.information[3].text;
+    lastText.replace(u';', u'|');
+    const QStringList fields{form.partNo,
+                             form.id1,
+                             form.id2,
+                             form.documentationLink,
+                             form.photo,
+                             form.symbol,
+                             form.information[0].text,
+                             form.information[1].text,
+                             form.information[2].text,
+                             lastText};
+    return oneLine(form.key + u'=' + fields.join(u';'));
+}
+
+// Only the exact name counts, also where the file system ignores case.
+bool holdsExactly(const QString &folder, const QString &name)
+{
+    return QDir(folder)
+        .entryList(QDir::Files | QDir::Hidden | QDir::System)
+        .contains(name, Qt::CaseSensitive);
+}
+
+enum class Step { GoOn, Stop };
+
+Step updateKey(const QDir &folder, const Form &form, Written &written)
+{
+    if (form.key.isEmpty() || !holdsExactly(folder.path(), kSearchKeyFileName))
+        return Step::GoOn;
+    const QString path = folder.filePath(kSearchKeyFileName);
+    std::optional<LineFile> file = LineFile::read(path);
+    if (!file)
+        return Step::Stop;
+    const QString line = keyLine(form);
+    if (!form.chosenKey) {
+        file->append(line);
+    } else {
+        const QString chosen = *form.chosenKey + u'=';
+        qsizetype at = 0;
+        while (at < file->size() && !file->text(at).contains(chosen))
+            ++at;
+        if (at == file->size())
+            return Step::GoOn; // the entry is gone: nothing to change
+        file->replace(at, line);
+    }
+    if (!file->write(path))
+        return Step::Stop;
+    written.key = true;
+    return Step::GoOn;
+}
+
+Step updateFilters(const QDir &folder, const Form &form, Written &written)
+{
+    const QString &partNo = form.productPartNo;
+    for (size_t i = 0; i < form.filters.size(); ++i) {
+        const FilterField &filter = form.filters[i];
+        if (filter.fileName.isEmpty() || filter.ticked == filter.wasTicked)
+            continue;
+        const QString path = folder.filePath(filter.fileName);
+        if (!QFileInfo(path).isFile())
+            continue;
+        std::optional<LineFile> file = LineFile::read(path);
+        if (!file)
+            return Step::Stop;
+        if (filter.ticked) {
+            file->append(partNo);
+        } else {
+            for (qsizetype at = file->size() - 1; at >= 0; --at) {
+                if (file->text(at) == partNo)
+                    file->remove(at);
+            }
+        }
+        if (!file->write(path))
+            return Step::Stop;
+        written.filters[i] = filter.ticked;
+    }
+    return Step::GoOn;
+}
+
+Step updateInformation(const QDir &folder, const Form &form, Written &written)
+{
+    const QString &partNo = form.productPartNo;
+    for (size_t i = 0; i < form.information.size(); ++i) {
+        const InformationField &field = form.information[i];
+        if (!field.allowEdit || field.fileName.isEmpty())
+            continue;
+        const QString path = folder.filePath(field.fileName);
+        if (!QFileInfo(path).isFile())
+            continue;
+        std::optional<LineFile> file = LineFile::read(path);
+        if (!file)
+            return Step::Stop;
+        // Written as typed, also into an encrypted file. A longer part number
+        // beginning with this one is rewritten too; users rely on that.
+        const QString line = partNo + u'=' + oneLine(field.text);
+        bool changed = false;
+        for (qsizetype at = file->size() - 1; at >= 0; --at) {
+            if (file->text(at).startsWith(partNo)) {
+                file->replace(at, line);
+                changed = true;
+            }
+        }
+        if (!changed)
+            continue; // no entry for the product: the file stays as it is
+        if (!file->write(path))
+            return Step::Stop;
+        written.information[i] = file->stored(oneLine(field.text));
+    }
+    return Step::GoOn;
+}
+
+} // namespace
+
+std::optional<Form> prepare(const Inputs &inputs)
+{
+    const UserData::SearchKey *chosen = nullptr;
+    if (inputs.chosenEntry >= 0) {
+        if (!inputs.keys || size_t(inputs.chosenEntry) >= inputs.keys->entries.size())
+            return std::nullopt;
+        chosen = &inputs.keys->entries[size_t(inputs.chosenEntry)];
+    }
+    const ProductRecord &product = inputs.product;
+    const bool configurable = product.kind == u"F";
+    const bool variableLength = product.isVariableLength();
+    const auto field = [chosen](int n) { return chosen ? chosen->fields[size_t(n - 1)] : QString(); };
+
+    Form form;
+    form.addCaption = chosen ? inputs.okCaption : inputs.addCaption;
+    form.keyLabel = inputs.keys ? inputs.keys->description : QString();
+    form.caption = form.addCaption + u' ' + form.keyLabel;
+    form.keyColour = inputs.keys ? inputs.keys->backColour : UserData::SearchKeyFile().backColour;
+    form.key = chosen ? chosen->key : QString();
+    form.partNoLabel = QStringLiteral("Norix ") + inputs.column2Title;
+    form.partNo = product.partNo;
+    if (inputs.lengthInputShown)
+        form.id1Label = inputs.column1Title + QStringLiteral(" +") + inputs.lengthLabel;
+    else if (configurable)
+        form.id1Label = QStringLiteral("Norix ID1");
+    else
+        form.id1Label = inputs.column1Title;
+    form.id1 = configurable ? inputs.searchText1 : product.typeCode;
+    form.id2Shown = inputs.searchField2Shown;
+    form.id2 = inputs.searchText2;
+    form.documentationLabel = inputs.documentationHint;
+    form.documentationLink = field(4);
+    form.picturesShown = configurable || variableLength;
+    form.photo = field(5);
+    form.symbol = field(6);
+    for (size_t i = 0; i < form.information.size(); ++i) {
+        InformationField &info = form.information[i];
+        info.text = chosen ? chosen->fields[6 + i] : product.addInfo[i];
+        const UserData::InformationFile *file =
+            inputs.information && (*inputs.information)[i] ? &*(*inputs.information)[i] : nullptr;
+        if (!file)
+            continue;
+        info.label = file->description;
+        info.fileName = file->fileName;
+        info.allowEdit = file->allowEdit;
+        info.shown = configurable || variableLength || file->allowEdit;
+    }
+    for (size_t i = 0; i < form.filters.size(); ++i) {
+        FilterField &filter = form.filters[i];
+        filter.ticked = filter.wasTicked = product.inFilter[i];
+        const ProductFilterList *list =
+            inputs.filters && (*inputs.filters)[i] ? &*(*inputs.filters)[i] : nullptr;
+        if (!list)
+            continue;
+        filter.caption = list->shortDescription;
+        filter.hint = list->hint;
+        filter.colour = list->colour;
+        filter.backColour = list->colourBack;
+        filter.shown = list->allowEdit;
+        filter.fileName = list->fileName;
+    }
+    form.pleaseNote = inputs.restartHint;
+    form.productPartNo = product.partNo;
+    if (chosen)
+        form.chosenKey = chosen->key;
+    return form;
+}
+
+Written apply(const QString &dataFolder, const Form &form)
+{
+    Written written;
+    // Without a part number every line would "begin with" it.
+    const bool product = !form.productPartNo.isEmpty();
+    const QDir folder(dataFolder);
+    if (updateKey(folder, form, written) == Step::GoOn && product &&
+        updateFilters(folder, form, written) == Step::GoOn)
+        updateInformation(folder, form, written);
+    return written;
+}
+
+} // namespace SearchKeyEditor
