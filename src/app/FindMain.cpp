@@ -8,7 +8,10 @@
 #include "desktop/platform/SystemInfo.h"
 #include "product/CopyFormats.h"
 #include "product/ProductDetails.h"
+#include "search/CatalogueTree.h"
+#include "search/ProductFilters.h"
 #include "search/ProductMatcher.h"
+#include "search/SalesRegion.h"
 #include "search/QueryText.h"
 #include "search/ResultList.h"
 #include "settings/AdditionalSettings.h"
@@ -23,6 +26,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -38,6 +42,10 @@ int usage(const QString &problem)
            "       zelquist-find --links [--row ROW] [--internal] [options] CODE...\n"
            "       zelquist-find --copy LAYOUT [--html] [--row ROW] [options] CODE...\n"
            "       zelquist-find [options] -    (codes from standard input: UTF-8, one a line)\n"
+           "       zelquist-find --tree [filters] [options]\n"
+           "       zelquist-find --node N [filters] [options]\n"
+           "filters: [--core-range] [--filter K]... [--key-filter] [--type TEXT] [--designation TEXT]\n"
+           "         [--info K TEXT]...\n"
            "Prints a line per code: code, part number, type code, description and kind,\n"
            "tab-separated, or the code and \"not found\" (\"product key\" for product keys).\n"
            "With --links, prints for each product found one line per link kind: the kind, a tab\n"
@@ -50,6 +58,13 @@ int usage(const QString &problem)
            "The user data files of the program's data folder (or of --data-folder DIR) take part as\n"
            "in the window: customer keys, user products, information texts, PartNumbers.txt;\n"
            "--no-user-data leaves them out.\n"
+           "With --tree, prints the catalogue tree as the window builds it: a line per node in display\n"
+           "order, a tab per level of depth, the caption, the node number and how many products a\n"
+           "click on the node shows, tab-separated. With --node, prints the products a click on node N\n"
+           "shows, in list order, as part number, part number, type code, description and kind.\n"
+           "The filters are the window's: the core-range button, filter list K (1 ... 9), the\n"
+           "customer-key button, and the text filters on the type, the description and information\n"
+           "column K (\"*\" any run of characters, \"?\" one). --lang also chooses the core range.\n"
            "A line of standard input that is not UTF-8 prints the line and \"not UTF-8\"; blank lines are\n"
            "skipped. Exit status: 0 all codes found, 1 some not (or not UTF-8), 2 usage error or no code.\n";
     return kUsage;
@@ -100,6 +115,9 @@ int main(int argc, char *argv[])
     bool userData = true;
     QString dataFolder;
     QStringList codes;
+    bool printTree = false;
+    std::optional<qint32> clickedNode;
+    FilterState filters;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (argument == u"--help" || argument == u"-h") {
@@ -108,6 +126,36 @@ int main(int argc, char *argv[])
         }
         if (argument == u"--matchcode") {
             matchcode = true;
+        } else if (argument == u"--tree") {
+            printTree = true;
+        } else if (argument == u"--core-range") {
+            filters.coreRange = true;
+        } else if (argument == u"--key-filter") {
+            filters.customerKeys = true;
+        } else if (argument == u"--node" || argument == u"--filter" || argument == u"--type" || argument == u"--designation"
+                   || argument == u"--info") {
+            if (++i >= arguments.size())
+                return usage(argument + QStringLiteral(" needs a value"));
+            const QString value = arguments[i];
+            bool ok = false;
+            const int number = value.toInt(&ok);
+            if (argument == u"--node") {
+                if (!ok)
+                    return usage(QStringLiteral("--node takes a node number"));
+                clickedNode = number;
+            } else if (argument == u"--filter") {
+                if (!ok || number < 1 || number > 9)
+                    return usage(QStringLiteral("--filter takes a list from 1 to 9"));
+                filters.lists[size_t(number - 1)] = true;
+            } else if (argument == u"--type") {
+                filters.typeText = value;
+            } else if (argument == u"--designation") {
+                filters.descriptionText = value;
+            } else {
+                if (!ok || number < 1 || number > 9 || ++i >= arguments.size())
+                    return usage(QStringLiteral("--info takes a column from 1 to 9 and a text"));
+                filters.addInfoTexts[size_t(number - 1)] = arguments[i];
+            }
         } else if (argument == u"--links") {
             printLinks = true;
         } else if (argument == u"--internal") {
@@ -153,8 +201,9 @@ int main(int argc, char *argv[])
             codes << argument;
         }
     }
-    if (codes.isEmpty())
+    if (codes.isEmpty() && !printTree && !clickedNode)
         return usage(QStringLiteral("no code given"));
+    options.regionIndex = regionIndexForLanguage(languageRow);
 
     Catalogue catalogue(embeddedCatalogue());
     if (!catalogue.loadCreateTables() || !catalogue.loadProgramStrings() || !catalogue.loadActivationTables()) {
@@ -188,8 +237,16 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "zelquist-find: %s\n", qPrintable(QString(notice.text).replace(u'\n', u' ')));
         UserData::applyTo(files, options);
     }
+    ProductFilterLists filterLists;
+    if (userData) {
+        filterLists = ProductFilters::load(catalogue, dataFolder);
+        ProductFilters::applyTo(filterLists, options);
+    }
     ResultList list;
     buildProductList(catalogue, texts, options, list);
+    std::optional<AdditionalTreeNodes> additionalNodes;
+    if (userData && (additionalNodes = AdditionalTreeNodes::read(dataFolder)))
+        additionalNodes->assignTo(list);
     ProductMatcher matcher(list);
     matcher.setCustomerKeys(UserData::fastTypeKeys(files));
 
@@ -251,6 +308,45 @@ int main(int argc, char *argv[])
 
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
+    if (printTree || clickedNode) {
+        CatalogueTree::Extras extras;
+        extras.captionColumn = CatalogueTree::captionColumn(options.descriptionLanguage, false);
+        extras.additional = additionalNodes ? &*additionalNodes : nullptr;
+        constexpr int kDiscontinuedCaption = 120;
+        extras.discontinuedCaption = interfaceTexts.text(languageRow, kDiscontinuedCaption);
+        extras.discontinuedShown = options.discontinued;
+        UserData::addTreeExtras(files, filterLists, extras);
+        const CatalogueTree tree = CatalogueTree::build(catalogue, extras);
+        const std::function<bool(const ProductRecord &)> customerKey = [&files](const ProductRecord &record) {
+            return files.searchKeys && UserData::colouredByCustomerKey(*files.searchKeys, record);
+        };
+        const RowFilter filter(filters, customerKey);
+        if (printTree) {
+            const std::vector<int> counts = tree.rowCounts(list, filter, customerKey);
+            for (const int index : tree.displayOrder()) {
+                out << QString(tree.depth(index), u'\t') << clean(tree.node(index).data.caption) << '\t'
+                    << tree.node(index).data.number << '\t' << counts[size_t(index)] << '\n';
+            }
+            return 0;
+        }
+        const int index = tree.find(*clickedNode);
+        if (index < 0 || tree.node(index).hidden) {
+            std::fprintf(stderr, "zelquist-find: the tree has no node %d\n", *clickedNode);
+            return 1;
+        }
+        const std::vector<int> rows = tree.rowsOf(index, list, filter, customerKey);
+        std::vector<bool> shown(size_t(list.count()), false);
+        for (const int id : rows)
+            shown[size_t(id)] = true;
+        for (const int id : list.order()) {
+            if (!shown[size_t(id)])
+                continue;
+            const ProductRecord &record = list.record(id);
+            out << record.partNo << '\t' << record.partNo << '\t' << clean(record.typeCode) << '\t'
+                << clean(record.description) << '\t' << record.kind << '\n';
+        }
+        return 0;
+    }
     const bool fromInput = codes.size() == 1 && codes.first() == u"-";
     bool allFound = true;
     const auto search = [&](const QString &code) {

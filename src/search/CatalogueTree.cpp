@@ -276,3 +276,47 @@ int CatalogueTree::showRowsOf(int index, ResultList &list, const RowFilter &filt
 {
     return list.showOnly(rowTest(index, list, filter, customerKey));
 }
+
+std::vector<int> CatalogueTree::rowCounts(const ResultList &list, const RowFilter &filter,
+                                          const std::function<bool(const ProductRecord &)> &customerKey) const
+{
+    std::vector<int> counts(m_nodes.size(), 0);
+    // A row counts once for each group above it, however many of its nodes lie below that group.
+    std::vector<std::vector<int>> byNumber(1 << 16);
+    for (int index = 0; index < count(); ++index)
+        byNumber[quint16(qint16(node(index).data.number))].push_back(index);
+    std::vector<int> countedFor(m_nodes.size(), -1);
+    int passing = 0;
+    int withKey = 0;
+    std::array<int, 9> inList{};
+    for (int id = 0; id < list.count(); ++id) {
+        const ProductRecord &record = list.record(id);
+        if (filter.active() && !filter.passes(record))
+            continue;
+        ++passing;
+        if (customerKey && customerKey(record))
+            ++withKey;
+        for (size_t k = 0; k < 9; ++k)
+            inList[k] += record.inFilter[k] ? 1 : 0;
+        for (const qint16 number : record.catalogueNodes) {
+            if (number == 0)
+                continue;
+            for (int index : byNumber[quint16(number)]) {
+                for (; index >= 0 && countedFor[size_t(index)] != id; index = node(index).parent) {
+                    countedFor[size_t(index)] = id;
+                    ++counts[size_t(index)];
+                }
+            }
+        }
+    }
+    for (int index = 0; index < count(); ++index) {
+        const qint32 number = node(index).data.number;
+        if (number == kProducts)
+            counts[size_t(index)] = passing;
+        else if (number == kCustomerKeys)
+            counts[size_t(index)] = withKey;
+        else if (number >= kFirstFilterList && number < kFirstFilterList + 9)
+            counts[size_t(index)] = inList[size_t(number - kFirstFilterList)];
+    }
+    return counts;
+}

@@ -110,6 +110,10 @@ public:
     std::vector<int> rowsOf(int index, const ResultList &list, const RowFilter &filter,
                             const std::function<bool(const ProductRecord &)> &customerKey) const;
 
+    // How many rows a click on each node would show, by node index.
+    std::vector<int> rowCounts(const ResultList &list, const RowFilter &filter,
+                               const std::function<bool(const ProductRecord &)> &customerKey) const;
+
 private:
     int add(int parent, TreeNodeData data, Kind kind, int tableRow = -1);
     int parentFor(qint32 number) const;

@@ -282,3 +282,34 @@ QStringList Session::loadPartsLists()
     return PartsListStorage::load(settings(), m_partsLists, m_partsListWindow,
                                   [this](const QString &partNo, int k) { return addInfoFor(partNo, k); });
 }
+
+void Session::takeWrittenMembership(const QString &partNo, int list, bool member)
+{
+    const size_t k = size_t(list - 1);
+    for (int id = 0; id < m_resultList.count(); ++id) {
+        if (m_resultList.record(id).partNo == partNo)
+            m_resultList.recordToChange(id).inFilter[k] = member;
+    }
+    if (auto &filter = m_filterLists[k]) {
+        if (member)
+            filter->partNumbers.insert(partNo.toUpper());
+        else
+            filter->partNumbers.remove(partNo.toUpper());
+    }
+}
+
+void Session::takeWrittenInformation(const QString &partNo, int file, const QString &text)
+{
+    const size_t k = size_t(file - 1);
+    // The file's lines of every part number that begins with this one were rewritten.
+    if (auto &information = m_userData.information[k]) {
+        for (auto &[key, value] : information->entries) {
+            if (key.startsWith(partNo))
+                value = text;
+        }
+    }
+    for (int id = 0; id < m_resultList.count(); ++id) {
+        if (m_resultList.record(id).partNo.startsWith(partNo))
+            m_resultList.recordToChange(id).addInfo[k] = text;
+    }
+}

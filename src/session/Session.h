@@ -122,6 +122,9 @@ public:
     void buildCatalogueTree();
     void recaptionCatalogueTree();
     const CatalogueTree &catalogueTree() const { return m_tree; }
+    // A user's edit written to the files: the rows of the part number and the texts held follow at once.
+    void takeWrittenMembership(const QString &partNo, int list, bool member);
+    void takeWrittenInformation(const QString &partNo, int file, const QString &text);
     // Whether a row belongs to a customer search key; false for every row without a key file.
     std::function<bool(const ProductRecord &)> customerKeyRule() const;
     // The ten parts lists, read at the first activation and saved at the end.

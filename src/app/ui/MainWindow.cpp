@@ -31,6 +31,8 @@
 #include "search/ui/SearchController.h"
 #include "session/WindowPlacement.h"
 #include "userdata/UserData.h"
+#include "userdata/SearchKeyEditor.h"
+#include "userdata/ui/AddSearchKeyDialog.h"
 #include "userdata/ui/CustomerKeyPanel.h"
 #include "userdata/ui/EncryptMenu.h"
 #include "settings/QuickStartCommand.h"
@@ -595,6 +597,9 @@ void MainWindow::createDialogs()
     // The copy-all dialog is made when first needed; its choices are read now.
     m_copy->readChoices();
     m_settingsDialog = new SettingsDialog(this);
+    m_addSearchKeyDialog = new AddSearchKeyDialog(this);
+    connect(m_addSearchKeyDialog, &AddSearchKeyDialog::linkTestRequested, m_actions, &ProductActions::openLink);
+    connect(m_customerKeys, &CustomerKeyPanel::addRequested, this, &MainWindow::addSearchKey);
     addButtonsWithTextMenus();
 }
 
@@ -1198,6 +1203,53 @@ void MainWindow::customerEntryChosen(int index)
     m_search->selectProduct(searched, true, true);
     m_customerChoice.reset();
     m_customerKeys->showEntry(index);
+}
+
+void MainWindow::addSearchKey()
+{
+    Session &s = *m_session;
+    const int focused = s.resultList().focused();
+    if (focused < 0 || !m_addSearchKeyDialog)
+        return;
+    const QString partNo = s.resultList().record(focused).partNo;
+    SearchKeyEditor::Inputs inputs;
+    inputs.product = s.resultList().record(focused);
+    inputs.searchText1 = m_editId1->text();
+    inputs.searchText2 = m_editId2->text();
+    inputs.searchField2Shown = m_editId2->isVisibleTo(this);
+    inputs.lengthInputShown = m_panelXLength->isVisibleTo(this);
+    inputs.lengthLabel = m_labelX->text();
+    inputs.column1Title = m_search->model()->headerData(ResultList::ColumnType, Qt::Horizontal).toString();
+    inputs.column2Title = m_search->model()->headerData(ResultList::ColumnPartNo, Qt::Horizontal).toString();
+    inputs.keys = m_customerKeys->keys();
+    inputs.chosenEntry = m_customerKeys->shownEntry();
+    inputs.information = &s.userData().information;
+    inputs.filters = &s.filterLists();
+    inputs.addCaption = m_customerKeys->addButton()->text();
+    if (auto *ok = m_settingsDialog->findChild<QAbstractButton *>(QStringLiteral("ButtonOK")))
+        inputs.okCaption = ok->text();
+    if (auto *hint = m_settingsDialog->findChild<QLabel *>(QStringLiteral("LabelHint")))
+        inputs.restartHint = hint->text();
+    if (auto *documentation = findChild<QAbstractButton *>(QStringLiteral("BtnDocumentation")))
+        inputs.documentationHint = documentation->toolTip();
+    const std::optional<SearchKeyEditor::Form> form = SearchKeyEditor::prepare(inputs);
+    if (!form)
+        return;
+    const std::optional<SearchKeyEditor::Form> edited = m_addSearchKeyDialog->ask(*form);
+    if (!edited)
+        return;
+    const SearchKeyEditor::Written written = SearchKeyEditor::apply(s.folders().dataFolder, *edited);
+    for (size_t k = 0; k < written.filters.size(); ++k) {
+        if (written.filters[k])
+            s.takeWrittenMembership(partNo, int(k) + 1, *written.filters[k]);
+    }
+    for (size_t k = 0; k < written.information.size(); ++k) {
+        if (written.information[k])
+            s.takeWrittenInformation(partNo, int(k) + 1, *written.information[k]);
+    }
+    m_search->model()->reload();
+    m_search->rowsFiltered();
+    showProductDetails(false);
 }
 
 void MainWindow::refreshColourLegend()

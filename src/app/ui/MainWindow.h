@@ -19,6 +19,7 @@ class FunctionKeyMenu;
 class Launcher;
 class LinkLabel;
 class ActionMenus;
+class AddSearchKeyDialog;
 class ClipboardMonitor;
 class ColourLegend;
 class PartsListWindow;
@@ -78,6 +79,7 @@ public:
     SearchController &search() { return *m_search; }
     ProductTreeController &tree() { return *m_tree; }
     FilterBar &filterBar() { return *m_filterBar; }
+    AddSearchKeyDialog *addSearchKeyDialog() const { return m_addSearchKeyDialog; }
     // The part number and type code the detail view shows.
     QString shownPartNo() const { return m_view.partNo; }
     // What the detail view shows, as data.
@@ -154,6 +156,7 @@ private:
     // Reads the user data files and shows their columns.
     void loadUserDataFiles();
     void customerEntryChosen(int index);
+    void addSearchKey();
     void refreshColourLegend();
     // Builds the result list anew; the product named stays focused.
     void buildResultList(QString focusPartNo = {}, QString focusTypeCode = {});
@@ -277,6 +280,7 @@ private:
     bool m_topPanelExpanded = false; // the second search line's room, as the settings keep it
     SearchController *m_search = nullptr;
     SettingsDialog *m_settingsDialog = nullptr;
+    AddSearchKeyDialog *m_addSearchKeyDialog = nullptr;
     HistoryMenu *m_history = nullptr;
     FunctionKeyMenu *m_functionKeys = nullptr;
 };

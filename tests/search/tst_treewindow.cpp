@@ -1,0 +1,275 @@
+#include "TestSupport.h"
+#include "app/ui/MainWindow.h"
+#include "search/ui/FilterBar.h"
+#include "search/ui/ProductTreeController.h"
+#include "search/ui/ProductTreeModel.h"
+#include "userdata/ui/AddSearchKeyDialog.h"
+#include "userdata/ui/CustomerKeyPanel.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+using namespace Qt::StringLiterals;
+using TestSupport::RecordingLauncher;
+using TestSupport::TemporaryStartup;
+
+// The catalogue tree and the filters as the user works them: the fixture's
+// tree is "cylinders" (1000) with the leaves 1110 and 1120, and 1200 with 1210.
+class TestTreeWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void clickingANode_narrowsTheListAndTheCounter();
+    void filters_narrowTheNodesRows();
+    void search_releasesTheFiltersAndOpensTheGroup();
+    void keys_applyTheFocusedNode();
+    void userNodes_andFilterListsJoinTheTree();
+    void addSearchKeyDialog_writesTheFilterListAtOnce();
+
+private:
+    void start(const QByteArray &settings = "ProductRange=i:2\nLastPartNo=s:536256\n");
+    QTreeView *tree() const { return m_form->findChild<QTreeView *>(u"ProductTree"_s); }
+    QTreeView *list() const { return m_form->findChild<QTreeView *>(u"ProductList"_s); }
+    QString counter() const { return m_form->findChild<QLabel *>(u"NoOfItemsInProductList"_s)->text(); }
+    QString edit1() const { return m_form->findChild<QLineEdit *>(u"EditID1"_s)->text(); }
+    QModelIndex node(qint32 number) const;
+    void clickNode(qint32 number);
+    QStringList shownPartNos() const;
+    qint32 currentNode() const { return tree()->currentIndex().data(ProductTreeModel::NumberRole).toInt(); }
+
+    std::unique_ptr<TemporaryStartup> m_startup;
+    RecordingLauncher m_launcher;
+    std::unique_ptr<MainWindow> m_form;
+};
+
+void TestTreeWindow::init()
+{
+    m_startup = std::make_unique<TemporaryStartup>();
+}
+
+void TestTreeWindow::cleanup()
+{
+    m_form.reset();
+    m_startup.reset();
+}
+
+void TestTreeWindow::start(const QByteArray &settings)
+{
+    m_startup->writeSettings(settings);
+    m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
+    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
+    m_form->resize(1200, 900);
+    m_form->show();
+    QVERIFY(completed.wait(5000));
+}
+
+QModelIndex TestTreeWindow::node(qint32 number) const
+{
+    const auto *model = static_cast<const ProductTreeModel *>(tree()->model());
+    return model->indexOfNode(model->tree()->find(number));
+}
+
+void TestTreeWindow::clickNode(qint32 number)
+{
+    const QModelIndex index = node(number);
+    QVERIFY(index.isValid());
+    tree()->scrollTo(index);
+    const QRect rect = tree()->visualRect(index);
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, rect.center());
+    QTRY_COMPARE(currentNode(), number);
+    QCoreApplication::processEvents(); // the click applies the node once the view is done with it
+}
+
+QStringList TestTreeWindow::shownPartNos() const
+{
+    QStringList partNos;
+    for (int row = 0; row < list()->model()->rowCount(); ++row)
+        partNos << list()->model()->index(row, 2).data().toString();
+    partNos.sort();
+    return partNos;
+}
+
+void TestTreeWindow::clickingANode_narrowsTheListAndTheCounter()
+{
+    start();
+    QCOMPARE(counter(), u"10/10"_s);
+    QCOMPARE(tree()->model()->index(0, 0).data().toString().contains(u"products"_s), true);
+    QVERIFY(tree()->font().bold() || node(1000).data(Qt::FontRole).value<QFont>().bold());
+    QVERIFY(node(1110).data(Qt::FontRole).value<QFont>().italic());
+
+    // A group shows the products of both its leaves; the one on two leaves once.
+    clickNode(1000);
+    QTRY_COMPARE(counter(), u"8/10"_s);
+    QCOMPARE(shownPartNos(), (QStringList{u"152600"_s, u"197330"_s, u"536256"_s, u"559311"_s, u"564212"_s,
+                                          u"8024299"_s, u"8100554"_s, u"8102172"_s}));
+    QVERIFY(tree()->isExpanded(node(1000))); // the click opened it
+    QCOMPARE(m_form->shownPartNo(), u"536256"_s); // still shown: it is one of them
+
+    // A leaf whose products do not hold the focused one: the first one shown takes the focus and the field.
+    clickNode(1210);
+    QTRY_COMPARE(counter(), u"2/10"_s);
+    QCOMPARE(shownPartNos(), (QStringList{u"1234"_s, u"547965"_s}));
+    QVERIFY(m_form->shownPartNo() == u"1234"_s || m_form->shownPartNo() == u"547965"_s);
+    QCOMPARE(edit1(), list()->currentIndex().siblingAtColumn(1).data().toString());
+
+    // "products" shows everything again and closes the tree.
+    clickNode(0);
+    QTRY_COMPARE(counter(), u"10/10"_s);
+    QVERIFY(!tree()->isExpanded(node(1200)));
+}
+
+void TestTreeWindow::filters_narrowTheNodesRows()
+{
+    // Language row 4 is German: the core range of the DACH table (152600, 536256, 8100554).
+    start("ProductRange=i:2\nLastPartNo=s:536256\nOverwriteLanguage2018_03=b:1\nOverwriteLanguageIndex=i:4\n");
+    FilterBar &filters = m_form->filterBar();
+    clickNode(1000);
+    filters.coreRangeButton()->click();
+    QTRY_COMPARE(counter(), u"3/10"_s);
+    QCOMPARE(shownPartNos(), (QStringList{u"152600"_s, u"536256"_s, u"8100554"_s}));
+    // With "products" the core range alone decides.
+    clickNode(0);
+    QTRY_COMPARE(counter(), u"3/10"_s);
+    filters.coreRangeButton()->click();
+    QTRY_COMPARE(counter(), u"10/10"_s);
+
+    // The type filter finds its text anywhere, with "*" between pieces.
+    filters.typeSwitch(false)->click();
+    QVERIFY(filters.typeEdit()->isVisible());
+    QCOMPARE(filters.typeEdit()->parentWidget()->width(), FilterBar::kTextPanelOpen);
+    QTest::keyClicks(filters.typeEdit(), u"krnu*25"_s);
+    QTRY_COMPARE(counter(), u"1/10"_s);
+    QCOMPARE(shownPartNos(), QStringList{u"536256"_s});
+    filters.typeEdit()->setText(u"-10-"_s);
+    QTRY_COMPARE(shownPartNos(), (QStringList{u"536256"_s, u"8024299"_s, u"8100554"_s, u"8102172"_s}));
+    // Switched off, the node's rows come back.
+    filters.typeSwitch(true)->click();
+    QTRY_COMPARE(counter(), u"10/10"_s);
+    QCOMPARE(filters.typeEdit()->parentWidget()->width(), FilterBar::kPanelClosed);
+
+    // The filter controls stand over their columns.
+    const QHeaderView *header = list()->header();
+    const int typeRight = header->sectionViewportPosition(1) + header->sectionSize(1);
+    const QPoint star = filters.coreRangeButton()->mapTo(list(), QPoint(filters.coreRangeButton()->width(), 0));
+    QVERIFY2(qAbs(star.x() - list()->viewport()->mapTo(list(), QPoint(typeRight, 0)).x()) <= 1,
+             qPrintable(QStringLiteral("star ends at %1, column at %2").arg(star.x()).arg(typeRight)));
+}
+
+void TestTreeWindow::search_releasesTheFiltersAndOpensTheGroup()
+{
+    start("ProductRange=i:2\nLastPartNo=s:536256\nOverwriteLanguage2018_03=b:1\nOverwriteLanguageIndex=i:4\n");
+    FilterBar &filters = m_form->filterBar();
+    clickNode(1000);
+    filters.coreRangeButton()->click();
+    QTRY_COMPARE(counter(), u"3/10"_s);
+
+    // A search from the field releases the button and shows every row; the tree opens at the product's group.
+    auto *field = m_form->findChild<QLineEdit *>(u"EditID1"_s);
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, u"KQMT-6"_s);
+    QTRY_COMPARE(m_form->shownPartNo(), u"547965"_s);
+    QVERIFY(!filters.coreRangeButton()->isChecked());
+    QCOMPARE(counter(), u"10/10"_s);
+    QTRY_COMPARE(currentNode(), 1210);
+    QVERIFY(tree()->isExpanded(node(1200)));
+    QVERIFY(!tree()->isExpanded(node(1000)));
+
+    // Focusing another product in the list opens its group instead.
+    for (int row = 0; row < list()->model()->rowCount(); ++row) {
+        if (list()->model()->index(row, 2).data().toString() == u"559311") {
+            const QRect rect = list()->visualRect(list()->model()->index(row, 2));
+            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+        }
+    }
+    QTRY_COMPARE(currentNode(), 1120);
+    QVERIFY(tree()->isExpanded(node(1000)));
+    QVERIFY(!tree()->isExpanded(node(1200)));
+}
+
+void TestTreeWindow::keys_applyTheFocusedNode()
+{
+    start();
+    clickNode(1000);
+    QTRY_COMPARE(counter(), u"8/10"_s);
+    tree()->setFocus();
+    QTest::keyClick(tree(), Qt::Key_Down); // to 1110
+    QTRY_COMPARE(currentNode(), 1110);
+    QTRY_COMPARE(shownPartNos(), (QStringList{u"152600"_s, u"197330"_s, u"564212"_s, u"8100554"_s, u"8102172"_s}));
+    QCOMPARE(edit1(), list()->currentIndex().siblingAtColumn(1).data().toString());
+}
+
+void TestTreeWindow::userNodes_andFilterListsJoinTheTree()
+{
+    m_startup->writeProgramFile(u"AdditionalTreeNodes.txt"_s,
+                                "[Settings]\r\nColor=$000000FF\r\n[TreeNodes]\r\nMy groups\r\n1=Valves\r\n1.1=Small valves\r\n"
+                                "2=Other\r\n[1.1]\r\n547965\r\n1234\r\n");
+    m_startup->writeProgramFile(u"ProductFilter1.txt"_s,
+                                "[Settings]\r\nFilterDescriptionShort=Stock\r\nFilterDescriptionLong=Stock items\r\n"
+                                "[PartNumbers]\r\n536256\r\n8102172\r\n");
+    start();
+    QCOMPARE(node(8000).data().toString(), u"My groups"_s);
+    QCOMPARE(node(8002).parent(), node(8001));
+    QCOMPARE(node(8000).data(ProductTreeModel::StripRole).value<QColor>(), QColor(Qt::red));
+    QCOMPARE(node(8501).data().toString(), u"Stock items"_s);
+    QVERIFY(!node(9999).isValid()); // discontinued products are off
+
+    clickNode(8001);
+    QTRY_COMPARE(shownPartNos(), (QStringList{u"1234"_s, u"547965"_s}));
+    clickNode(8501);
+    QTRY_COMPARE(shownPartNos(), (QStringList{u"536256"_s, u"8102172"_s}));
+
+    // The list's button narrows the rows of any node.
+    QToolButton *stock = m_form->filterBar().listButton(1);
+    QVERIFY(stock->isVisible());
+    QCOMPARE(stock->text(), u"Stock"_s);
+    clickNode(1110);
+    stock->click();
+    QTRY_COMPARE(shownPartNos(), QStringList{u"8102172"_s});
+}
+
+void TestTreeWindow::addSearchKeyDialog_writesTheFilterListAtOnce()
+{
+    m_startup->writeProgramFile(u"AdditionalSearchkey.txt"_s,
+                                "[Settings]\r\nAdditionalSearchDescription=Car part\r\n[Additional_SearchKey]\r\n4711=152600\r\n");
+    m_startup->writeProgramFile(u"ProductFilter1.txt"_s,
+                                "[Settings]\r\nFilterDescriptionShort=Stock\r\nAllowEdit=1\r\n[PartNumbers]\r\n8102172\r\n");
+    start();
+    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
+    QVERIFY(m_form->addSearchKeyDialog());
+    QTimer::singleShot(0, this, [this] {
+        AddSearchKeyDialog *dialog = m_form->addSearchKeyDialog();
+        QTRY_VERIFY(dialog->isVisible());
+        auto *tick = dialog->findChild<QCheckBox *>(u"Filter1"_s);
+        QVERIFY(tick && tick->isVisible() && !tick->isChecked());
+        tick->click();
+        dialog->findChild<QLineEdit *>(u"EditCustPartNo"_s)->setText(u"CP-1"_s);
+        dialog->findChild<QAbstractButton *>(u"ButtonAdd"_s)->click();
+    });
+    m_form->customerKeys().addButton()->click();
+
+    QFile filter(m_startup->environment.programFolder + u"ProductFilter1.txt"_s);
+    QVERIFY(filter.open(QIODevice::ReadOnly));
+    QVERIFY(filter.readAll().contains("536256"));
+    QFile keys(m_startup->environment.programFolder + u"AdditionalSearchkey.txt"_s);
+    QVERIFY(keys.open(QIODevice::ReadOnly));
+    QVERIFY(keys.readAll().contains("CP-1=536256"));
+    // The list's node shows the product at once, without a restart.
+    clickNode(8501);
+    QTRY_COMPARE(shownPartNos(), (QStringList{u"536256"_s, u"8102172"_s}));
+}
+
+QTEST_MAIN(TestTreeWindow)
+#include "tst_treewindow.moc"
