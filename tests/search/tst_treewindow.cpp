@@ -133,7 +133,7 @@ void TestTreeWindow::clickingANode_narrowsTheListAndTheCounter()
 void TestTreeWindow::filters_narrowTheNodesRows()
 {
     // Language row 4 is German: the core range of the DACH table (152600, 536256, 8100554).
-    start("ProductRange=i:2\nLastPartNo=s:536256\nOverwriteLanguage2018_03=b:1\nOverwriteLanguageIndex=i:4\n");
+    start("ProductRange=i:2\nLastPartNo=s:536256\nOverwriteLanguage2018_03=i:1\nOverwriteLanguageIndex=i:4\n");
     FilterBar &filters = m_form->filterBar();
     clickNode(1000);
     filters.coreRangeButton()->click();
@@ -153,7 +153,7 @@ void TestTreeWindow::filters_narrowTheNodesRows()
     QTRY_COMPARE(counter(), u"1/10"_s);
     QCOMPARE(shownPartNos(), QStringList{u"536256"_s});
     filters.typeEdit()->setText(u"-10-"_s);
-    QTRY_COMPARE(shownPartNos(), (QStringList{u"536256"_s, u"8024299"_s, u"8100554"_s, u"8102172"_s}));
+    QTRY_COMPARE(shownPartNos(), (QStringList{u"536256"_s, u"564212"_s, u"8024299"_s, u"8100554"_s}));
     // Switched off, the node's rows come back.
     filters.typeSwitch(true)->click();
     QTRY_COMPARE(counter(), u"10/10"_s);
@@ -162,14 +162,15 @@ void TestTreeWindow::filters_narrowTheNodesRows()
     // The filter controls stand over their columns.
     const QHeaderView *header = list()->header();
     const int typeRight = header->sectionViewportPosition(1) + header->sectionSize(1);
-    const QPoint star = filters.coreRangeButton()->mapTo(list(), QPoint(filters.coreRangeButton()->width(), 0));
-    QVERIFY2(qAbs(star.x() - list()->viewport()->mapTo(list(), QPoint(typeRight, 0)).x()) <= 1,
-             qPrintable(QStringLiteral("star ends at %1, column at %2").arg(star.x()).arg(typeRight)));
+    const QPoint star = filters.coreRangeButton()->mapTo(m_form.get(), QPoint(filters.coreRangeButton()->width(), 0));
+    const QPoint column = list()->header()->mapTo(m_form.get(), QPoint(typeRight, 0));
+    QVERIFY2(qAbs(star.x() - column.x()) <= 1,
+             qPrintable(QStringLiteral("star ends at %1, column at %2").arg(star.x()).arg(column.x())));
 }
 
 void TestTreeWindow::search_releasesTheFiltersAndOpensTheGroup()
 {
-    start("ProductRange=i:2\nLastPartNo=s:536256\nOverwriteLanguage2018_03=b:1\nOverwriteLanguageIndex=i:4\n");
+    start("ProductRange=i:2\nLastPartNo=s:536256\nOverwriteLanguage2018_03=i:1\nOverwriteLanguageIndex=i:4\n");
     FilterBar &filters = m_form->filterBar();
     clickNode(1000);
     filters.coreRangeButton()->click();
@@ -190,6 +191,7 @@ void TestTreeWindow::search_releasesTheFiltersAndOpensTheGroup()
     // Focusing another product in the list opens its group instead.
     for (int row = 0; row < list()->model()->rowCount(); ++row) {
         if (list()->model()->index(row, 2).data().toString() == u"559311") {
+            list()->scrollTo(list()->model()->index(row, 2));
             const QRect rect = list()->visualRect(list()->model()->index(row, 2));
             QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
         }

@@ -2,6 +2,7 @@
 
 #include "FilterBar.h"
 #include "ProductTreeDelegate.h"
+#include "ProductListModel.h"
 #include "SearchController.h"
 #include "session/Session.h"
 #include "widgets/BusyCursor.h"
@@ -118,7 +119,9 @@ void ProductTreeController::syncTreeToProduct()
     if (m_treeSelection || !tree->isVisible() || tree->width() == 0)
         return;
     const ResultList &list = m_session.resultList();
-    const int focused = list.focused();
+    // The view's current row: the list learns of a click only after the view moved its focus.
+    const QModelIndex current = m_widgets.list->currentIndex();
+    const int focused = current.isValid() ? m_search.model()->rowId(current) : list.focused();
     tree->collapseAll();
     if (focused < 0)
         return;
