@@ -36,13 +36,23 @@ ProductFilterList fromText(const QString &fileName, const UserDataText &text)
     return list;
 }
 
+char16_t upper(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u;
+    return c.toUpper().unicode();
+}
+
 // Where a piece with "?" for any one character first fits into `subject` from `from`; -1 when nowhere.
+template<bool UpperCased>
 qsizetype findPiece(QStringView subject, qsizetype from, QStringView piece)
 {
     const qsizetype last = subject.size() - piece.size();
     for (qsizetype start = from; start <= last; ++start) {
         qsizetype i = 0;
-        while (i < piece.size() && (piece[i] == u'?' || piece[i] == subject[start + i]))
+        while (i < piece.size()
+               && (piece[i] == u'?' || piece[i].unicode() == (UpperCased ? upper(subject[start + i]) : subject[start + i].unicode())))
             ++i;
         if (i == piece.size())
             return start;
@@ -111,18 +121,29 @@ FilterPattern::FilterPattern(const QString &text)
         m_pieces << piece;
 }
 
-bool FilterPattern::matches(QStringView subject) const
+template<bool UpperCased>
+static bool matchPieces(const QStringList &pieces, QStringView subject)
 {
     // Stars stand before and after the text, so each piece may float: the
     // leftmost fit of every piece in turn finds a match whenever one exists.
     qsizetype from = 0;
-    for (const QString &piece : m_pieces) {
-        const qsizetype at = findPiece(subject, from, piece);
+    for (const QString &piece : pieces) {
+        const qsizetype at = findPiece<UpperCased>(subject, from, piece);
         if (at < 0)
             return false;
         from = at + piece.size();
     }
     return true;
+}
+
+bool FilterPattern::matches(QStringView subject) const
+{
+    return matchPieces<false>(m_pieces, subject);
+}
+
+bool FilterPattern::matchesUpperCased(QStringView subject) const
+{
+    return matchPieces<true>(m_pieces, subject);
 }
 
 bool FilterState::anyActive() const
@@ -163,10 +184,10 @@ bool RowFilter::passes(const ProductRecord &record) const
     }
     if (m_type && !m_type->matches(record.typeCode))
         return false;
-    if (m_description && !m_description->matches(record.description.toUpper()))
+    if (m_description && !m_description->matchesUpperCased(record.description))
         return false;
     for (size_t k = 0; k < 9; ++k) {
-        if (m_addInfo[k] && !m_addInfo[k]->matches(record.addInfo[k].toUpper()))
+        if (m_addInfo[k] && !m_addInfo[k]->matchesUpperCased(record.addInfo[k]))
             return false;
     }
     return !m_customerKey || m_customerKey(record);

@@ -52,6 +52,8 @@ class FilterPattern final
 public:
     explicit FilterPattern(const QString &text);
     bool matches(QStringView subject) const;
+    // The same against the subject's capitals, without copying it.
+    bool matchesUpperCased(QStringView subject) const;
 
 private:
     QStringList m_pieces; // between the stars, in order; "?" still inside
