@@ -195,10 +195,10 @@ void TestLanguageSwitch::switching_translatesEveryVisibleCaption()
     const QMap<QString, QString> german = captions();
     // Product data, numbers, names and symbols read the same in every language;
     // the administrators' file encryption keeps its English captions; parts lists keep the names they were given,
-    // and their placements have no words of the interface texts.
+    // and their placements have no words of the interface texts; browser names and "Browser" itself read the same in German.
     static const QRegularExpression neutral(QStringLiteral(
         "^(MenuTools|PopupMenuEncrypt|MenuItemEncode|MenuEncodeTXT|EncryptTXTfor.*|LabelPartNo|LabelTypeCode|LabelDESCRIPTION|LabelZoom|NoOfItemsInProductList|LabelX2|LOGO|ButtonZoomPlus|"
-        "ButtonZoomMinus|ButtonActionOnF|ButtonCADPreview|[A-Za-z_]*Symbol|[A-Za-z]*EPLAN|RET_VED90|Label_Add_Info\\d|LabelStar.*|BtnFilterCoreRange(?=\\.text)|ImageSPIMS|ImageSAP|[A-Za-z_]*CAD|BtnFiori|"
+        "ButtonZoomMinus|ButtonActionOnF|ButtonCADPreview|[A-Za-z_]*Symbol|[A-Za-z]*EPLAN|RET_VED90|Label_Add_Info\\d|LabelStar.*|BtnFilterCoreRange(?=\\.text)|BtnBrowser|ImageSPIMS|ImageSAP|[A-Za-z_]*CAD|BtnFiori|"
         "BtnAppvale|LabelNorixPartNo|CopyToList\\d+|DMAdd2Partslist\\d+|DelAllPL\\d+|PL\\d+|ShowPartslist|PartsListAddToDraftix|MenuPL_.*|SortFirst|BtnSortUp|BtnSortDown|SortLast|"
         "LblNoOfItemsInPartslist|qt_.*)\\."));
     QStringList untranslated;

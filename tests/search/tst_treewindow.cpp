@@ -37,6 +37,8 @@ private slots:
     void keys_applyTheFocusedNode();
     void userNodes_andFilterListsJoinTheTree();
     void addSearchKeyDialog_writesTheFilterListAtOnce();
+    void filter9Label_namesItsProductsAndOpensItsPage_data();
+    void filter9Label_namesItsProductsAndOpensItsPage();
 
 private:
     void start(const QByteArray &settings = "ProductRange=i:2\nLastPartNo=s:536256\n");
@@ -271,6 +273,39 @@ void TestTreeWindow::addSearchKeyDialog_writesTheFilterListAtOnce()
     // The list's node shows the product at once, without a restart.
     clickNode(8501);
     QTRY_COMPARE(shownPartNos(), (QStringList{u"536256"_s, u"8102172"_s}));
+}
+
+void TestTreeWindow::filter9Label_namesItsProductsAndOpensItsPage_data()
+{
+    QTest::addColumn<QByteArray>("showOnImage");
+    QTest::addColumn<QString>("partNo");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("a listed product") << QByteArray("1") << u"536256"_s << true;
+    QTest::newRow("a product not listed") << QByteArray("1") << u"152600"_s << false;
+    QTest::newRow("the list does not name its products") << QByteArray("0") << u"536256"_s << false;
+}
+
+void TestTreeWindow::filter9Label_namesItsProductsAndOpensItsPage()
+{
+    QFETCH(QByteArray, showOnImage);
+    QFETCH(QString, partNo);
+    QFETCH(bool, shown);
+    m_startup->writeProgramFile(u"ProductFilter9.txt"_s,
+                                "[Settings]\r\nFilterDescriptionShort=Eco\r\nFilterHint=Energy-saving choice\r\n"
+                                "FilterLink=https://eco.example/list\r\nFilterShowDescriptionOnImage="
+                                    + showOnImage + "\r\n[PartNumbers]\r\n536256\r\n");
+    start("ProductRange=i:2\nLastPartNo=s:" + partNo.toLatin1() + "\n");
+    QCOMPARE(m_form->shownPartNo(), partNo);
+    auto *label = m_form->findChild<QLabel *>(u"LnkLabelFilter9"_s);
+    QVERIFY(label);
+    QCOMPARE(label->isVisible(), shown);
+    if (!shown)
+        return;
+    QCOMPARE(label->text(), u"Energy-saving choice"_s);
+    QTest::mouseClick(label, Qt::LeftButton);
+    QTRY_VERIFY(!m_launcher.opened.isEmpty() || !m_launcher.started.isEmpty());
+    const QString opened = m_launcher.opened.isEmpty() ? m_launcher.started.last() : m_launcher.opened.last().toString();
+    QVERIFY2(opened.contains(u"https://eco.example/list"_s), qPrintable(opened));
 }
 
 QTEST_MAIN(TestTreeWindow)

@@ -32,6 +32,8 @@
 #include "session/WindowPlacement.h"
 #include "userdata/UserData.h"
 #include "userdata/SearchKeyEditor.h"
+#include "widgets/BrowserIcons.h"
+#include "desktop/platform/BrowserChoice.h"
 #include "userdata/ui/AddSearchKeyDialog.h"
 #include "userdata/ui/CustomerKeyPanel.h"
 #include "userdata/ui/EncryptMenu.h"
@@ -53,6 +55,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QActionGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -216,6 +219,12 @@ MainWindow::MainWindow(StartupEnvironment environment, Launcher &launcher, Splas
     connect(m_detail->link(QStringLiteral("LabelSymbol")), &LinkLabel::activated, m_pictures,
             &PicturePanels::showSymbolPanel);
     connect(m_labelSearch, &LinkLabel::activated, this, [this] { m_actions->openLinkOf(QStringLiteral("LabelSearch")); });
+    if (LinkLabel *filter9 = m_detail->link(QStringLiteral("LnkLabelFilter9")))
+        connect(filter9, &LinkLabel::activated, this, [this] {
+            // The list's page, not the product's: the detail view's links leave it alone.
+            if (const std::optional<ProductFilterList> &list9 = m_session->filterLists()[8])
+                m_actions->openLink(list9->link);
+        });
     buildMultiSelectionBar();
     buildPartsListEntries();
     m_encryptMenu = new EncryptMenu(*m_session, this);
@@ -351,6 +360,23 @@ QWidget *MainWindow::buildBottomPanel()
                                        style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
     connect(settings, &QToolButton::clicked, this, &MainWindow::showSettings);
     layout->addWidget(settings);
+    m_browserButton = toolButton("BtnBrowser", QString(), m_panelBottom);
+    m_browserButton->setPopupMode(QToolButton::InstantPopup);
+    auto *browsers = new QMenu(m_browserButton);
+    browsers->setObjectName(QStringLiteral("PopupMenuBrowser"));
+    auto *browserGroup = new QActionGroup(browsers);
+    for (int browser = 0; browser < BrowserIcons::kCount; ++browser) {
+        QAction *choice = browsers->addAction(BrowserIcons::icon(browser), BrowserIcons::name(browser));
+        choice->setCheckable(true);
+        choice->setActionGroup(browserGroup);
+        choice->setEnabled(BrowserChoice::selectable(BrowserChoice::Browser(browser)));
+        connect(choice, &QAction::triggered, this, [this, browser] {
+            m_session->options().browser = browser;
+            setBrowserButtonImage();
+        });
+    }
+    m_browserButton->setMenu(browsers);
+    layout->addWidget(m_browserButton);
     m_actionMenus = new ActionMenus(m_session->actionChoices(), this);
     layout->addWidget(m_actionMenus->clipboardButton());
     layout->addWidget(m_actionMenus->returnButton());
@@ -1247,7 +1273,6 @@ void MainWindow::addSearchKey()
         if (written.information[k])
             s.takeWrittenInformation(partNo, int(k) + 1, *written.information[k]);
     }
-    m_search->model()->reload();
     m_search->rowsFiltered();
     showProductDetails(false);
 }
@@ -1300,6 +1325,18 @@ void MainWindow::buildResultList(QString focusPartNo, QString focusTypeCode)
     QApplication::restoreOverrideCursor();
 }
 
+void MainWindow::setBrowserButtonImage()
+{
+    constexpr int kSystemBrowserLine = 81;
+    const int browser = qBound(0, m_session->options().browser, BrowserIcons::kCount - 1);
+    m_browserButton->setIcon(BrowserIcons::icon(browser));
+    const QString systemBrowser = m_session->text(kSystemBrowserLine);
+    m_browserButton->setToolTip(browser == 0 ? (systemBrowser.isEmpty() ? BrowserIcons::name(0) : systemBrowser)
+                                             : QStringLiteral("Browser: ") + BrowserIcons::name(browser));
+    const QList<QAction *> choices = m_browserButton->menu()->actions();
+    choices[browser]->setChecked(true);
+}
+
 void MainWindow::buildCatalogueTree()
 {
     Session &s = *m_session;
@@ -1326,6 +1363,11 @@ void MainWindow::buildCatalogueTree()
     }
     m_tree->treeBuilt(colours);
     m_filterBar->setLists(lists);
+    if (LinkLabel *filter9 = m_detail->link(QStringLiteral("LnkLabelFilter9")); filter9 && lists[8]) {
+        filter9->setText(lists[8]->hint);
+        filter9->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; padding: 0 3px; }")
+                                   .arg(lists[8]->colour.name(), lists[8]->colourBack.name()));
+    }
     std::array<FilterBar::InfoColumn, 9> columns;
     for (size_t k = 0; k < columns.size(); ++k) {
         if (const auto &file = s.userData().information[k]) {
@@ -1408,6 +1450,8 @@ DetailContext MainWindow::detailContext(bool fromCustomerList) const
     context.secondLineAnswered = !m_secondLinePartNo.isEmpty() && m_secondLinePartNo == m_view.partNo;
     context.compareToolsEnabled = m_compareToolsEnabled;
     context.addInfo = UserData::addInfoColumns(s.userData());
+    const std::optional<ProductFilterList> &list9 = s.filterLists()[8];
+    context.filter9ShowsHints = list9 && list9->showDescriptionOnImage;
     if (const auto &messages = s.userData().messages) {
         context.message = [&messages](const QString &partNo) {
             const UserData::Message *message = messages->find(partNo);
@@ -2018,7 +2062,10 @@ void MainWindow::installFunctionKeyHook()
         });
     }
     for (int browser = 1; browser <= 4; ++browser)
-        keys.setAction(500 + browser, [this, browser] { m_session->options().browser = browser; });
+        keys.setAction(500 + browser, [this, browser] {
+            m_session->options().browser = browser;
+            setBrowserButtonImage();
+        });
     for (const auto &[code, ols] : {std::pair{511, false}, std::pair{512, true}}) {
         keys.setAction(code, [this, ols] {
             m_session->options().useOls = ols;

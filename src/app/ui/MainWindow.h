@@ -182,7 +182,8 @@ private:
     void showBasketButtons(bool shown);
     void recaptionCatalogueTree();
     void refreshPartsListTexts();
-    void setBrowserButtonImage() {}
+    // The browser button shows the browser links open in.
+    void setBrowserButtonImage();
     void showProductDetails(bool fromCustomerList);
     DetailContext detailContext(bool fromCustomerList) const;
     void applyDetails(const ProductDetails &view);
@@ -244,6 +245,7 @@ private:
     QTreeView *m_productList = nullptr;
     QTreeView *m_productTree = nullptr;
     FilterBar *m_filterBar = nullptr;
+    QToolButton *m_browserButton = nullptr;
     ProductTreeController *m_tree = nullptr;
     QAction *m_showPartslist = nullptr;
     QList<QAction *> m_internalActions;

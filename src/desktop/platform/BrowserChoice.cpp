@@ -43,6 +43,15 @@ QString browserExecutable(Browser browser, const ExecutableFinder &find)
     return {};
 }
 
+bool selectable(Browser browser, const ExecutableFinder &find)
+{
+    if (browser == InternetExplorer)
+        return false;
+    if (browser == Edge)
+        return !browserExecutable(Edge, find).isEmpty();
+    return true;
+}
+
 Result open(Launcher &launcher, const QString &address, int browser, const ExecutableFinder &find)
 {
     if (address.isEmpty())

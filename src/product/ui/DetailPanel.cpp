@@ -92,10 +92,14 @@ DetailPanel::DetailPanel(QWidget *parent)
     starFull->setVisible(false);
     auto *starShort = label("LabelStar3", identity);
     starShort->setVisible(false);
+    // Filter list 9 may name its products here, linked to the list's page.
+    auto *filter9 = new LinkLabel(QStringLiteral("LnkLabelFilter9"), identity);
+    filter9->setVisible(false);
     typeRow->addWidget(m_typeCode);
     typeRow->addWidget(m_star);
     typeRow->addWidget(starFull);
     typeRow->addWidget(starShort);
+    typeRow->addWidget(filter9);
     typeRow->addStretch();
     column->addLayout(typeRow);
 

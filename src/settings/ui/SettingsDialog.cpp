@@ -1,6 +1,7 @@
 #include "SettingsDialog.h"
 
 #include "desktop/platform/BrowserChoice.h"
+#include "widgets/BrowserIcons.h"
 #include "desktop/ui/TextBinder.h"
 
 #include <QCheckBox>
@@ -53,14 +54,7 @@ SettingsDialog::SettingsDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("Settings"));
     setWindowTitle(QStringLiteral("Settings"));
-    browserStartable = [](int browser) {
-        if (browser == BrowserChoice::InternetExplorer)
-            return false;
-        if (browser == BrowserChoice::Edge)
-            return !BrowserChoice::browserExecutable(BrowserChoice::Edge, BrowserChoice::pathFinder())
-                        .isEmpty();
-        return true;
-    };
+    browserStartable = [](int browser) { return BrowserChoice::selectable(BrowserChoice::Browser(browser)); };
     build();
     prepare({});
 }
@@ -146,8 +140,8 @@ void SettingsDialog::build()
     m_maxHistory->setRange(0, UserOptions::kMaxHistoryItemsLimit);
     m_maxHistory->setToolTip(QStringLiteral("Max. no. of history items saved"));
     m_browser = named<QComboBox>(this, "CBBrowser");
-    m_browser->addItems({QStringLiteral("Browser"), QStringLiteral("Firefox"), QStringLiteral("Chrome"),
-                         QStringLiteral("Internet Explorer"), QStringLiteral("Edge")});
+    for (int browser = 0; browser < BrowserIcons::kCount; ++browser)
+        m_browser->addItem(BrowserIcons::icon(browser), BrowserIcons::name(browser));
     m_https = button<QCheckBox>(this, "CBHTTPS", QStringLiteral("Use https for web links"));
     m_buttonsWithText =
         button<QCheckBox>(this, "CheckBoxButtonsWithText", QStringLiteral("Buttons with text"));
