@@ -317,9 +317,7 @@ int main(int argc, char *argv[])
         extras.discontinuedShown = options.discontinued;
         UserData::addTreeExtras(files, filterLists, extras);
         const CatalogueTree tree = CatalogueTree::build(catalogue, extras);
-        const std::function<bool(const ProductRecord &)> customerKey = [&files](const ProductRecord &record) {
-            return files.searchKeys && UserData::colouredByCustomerKey(*files.searchKeys, record);
-        };
+        const std::function<bool(const ProductRecord &)> customerKey = UserData::customerKeyRule(files);
         const RowFilter filter(filters, customerKey);
         if (printTree) {
             const std::vector<int> counts = tree.rowCounts(list, filter, customerKey);

@@ -45,8 +45,7 @@ AdditionalTreeNodes AdditionalTreeNodes::parse(const QByteArray &bytes)
 {
     const UserDataText text = UserDataText::fromBytes(bytes);
     AdditionalTreeNodes nodes;
-    if (const std::optional<QString> colour = text.value(u"Settings", u"Color"))
-        nodes.colour = UserData::parseColour(colour->trimmed()).value_or(nodes.colour);
+    nodes.colour = UserData::colourSetting(text, u"Color", nodes.colour);
     const QStringList lines = text.lines(u"TreeNodes");
     if (lines.isEmpty())
         return nodes;
@@ -90,7 +89,7 @@ AdditionalTreeNodes AdditionalTreeNodes::parse(const QByteArray &bytes)
         const qsizetype k = parts.size();
         if (k > 1) {
             const QStringList prefix = parts.mid(0, k - 1);
-            if (prefix != lastPrefix[size_t(k)] || parentAt[size_t(k)] == 0) {
+            if (prefix != lastPrefix[size_t(k)]) {
                 lastPrefix[size_t(k)] = prefix;
                 parentAt[size_t(k)] = number - 1;
             }

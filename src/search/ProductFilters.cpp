@@ -20,12 +20,8 @@ ProductFilterList fromText(const QString &fileName, const UserDataText &text)
     list.allowEdit = text.boolean(kSettings, u"AllowEdit", false);
     list.longDescription = text.text(kSettings, u"FilterDescriptionLong", list.shortDescription);
     list.hint = text.text(kSettings, u"FilterHint", list.longDescription);
-    const auto colour = [&text](QStringView name, const QColor &fallback) {
-        const std::optional<QString> stored = text.value(kSettings, name);
-        return stored ? UserData::parseColour(stored->trimmed()).value_or(fallback) : fallback;
-    };
-    list.colour = colour(u"Color", list.colour);
-    list.colourBack = colour(u"ColorBack", list.colourBack);
+    list.colour = UserData::colourSetting(text, u"Color", list.colour);
+    list.colourBack = UserData::colourSetting(text, u"ColorBack", list.colourBack);
     list.showDescriptionOnImage = text.boolean(kSettings, u"FilterShowDescriptionOnImage", false);
     list.link = text.text(kSettings, u"FilterLink");
     for (const QStringView line : text.lineViews(u"PartNumbers")) {

@@ -180,13 +180,6 @@ void Session::recaptionCatalogueTree()
     m_tree.recaption(m_catalogue, CatalogueTree::captionColumn(descriptionLanguage(), true), text(TextLine::DiscontinuedBanner));
 }
 
-std::function<bool(const ProductRecord &)> Session::customerKeyRule() const
-{
-    if (!m_userData.searchKeys)
-        return [](const ProductRecord &) { return false; };
-    const UserData::SearchKeyFile *file = &*m_userData.searchKeys;
-    return [file](const ProductRecord &record) { return UserData::colouredByCustomerKey(*file, record); };
-}
 
 QList<UserData::Notice> Session::loadUserData()
 {

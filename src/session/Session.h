@@ -125,8 +125,6 @@ public:
     // A user's edit written to the files: the rows of the part number and the texts held follow at once.
     void takeWrittenMembership(const QString &partNo, int list, bool member);
     void takeWrittenInformation(const QString &partNo, int file, const QString &text);
-    // Whether a row belongs to a customer search key; false for every row without a key file.
-    std::function<bool(const ProductRecord &)> customerKeyRule() const;
     // The ten parts lists, read at the first activation and saved at the end.
     PartsLists &partsLists() { return m_partsLists; }
     const PartsLists &partsLists() const { return m_partsLists; }

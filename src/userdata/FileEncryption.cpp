@@ -98,38 +98,62 @@ Result encryptLines(const QStringList &lines, Audience audience, const Keys &key
     return {out, {}};
 }
 
-QString decodeFile(const QByteArray &bytes, Encoding *encoding)
-{
-    Encoding found = Encoding::CodePage;
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        found = Encoding::Utf8;
-        text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
-    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        found = bytes.startsWith("\xFF\xFE") ? Encoding::Utf16LE : Encoding::Utf16BE;
-        QStringDecoder decoder(found == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        text = decoder(QByteArrayView(bytes).sliced(2));
-    } else {
-        text = TextScrambler::fromCodePage(bytes);
-    }
-    if (encoding)
-        *encoding = found;
-    return text;
-}
-
-QByteArray encodeFile(const QString &text, Encoding encoding)
+QString decodeText(QByteArrayView bytes, Encoding encoding)
 {
     switch (encoding) {
-    case Encoding::Utf8: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Utf8: return QString::fromUtf8(bytes);
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
-        QStringEncoder encoder(encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                               QStringConverter::Flag::WriteBom);
+        QStringDecoder decoder(encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return decoder(bytes);
+    }
+    case Encoding::CodePage: break;
+    }
+    return TextScrambler::fromCodePage(bytes.toByteArray());
+}
+
+QByteArray encodeText(const QString &text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8: return text.toUtf8();
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        QStringEncoder encoder(encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
         return encoder(text);
     }
     case Encoding::CodePage: break;
     }
     return TextScrambler::toCodePage(text);
+}
+
+QByteArray byteOrderMark(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8: return QByteArray("\xEF\xBB\xBF");
+    case Encoding::Utf16LE: return QByteArray("\xFF\xFE");
+    case Encoding::Utf16BE: return QByteArray("\xFE\xFF");
+    case Encoding::CodePage: break;
+    }
+    return {};
+}
+
+QString decodeFile(const QByteArray &bytes, Encoding *encoding)
+{
+    Encoding found = Encoding::CodePage;
+    for (const Encoding marked : {Encoding::Utf8, Encoding::Utf16LE, Encoding::Utf16BE}) {
+        if (bytes.startsWith(byteOrderMark(marked))) {
+            found = marked;
+            break;
+        }
+    }
+    if (encoding)
+        *encoding = found;
+    return decodeText(QByteArrayView(bytes).sliced(byteOrderMark(found).size()), found);
+}
+
+QByteArray encodeFile(const QString &text, Encoding encoding)
+{
+    return byteOrderMark(encoding) + encodeText(text, encoding);
 }
 
 QString encryptFile(const QString &path, Audience audience, const Keys &keys)

@@ -50,6 +50,11 @@ QString encryptFile(const QString &path, Audience audience, const Keys &keys);
 enum class Encoding { CodePage, Utf8, Utf16LE, Utf16BE };
 QString decodeFile(const QByteArray &bytes, Encoding *encoding = nullptr);
 QByteArray encodeFile(const QString &text, Encoding encoding);
+// The same for a piece of a file: no byte-order mark either way.
+QString decodeText(QByteArrayView bytes, Encoding encoding);
+QByteArray encodeText(const QString &text, Encoding encoding);
+// The mark that names an encoding at a file's start; empty for the 8-bit code.
+QByteArray byteOrderMark(Encoding encoding);
 
 struct Markers
 {

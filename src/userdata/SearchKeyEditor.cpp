@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <vector>
 
@@ -66,12 +64,8 @@ std::optional<LineFile> LineFile::read(const QString &path)
     LineFile file;
     // The byte-order mark alone tells the encoding, as the loader reads it.
     FileEncryption::decodeFile(bytes.first(std::min<qsizetype>(3, bytes.size())), &file.m_encoding);
-    qsizetype markSize = 0;
-    if (file.m_encoding == Encoding::Utf8)
-        markSize = 3;
-    else if (file.m_encoding != Encoding::CodePage)
-        markSize = 2;
-    file.m_mark = bytes.first(markSize);
+    file.m_mark = FileEncryption::byteOrderMark(file.m_encoding);
+    const qsizetype markSize = file.m_mark.size();
 
     // Line ends as the loader splits lines: LF, CR LF or a lone CR, in units of the encoding.
     const qsizetype width = markSize == 2 ? 2 : 1;
@@ -134,36 +128,12 @@ bool LineFile::write(const QString &path) const
 
 QByteArray LineFile::encode(const QString &text) const
 {
-    switch (m_encoding) {
-    case Encoding::Utf8:
-        return text.toUtf8();
-    case Encoding::Utf16LE:
-    case Encoding::Utf16BE: {
-        QStringEncoder encoder(m_encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE
-                                                               : QStringConverter::Utf16BE);
-        return encoder(text);
-    }
-    case Encoding::CodePage:
-        break;
-    }
-    return TextScrambler::toCodePage(text);
+    return FileEncryption::encodeText(text, m_encoding);
 }
 
 QString LineFile::decode(const QByteArray &bytes) const
 {
-    switch (m_encoding) {
-    case Encoding::Utf8:
-        return QString::fromUtf8(bytes);
-    case Encoding::Utf16LE:
-    case Encoding::Utf16BE: {
-        QStringDecoder decoder(m_encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE
-                                                               : QStringConverter::Utf16BE);
-        return decoder(bytes);
-    }
-    case Encoding::CodePage:
-        break;
-    }
-    return TextScrambler::fromCodePage(bytes);
+    return FileEncryption::decodeText(bytes, m_encoding);
 }
 
 // A line break typed or pasted into a field would split the entry in two.

@@ -61,11 +61,6 @@ FileEncryption::Markers markersOf(const UserDataText &text)
     return FileEncryption::readMarkers(text.allLines());
 }
 
-QColor colourSetting(const UserDataText &text, QStringView name, const QColor &defaultColour)
-{
-    const std::optional<QString> stored = text.value(kSettings, name);
-    return stored ? parseColour(stored->trimmed()).value_or(defaultColour) : defaultColour;
-}
 
 // The first listed name that begins with `prefix`, compared with case.
 QString firstBeginningWith(const QStringList &names, const QString &prefix)
@@ -206,6 +201,12 @@ QStringList listFiles(const QString &folder, const QString &pattern)
         return order != 0 ? order < 0 : a < b;
     });
     return names;
+}
+
+QColor colourSetting(const UserDataText &text, QStringView name, const QColor &defaultColour)
+{
+    const std::optional<QString> stored = text.value(kSettings, name);
+    return stored ? parseColour(stored->trimmed()).value_or(defaultColour) : defaultColour;
 }
 
 std::optional<QColor> parseColour(const QString &text)
@@ -559,6 +560,14 @@ void addTreeExtras(const Files &files, const ProductFilterLists &filters, Catalo
         for (size_t k = 0; k < extras.userGroups.size(); ++k)
             extras.userGroups[k] = files.products->groups[k].description;
     }
+}
+
+std::function<bool(const ProductRecord &)> customerKeyRule(const Files &files)
+{
+    if (!files.searchKeys)
+        return [](const ProductRecord &) { return false; };
+    const SearchKeyFile *file = &*files.searchKeys;
+    return [file](const ProductRecord &record) { return colouredByCustomerKey(*file, record); };
 }
 
 std::vector<ProductMatcher::CustomerKey> fastTypeKeys(const Files &files)

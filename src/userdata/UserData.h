@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -22,6 +23,8 @@
 // catalogue: their own search keys, messages, information columns, products,
 // a restricted list of part numbers and customer numbers. Read once at start;
 // nothing here writes them.
+class UserDataText;
+
 namespace UserData {
 
 // A message box the window shows while loading goes on.
@@ -38,6 +41,8 @@ QStringList listFiles(const QString &folder, const QString &pattern);
 
 // "$00BBGGRR" or a colour name ("clRed", "red"); none for anything else.
 std::optional<QColor> parseColour(const QString &text);
+// A colour of the file's Settings section; the default when it is absent or does not parse.
+QColor colourSetting(const UserDataText &text, QStringView name, const QColor &defaultColour);
 
 struct Validity
 {
@@ -181,6 +186,10 @@ bool colouredByCustomerKey(const SearchKeyFile &file, const ProductRecord &recor
 // The tree's nodes for the customer keys, the filter lists and the user
 // product groups, as far as their files show them there.
 void addTreeExtras(const Files &files, const ProductFilterLists &filters, CatalogueTree::Extras &extras);
+
+// Whether a row belongs to a customer key, as the tree's key node and the key filter ask;
+// false for every row without a key file. The files must outlive the rule.
+std::function<bool(const ProductRecord &)> customerKeyRule(const Files &files);
 
 // The customer keys the search looks through, when the key file asks for it.
 std::vector<ProductMatcher::CustomerKey> fastTypeKeys(const Files &files);

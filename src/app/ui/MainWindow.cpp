@@ -1804,7 +1804,7 @@ void MainWindow::formActivate()
 
     checkForNewVersion();
     buildCatalogueTree();
-    m_tree->productTreeClick(false, false);
+    m_tree->productTreeClick(false);
     if (s.internalMode())
         fillCustomerFields();
     s.finishStartup();

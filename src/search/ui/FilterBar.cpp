@@ -68,17 +68,17 @@ FilterBar::FilterBar(QTreeView *list, QWidget *parent)
         connect(button, &QToolButton::clicked, this, [this] { emit treeClickRequested(true); });
         m_lists[size_t(k - 1)] = button;
     }
-    m_type = makeTextFilter(QStringLiteral("PanelFilterType"), QStringLiteral("ImageFilterTypeON"),
-                            QStringLiteral("ImageFilterTypeOFF"), QStringLiteral("FilterByType"), kTextPanelOpen,
-                            ResultList::ColumnType);
-    m_description = makeTextFilter(QStringLiteral("PanelFilterDesignation"), QStringLiteral("ImageFilterDesignationON"),
-                                   QStringLiteral("ImageFilterDesignationOFF"), QStringLiteral("FilterByDesignation"),
-                                   kTextPanelOpen, ResultList::ColumnDescription);
+    makeTextFilter(m_type, QStringLiteral("PanelFilterType"), QStringLiteral("ImageFilterTypeON"),
+                   QStringLiteral("ImageFilterTypeOFF"), QStringLiteral("FilterByType"), kTextPanelOpen,
+                   ResultList::ColumnType);
+    makeTextFilter(m_description, QStringLiteral("PanelFilterDesignation"), QStringLiteral("ImageFilterDesignationON"),
+                   QStringLiteral("ImageFilterDesignationOFF"), QStringLiteral("FilterByDesignation"), kTextPanelOpen,
+                   ResultList::ColumnDescription);
     for (int k = 1; k <= 9; ++k) {
         TextFilter &filter = m_info[size_t(k - 1)];
-        filter = makeTextFilter(QStringLiteral("PanelFilterAddInfo%1").arg(k), QStringLiteral("FilterAddInfoON%1").arg(k),
-                                QStringLiteral("FilterAddInfoOFF%1").arg(k), QStringLiteral("EditFilterAddInfo%1").arg(k),
-                                kInfoPanelOpen, ResultList::ColumnFirstAddInfo + k - 1);
+        makeTextFilter(filter, QStringLiteral("PanelFilterAddInfo%1").arg(k), QStringLiteral("FilterAddInfoON%1").arg(k),
+                       QStringLiteral("FilterAddInfoOFF%1").arg(k), QStringLiteral("EditFilterAddInfo%1").arg(k),
+                       kInfoPanelOpen, ResultList::ColumnFirstAddInfo + k - 1);
         filter.panel->setVisible(false);
     }
     setFixedHeight(22);
@@ -90,10 +90,9 @@ FilterBar::FilterBar(QTreeView *list, QWidget *parent)
     header->installEventFilter(this);
 }
 
-FilterBar::TextFilter FilterBar::makeTextFilter(const QString &panelName, const QString &onName, const QString &offName,
-                                                const QString &editName, int openWidth, int column)
+void FilterBar::makeTextFilter(TextFilter &filter, const QString &panelName, const QString &onName,
+                               const QString &offName, const QString &editName, int openWidth, int column)
 {
-    TextFilter filter;
     filter.panel = new QWidget(this);
     filter.panel->setObjectName(panelName);
     auto *layout = new QHBoxLayout(filter.panel);
@@ -107,30 +106,23 @@ FilterBar::TextFilter FilterBar::makeTextFilter(const QString &panelName, const 
     layout->addWidget(filter.off);
     layout->addWidget(filter.on);
     layout->addWidget(filter.edit, 1);
-    filter.on->setVisible(false);
-    filter.edit->setVisible(false);
-    filter.panel->setFixedWidth(kPanelClosed);
     filter.openWidth = openWidth;
     filter.column = column;
-    // The filter is found again by its widgets: the array may move it.
-    const auto self = [this, edit = filter.edit]() -> TextFilter & {
-        if (m_type.edit == edit)
-            return m_type;
-        if (m_description.edit == edit)
-            return m_description;
-        for (TextFilter &info : m_info) {
-            if (info.edit == edit)
-                return info;
-        }
-        return m_type;
-    };
-    connect(filter.off, &QToolButton::clicked, this, [this, self] { switchTextFilter(self(), true); });
-    connect(filter.on, &QToolButton::clicked, this, [this, self] { switchTextFilter(self(), false); });
-    connect(filter.edit, &QLineEdit::textChanged, this, [this, self] {
-        if (isOn(self()))
+    showSwitchedOn(filter, false);
+    connect(filter.off, &QToolButton::clicked, this, [this, &filter] { switchTextFilter(filter, true); });
+    connect(filter.on, &QToolButton::clicked, this, [this, &filter] { switchTextFilter(filter, false); });
+    connect(filter.edit, &QLineEdit::textChanged, this, [this, &filter] {
+        if (isOn(filter))
             emit filterTextChanged();
     });
-    return filter;
+}
+
+void FilterBar::showSwitchedOn(TextFilter &filter, bool on)
+{
+    filter.on->setVisible(on);
+    filter.off->setVisible(!on);
+    filter.edit->setVisible(on);
+    filter.panel->setFixedWidth(on ? filter.openWidth : kPanelClosed);
 }
 
 bool FilterBar::isOn(const TextFilter &filter) const
@@ -140,10 +132,7 @@ bool FilterBar::isOn(const TextFilter &filter) const
 
 void FilterBar::switchTextFilter(TextFilter &filter, bool on)
 {
-    filter.on->setVisible(on);
-    filter.off->setVisible(!on);
-    filter.edit->setVisible(on);
-    filter.panel->setFixedWidth(on ? filter.openWidth : kPanelClosed);
+    showSwitchedOn(filter, on);
     layOut();
     if (on) {
         filter.edit->setFocus();
@@ -183,12 +172,8 @@ void FilterBar::setInfoColumns(const std::array<InfoColumn, 9> &columns)
     for (size_t k = 0; k < columns.size(); ++k) {
         TextFilter &filter = m_info[k];
         m_infoShown[k] = columns[k].panelShown;
-        if (!columns[k].panelShown && isOn(filter)) {
-            filter.on->setVisible(false);
-            filter.off->setVisible(true);
-            filter.edit->setVisible(false);
-            filter.panel->setFixedWidth(kPanelClosed);
-        }
+        if (!columns[k].panelShown && isOn(filter))
+            showSwitchedOn(filter, false);
         if (columns[k].hints) {
             filter.off->setToolTip(columns[k].hints->first);
             filter.on->setToolTip(columns[k].hints->second);
@@ -234,13 +219,10 @@ void FilterBar::releaseButtons()
 void FilterBar::switchOffTextFilters()
 {
     bool changed = false;
-    const auto off = [&changed](TextFilter &filter) {
-        if (filter.on->isHidden())
+    const auto off = [this, &changed](TextFilter &filter) {
+        if (!isOn(filter))
             return;
-        filter.on->setVisible(false);
-        filter.off->setVisible(true);
-        filter.edit->setVisible(false);
-        filter.panel->setFixedWidth(kPanelClosed);
+        showSwitchedOn(filter, false);
         changed = true;
     };
     off(m_type);

@@ -79,8 +79,10 @@ private:
         int openWidth = kTextPanelOpen;
         int column = 0;
     };
-    TextFilter makeTextFilter(const QString &panelName, const QString &onName, const QString &offName,
-                              const QString &editName, int openWidth, int column);
+    // The filter is a member: its controls' handlers keep a reference to it.
+    void makeTextFilter(TextFilter &filter, const QString &panelName, const QString &onName, const QString &offName,
+                        const QString &editName, int openWidth, int column);
+    void showSwitchedOn(TextFilter &filter, bool on);
     void switchTextFilter(TextFilter &filter, bool on);
     bool isOn(const TextFilter &filter) const;
     // The right end of a column in this bar's coordinates; none while the column is hidden.

@@ -31,10 +31,10 @@ ProductTreeController::ProductTreeController(Session &session, SearchController 
     tree->viewport()->installEventFilter(this);
     tree->installEventFilter(this);
 
-    connect(m_widgets.filters, &FilterBar::treeClickRequested, this, [this](bool setEdit) { productTreeClick(false, setEdit); });
+    connect(m_widgets.filters, &FilterBar::treeClickRequested, this, &ProductTreeController::productTreeClick);
     connect(m_widgets.filters, &FilterBar::filterTextChanged, this, &ProductTreeController::filterChange);
     if (m_widgets.customerKeyFilter)
-        connect(m_widgets.customerKeyFilter, &QAbstractButton::clicked, this, [this] { productTreeClick(false, false); });
+        connect(m_widgets.customerKeyFilter, &QAbstractButton::clicked, this, [this] { productTreeClick(false); });
 
     connect(&m_search, &SearchController::filterButtonsReleaseRequested, m_widgets.filters, &FilterBar::releaseButtons);
     connect(&m_search, &SearchController::textFiltersOffRequested, this, [this] {
@@ -80,15 +80,14 @@ bool ProductTreeController::focusNode(qint32 number)
     return true;
 }
 
-void ProductTreeController::productTreeClick(bool fromKeyboard, bool setEdit)
+void ProductTreeController::productTreeClick(bool setEdit)
 {
-    Q_UNUSED(fromKeyboard)
     const int node = m_model->nodeIndex(m_widgets.tree->currentIndex());
     if (node < 0)
         return;
     const CatalogueTree &tree = m_session.catalogueTree();
     ResultList &list = m_session.resultList();
-    const std::function<bool(const ProductRecord &)> customerKey = m_session.customerKeyRule();
+    const std::function<bool(const ProductRecord &)> customerKey = UserData::customerKeyRule(m_session.userData());
     const RowFilter filter(filterState(), customerKey);
     // The list's own reaction to a new current row must not open the tree elsewhere meanwhile.
     const QScopedValueRollback applying(m_applying, true);
@@ -109,7 +108,7 @@ void ProductTreeController::productTreeClick(bool fromKeyboard, bool setEdit)
 void ProductTreeController::filterChange()
 {
     const BusyCursor busy;
-    productTreeClick(false, true);
+    productTreeClick(true);
     m_search.scrollToFirstShown();
 }
 
@@ -150,7 +149,7 @@ bool ProductTreeController::eventFilter(QObject *watched, QEvent *event)
                     if (!index.isValid() || m_widgets.tree->currentIndex() != index)
                         return;
                     m_widgets.tree->setExpanded(index, !m_widgets.tree->isExpanded(index));
-                    productTreeClick(false, true);
+                    productTreeClick(true);
                 },
                 Qt::QueuedConnection);
         }
@@ -158,7 +157,7 @@ bool ProductTreeController::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             tree->expand(tree->currentIndex());
-        productTreeClick(true, true);
+        productTreeClick(true);
     }
     return QObject::eventFilter(watched, event);
 }

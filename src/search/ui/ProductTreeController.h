@@ -36,7 +36,7 @@ public:
     void captionsChanged();
 
     // Applies the focused node to the result list; nothing happens without one.
-    void productTreeClick(bool fromKeyboard, bool setEdit);
+    void productTreeClick(bool setEdit);
     // A filter text changed: the node again, with the busy cursor.
     void filterChange();
     // Opens the tree at the focused row's first group.
