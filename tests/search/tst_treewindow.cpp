@@ -34,6 +34,7 @@ private slots:
     void clickingANode_narrowsTheListAndTheCounter();
     void filters_narrowTheNodesRows();
     void search_releasesTheFiltersAndOpensTheGroup();
+    void regionChange_keepsTheFiltersApplied();
     void keys_applyTheFocusedNode();
     void userNodes_andFilterListsJoinTheTree();
     void addSearchKeyDialog_writesTheFilterListAtOnce();
@@ -201,6 +202,18 @@ void TestTreeWindow::search_releasesTheFiltersAndOpensTheGroup()
     QTRY_COMPARE(currentNode(), 1120);
     QVERIFY(tree()->isExpanded(node(1000)));
     QVERIFY(!tree()->isExpanded(node(1200)));
+}
+
+void TestTreeWindow::regionChange_keepsTheFiltersApplied()
+{
+    start(); // English: the EMEA core range, 152600 and 8100554
+    m_form->filterBar().coreRangeButton()->click();
+    QTRY_COMPARE(shownPartNos(), (QStringList{u"152600"_s, u"8100554"_s}));
+    // German rebuilds the list and the tree for the DACH range; the pressed button still narrows it.
+    m_form->applyLanguage(4);
+    QVERIFY(m_form->filterBar().coreRangeButton()->isChecked());
+    QTRY_COMPARE(shownPartNos(), (QStringList{u"152600"_s, u"536256"_s, u"8100554"_s}));
+    QCOMPARE(counter(), u"3/10"_s);
 }
 
 void TestTreeWindow::keys_applyTheFocusedNode()

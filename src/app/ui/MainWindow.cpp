@@ -1376,6 +1376,8 @@ void MainWindow::buildCatalogueTree()
         }
     }
     m_filterBar->setInfoColumns(columns);
+    // The new tree starts at "products", with whatever filters are on.
+    m_tree->productTreeClick(false);
 }
 
 void MainWindow::recaptionCatalogueTree()
@@ -1804,7 +1806,6 @@ void MainWindow::formActivate()
 
     checkForNewVersion();
     buildCatalogueTree();
-    m_tree->productTreeClick(false);
     if (s.internalMode())
         fillCustomerFields();
     s.finishStartup();

@@ -93,6 +93,10 @@ void ProductTreeController::productTreeClick(bool setEdit)
     const QScopedValueRollback applying(m_applying, true);
     const bool products = tree.node(node).data.number == CatalogueTree::kProducts;
     m_treeSelection = !products;
+    if (products && !filter.active() && list.visibleCount() == list.count()) {
+        m_widgets.tree->collapseAll(); // every row shows already: nothing for the list to redo
+        return;
+    }
     tree.showRowsOf(node, list, filter, customerKey);
     m_search.rowsFiltered();
     if (products) {
