@@ -43,32 +43,23 @@ UserOptions UserOptions::load(const SettingsStore &store, const RunDefaults &def
 void UserOptions::save(SettingsStore &store) const
 {
     const SettingsStore::Batch batch(store);
-    const auto writeBool = [&store](const BoolKey &key, bool value) {
-        store.writeBool(key.name.toString(), value);
-    };
-    const auto writeText = [&store](const TextKey &key, const QString &value) {
-        store.writeText(key.name.toString(), value);
-    };
-    const auto writeInt = [&store](const IntKey &key, int value) {
-        store.writeInteger(key.name.toString(), value);
-    };
-    writeBool(Keys::OverwriteLanguage, overwriteLanguage);
-    writeInt(Keys::OverwriteLanguageIndex, overwriteLanguageIndex);
+    store.write(Keys::OverwriteLanguage, overwriteLanguage);
+    store.write(Keys::OverwriteLanguageIndex, overwriteLanguageIndex);
     store.writeInteger(Keys::ProductRange.toString(), productRange);
-    writeBool(Keys::Matchcode, matchcode);
-    writeBool(Keys::LiveIDSearch, liveIdSearch);
-    writeBool(Keys::ForceHTTPS, forceHttps);
+    store.write(Keys::Matchcode, matchcode);
+    store.write(Keys::LiveIDSearch, liveIdSearch);
+    store.write(Keys::ForceHTTPS, forceHttps);
     store.writeBool(Keys::OutdatedProducts.toString(), outdatedProducts);
-    writeBool(Keys::OTRS, otrs);
-    writeBool(Keys::ButtonsWithText, buttonsWithText);
-    writeBool(Keys::StayOnTop, stayOnTop);
-    writeBool(Keys::UseOLS, useOls);
-    writeBool(Keys::ShowSAP, showSap);
-    writeText(Keys::SAPLanguage, sapLanguage);
-    writeText(Keys::WaitUntilReturn, waitUntilReturn);
-    writeText(Keys::SAPDescription, sapDescription);
+    store.write(Keys::OTRS, otrs);
+    store.write(Keys::ButtonsWithText, buttonsWithText);
+    store.write(Keys::StayOnTop, stayOnTop);
+    store.write(Keys::UseOLS, useOls);
+    store.write(Keys::ShowSAP, showSap);
+    store.write(Keys::SAPLanguage, sapLanguage);
+    store.write(Keys::WaitUntilReturn, waitUntilReturn);
+    store.write(Keys::SAPDescription, sapDescription);
     for (size_t i = 0; i < placementKeys().size(); ++i)
-        writeBool(*placementKeys()[i], partsListPlacement == PartsListPlacement(i));
-    writeInt(Keys::MaxHistoryItems, maxHistoryItems);
-    writeInt(Keys::Browser, browser);
+        store.write(*placementKeys()[i], partsListPlacement == PartsListPlacement(i));
+    store.write(Keys::MaxHistoryItems, maxHistoryItems);
+    store.write(Keys::Browser, browser);
 }
