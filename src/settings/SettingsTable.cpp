@@ -1,6 +1,7 @@
 #include "SettingsTable.h"
 
 #include "SettingsKeys.h"
+#include "UserOptions.h"
 
 namespace SettingsTable {
 
@@ -8,7 +9,7 @@ namespace {
 
 constexpr int kResultListColumns = 15;
 constexpr int kPartsLists = 10;
-constexpr int kHistorySlots = 99; // the largest history the dialog allows
+constexpr int kHistorySlots = UserOptions::kMaxHistoryItemsLimit;
 
 struct Builder
 {

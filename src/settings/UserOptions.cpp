@@ -1,6 +1,7 @@
 #include "UserOptions.h"
 
 #include "SettingsStore.h"
+#include "catalogue/Catalogue.h"
 
 const std::array<const BoolKey *, 6> &UserOptions::placementKeys()
 {
@@ -13,9 +14,10 @@ UserOptions UserOptions::load(const SettingsStore &store, const RunDefaults &def
 {
     UserOptions o;
     o.overwriteLanguage = store.read(Keys::OverwriteLanguage);
-    // Without a row of its own the dialog offers the one the interface shows.
+    // Without a row of its own the dialog offers the one the interface shows. The
+    // program strings hold one block of interface texts per language row.
     const int row = store.readInteger(Keys::OverwriteLanguageIndex.name, defaults.languageRow);
-    o.overwriteLanguageIndex = row >= 0 && row < kLanguageRows ? row : defaults.languageRow;
+    o.overwriteLanguageIndex = row >= 0 && row < Catalogue::kProgramStringBlocks ? row : defaults.languageRow;
     const int range = store.readInteger(Keys::ProductRange, defaults.usaRange ? 1 : 0);
     o.productRange = (range == 0 || range == 1) ? range : 2;
     o.matchcode = store.read(Keys::Matchcode);
