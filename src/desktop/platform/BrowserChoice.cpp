@@ -43,6 +43,18 @@ QString browserExecutable(Browser browser, const ExecutableFinder &find)
     return {};
 }
 
+bool choosable(Browser browser, const ExecutableFinder &find)
+{
+    switch (browser) {
+    case InternetExplorer: return false;
+    case Edge: return !browserExecutable(Edge, find).isEmpty();
+    case SystemDefault:
+    case Firefox:
+    case Chrome: break;
+    }
+    return true;
+}
+
 Result open(Launcher &launcher, const QString &address, int browser, const ExecutableFinder &find)
 {
     if (address.isEmpty())

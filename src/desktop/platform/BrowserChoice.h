@@ -32,6 +32,11 @@ ExecutableFinder pathFinder();
 // when the browser is not installed.
 QString browserExecutable(Browser browser, const ExecutableFinder &find);
 
+// Whether the choice can be offered here: Internet Explorer never, Edge where
+// it is installed. Firefox and Chrome always are; opening a link says when
+// they are missing.
+bool choosable(Browser browser, const ExecutableFinder &find);
+
 // A local page ("...Export.html" that is not a web address) always goes to the
 // desktop's handler; an empty address opens nothing.
 Result open(Launcher &launcher, const QString &address, int browser, const ExecutableFinder &find = pathFinder());

@@ -54,12 +54,7 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     setObjectName(QStringLiteral("Settings"));
     setWindowTitle(QStringLiteral("Settings"));
     browserStartable = [](int browser) {
-        if (browser == BrowserChoice::InternetExplorer)
-            return false;
-        if (browser == BrowserChoice::Edge)
-            return !BrowserChoice::browserExecutable(BrowserChoice::Edge, BrowserChoice::pathFinder())
-                        .isEmpty();
-        return true;
+        return BrowserChoice::choosable(BrowserChoice::Browser(browser), BrowserChoice::pathFinder());
     };
     build();
     prepare({});
