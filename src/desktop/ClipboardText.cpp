@@ -8,13 +8,14 @@ namespace {
 const QString kConcealedHint = QStringLiteral("x-kde-passwordManagerHint");
 }
 
-bool acceptable(const QMimeData &data)
+QString acceptedText(const QMimeData &data)
 {
     // Pictures and file lists often carry a text form too; they are not codes.
     if (!data.hasText() || data.hasImage() || data.hasUrls())
-        return false;
-    const qsizetype bytes = (data.text().size() + 1) * 2;
-    return bytes > 3 && bytes < 800;
+        return {};
+    QString text = data.text();
+    const qsizetype bytes = (text.size() + 1) * 2;
+    return bytes > 3 && bytes < 800 ? text : QString();
 }
 
 bool concealed(const QMimeData &data)

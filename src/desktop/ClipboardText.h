@@ -8,9 +8,11 @@ class QMimeData;
 // searches for it.
 namespace ClipboardText {
 
-// Text only, of a sensible length: more than 3 and fewer than 800 bytes as
-// UTF-16 with its terminating zero, as the copying program would hand it over.
-bool acceptable(const QMimeData &data);
+// The copied text when it is text only, of a sensible length: more than 3
+// and fewer than 800 bytes as UTF-16 with its terminating zero, as the
+// copying program would hand it over. Empty otherwise. The text is fetched
+// once: on X11 every fetch asks the copying program again.
+QString acceptedText(const QMimeData &data);
 // A password manager's copy: never searched, never logged.
 bool concealed(const QMimeData &data);
 

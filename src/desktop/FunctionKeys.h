@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InterfaceTexts.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,7 +17,7 @@ namespace FunctionKeys {
 constexpr int kKeys = 12;
 constexpr int kNone = 200;
 constexpr int kFirstLanguage = 100;
-constexpr int kLanguages = 65;
+constexpr int kLanguages = InterfaceTexts::kRows;
 // The plain caption of a key: this line, then " F" and the key's number.
 constexpr int kKeyCaptionLine = 200;
 

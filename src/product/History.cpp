@@ -12,14 +12,13 @@ const HistoryItem &History::addItem(const QString &partNo, const QString &typeTe
         item.display = typeText;
     else
         item.display = id2.isEmpty() ? id1 : id1 + kSecondLineMark + id2;
-    item.displayCopy = item.display;
     m_items.append(item);
     return m_items.last();
 }
 
 QString History::caption(const HistoryItem &item)
 {
-    return u'[' + item.time + QStringLiteral("]   ") + item.partNo + u'\t' + item.displayCopy;
+    return u'[' + item.time + QStringLiteral("]   ") + item.partNo + u'\t' + item.display;
 }
 
 QStringList History::menuCaptions() const

@@ -17,8 +17,7 @@ struct HistoryItem
 {
     QString time; // "hh:mm"
     QString partNo;
-    QString display;
-    QString displayCopy; // what the menu shows
+    QString display; // what the menu shows after the part number
     QString id1;
     QString id2;
 };

@@ -121,7 +121,8 @@ QStringList Session::readStoredValues()
 {
     m_carried = SettingsTable::CarriedValues::read(*m_settings);
     m_actionChoices = ActionChoices::read(*m_settings);
-    m_history = SettingsTable::readHistory(*m_settings, m_options.maxHistoryItems);
+    m_shownProducts.clear();
+    m_shownProducts.addStored(SettingsTable::readHistory(*m_settings, m_options.maxHistoryItems));
     const QString eplanClient = QDir(m_folders.programFolder).filePath(QStringLiteral("EplanDataPortal/EplanDataPortalExtern.exe"));
     const StoredCredentials::Loaded loaded = StoredCredentials::load(*m_settings, m_deployment, QFileInfo::exists(eplanClient));
     setCredentials(loaded.values);

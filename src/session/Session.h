@@ -8,6 +8,7 @@
 #include "desktop/ActionChoices.h"
 #include "desktop/ClipboardMarks.h"
 #include "desktop/InterfaceTexts.h"
+#include "product/History.h"
 #include "product/LinkBases.h"
 #include "product/WebClient.h"
 #include "search/CatalogueTree.h"
@@ -104,8 +105,9 @@ public:
     const SettingsTable::CarriedValues &carriedValues() const { return m_carried; }
     // The check marks of the clipboard and Return menus.
     ActionChoices &actionChoices() { return m_actionChoices; }
-    // The products shown, oldest first.
-    QList<SettingsTable::HistoryEntry> &history() { return m_history; }
+    // The products shown, oldest first: the history menu records into it, the close stores it.
+    History &shownProducts() { return m_shownProducts; }
+    QList<SettingsTable::HistoryEntry> history() const { return m_shownProducts.storedEntries(); }
     // Description language of the current interface language: 1 ... 25, 98, 99.
     int descriptionLanguage() const;
 
@@ -206,5 +208,5 @@ private:
     QString m_eplanPassword;
     SettingsTable::CarriedValues m_carried;
     ActionChoices m_actionChoices;
-    QList<SettingsTable::HistoryEntry> m_history;
+    History m_shownProducts;
 };

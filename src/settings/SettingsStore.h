@@ -55,6 +55,9 @@ public:
     int read(const IntKey &key) const { return readInteger(key.name, key.defaultValue); }
     bool read(const BoolKey &key) const { return readBool(key.name, key.defaultValue); }
     double read(const DateKey &key) const { return readDate(key.name, 0); }
+    void write(const TextKey &key, const QString &value) { writeText(key.name.toString(), value); }
+    void write(const IntKey &key, int value) { writeInteger(key.name.toString(), value); }
+    void write(const BoolKey &key, bool value) { writeBool(key.name.toString(), value); }
 
     // Days since 30 December 1899, the fraction being the time of day.
     static double toDayNumber(const QDateTime &dateTime);

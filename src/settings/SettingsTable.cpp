@@ -1,6 +1,7 @@
 #include "SettingsTable.h"
 
 #include "SettingsKeys.h"
+#include "UserOptions.h"
 
 namespace SettingsTable {
 
@@ -8,7 +9,7 @@ namespace {
 
 constexpr int kResultListColumns = 15;
 constexpr int kPartsLists = 10;
-constexpr int kHistorySlots = 99; // the largest history the dialog allows
+constexpr int kHistorySlots = UserOptions::kMaxHistoryItemsLimit;
 
 struct Builder
 {
@@ -37,6 +38,16 @@ struct Builder
             flag(QString::fromUtf16(name), defaultValue);
     }
     void integer(const QString &name, int defaultValue) { add(name, Type::Integer, QString::number(defaultValue)); }
+    // The keys of SettingsKeys.h bring their names and defaults.
+    void flag(const BoolKey &key) { flag(key.name.toString(), key.defaultValue); }
+    void integer(const IntKey &key, Moment read = Moment::Creation)
+    {
+        add(key.name.toString(), Type::Integer, QString::number(key.defaultValue), read);
+    }
+    void text(const TextKey &key, Moment read = Moment::Creation)
+    {
+        add(key.name.toString(), Type::Text, key.defaultValue.toString(), read);
+    }
     Entry &runDependent(const QString &name, Type type, Moment read = Moment::Creation)
     {
         Entry &entry = add(name, type, QString(), read);
@@ -99,23 +110,22 @@ QList<Entry> build()
     for (int n = 0; n < 12; ++n)
         b.flag(numbered(u"ExpL", n), false);
     b.carried = false;
-    b.flag(Keys::TopPanelExpanded.name.toString(), Keys::TopPanelExpanded.defaultValue);
+    b.flag(Keys::TopPanelExpanded);
     for (const TextKey &key : {Keys::LastID1, Keys::LastID2, Keys::LastX})
-        b.add(key.name.toString(), Type::Text, key.defaultValue.toString(), Moment::Activation);
-    b.add(Keys::LastPartNo.name.toString(), Type::Text, Keys::LastPartNo.defaultValue.toString());
-    for (const TextKey &key : {Keys::SAPLanguage, Keys::WaitUntilReturn})
-        b.add(key.name.toString(), Type::Text, key.defaultValue.toString());
-    b.integer(Keys::MaxHistoryItems.name.toString(), Keys::MaxHistoryItems.defaultValue);
-    b.integer(Keys::Browser.name.toString(), Keys::Browser.defaultValue);
-    b.add(Keys::SAPDescription.name.toString(), Type::Text, Keys::SAPDescription.defaultValue.toString());
+        b.text(key, Moment::Activation);
+    for (const TextKey &key : {Keys::LastPartNo, Keys::SAPLanguage, Keys::WaitUntilReturn})
+        b.text(key);
+    b.integer(Keys::MaxHistoryItems);
+    b.integer(Keys::Browser);
+    b.text(Keys::SAPDescription);
     b.add(u"EditCustNo"_s, Type::Text, QString());
     for (const char16_t *name : {u"OLSUSR", u"OLSPW", u"EPlanUserName", u"EPlanPassword"})
         b.add(QString::fromUtf16(name), Type::Text, QString());
     b.runDependent(Keys::ProductRange.toString(), Type::Integer);
     for (const IntKey &key : {Keys::WindowPositionLeft, Keys::WindowPositionTop})
-        b.add(key.name.toString(), Type::Integer, QString::number(key.defaultValue), Moment::Activation);
+        b.integer(key, Moment::Activation);
     for (const IntKey &key : {Keys::WindowWidth, Keys::WindowHeight, Keys::TreeWidth})
-        b.integer(key.name.toString(), key.defaultValue);
+        b.integer(key);
     b.carried = true;
     b.runDependent(u"Window3DPreviewLeft"_s, Type::Integer, Moment::Activation);
     b.runDependent(u"Window3DPreviewTop"_s, Type::Integer, Moment::Activation);
@@ -123,7 +133,7 @@ QList<Entry> build()
     b.integer(u"Window3DPreviewHeight"_s, 450);
     b.flag(u"3DWindowAlligned"_s, true);
     b.carried = false;
-    b.integer(Keys::PanelPartsListHeight.name.toString(), Keys::PanelPartsListHeight.defaultValue);
+    b.integer(Keys::PanelPartsListHeight);
     b.runDependent(Keys::PanelSubTop.name.toString(), Type::Integer);
     // The choices of the clipboard and Return menus.
     b.flag(u"MNU_WindowFlash"_s, true);
@@ -141,21 +151,17 @@ QList<Entry> build()
              u"RET_WordComplete", u"RET_OutlookTableline"},
             false);
     // The options of the settings dialog.
-    b.flag(Keys::Matchcode.name.toString(), Keys::Matchcode.defaultValue);
-    b.flag(Keys::LiveIDSearch.name.toString(), Keys::LiveIDSearch.defaultValue);
-    b.flag(Keys::ForceHTTPS.name.toString(), Keys::ForceHTTPS.defaultValue);
+    for (const BoolKey &key : {Keys::Matchcode, Keys::LiveIDSearch, Keys::ForceHTTPS})
+        b.flag(key);
     b.runDependent(Keys::OutdatedProducts.toString(), Type::Bool);
-    b.flag(Keys::OTRS.name.toString(), Keys::OTRS.defaultValue);
-    b.flag(Keys::ButtonsWithText.name.toString(), Keys::ButtonsWithText.defaultValue);
-    b.flag(Keys::StayOnTop.name.toString(), Keys::StayOnTop.defaultValue);
-    b.flag(Keys::UseOLS.name.toString(), Keys::UseOLS.defaultValue);
-    b.flag(Keys::ShowSAP.name.toString(), Keys::ShowSAP.defaultValue);
-    b.flag(Keys::OverwriteLanguage.name.toString(), Keys::OverwriteLanguage.defaultValue);
-    b.integer(Keys::OverwriteLanguageIndex.name.toString(), Keys::OverwriteLanguageIndex.defaultValue);
+    for (const BoolKey &key : {Keys::OTRS, Keys::ButtonsWithText, Keys::StayOnTop, Keys::UseOLS,
+                               Keys::ShowSAP, Keys::OverwriteLanguage})
+        b.flag(key);
+    b.integer(Keys::OverwriteLanguageIndex);
     for (const BoolKey &key : {Keys::PL_TOP, Keys::PL_BOTTOM, Keys::PL_LEFT, Keys::PL_RIGHT, Keys::PL_NONE, Keys::PL_INTEGRATED})
-        b.flag(key.name.toString(), key.defaultValue);
+        b.flag(key);
     b.flags({u"ClipboardMonitoring", u"ActionOnReturn"}, true);
-    b.integer(Keys::ZoomFactor.name.toString(), Keys::ZoomFactor.defaultValue);
+    b.integer(Keys::ZoomFactor);
     for (int n = 0; n < 14; ++n)
         b.integer(numbered(u"ColWidth", n), n < 5 ? Keys::kColumnWidthDefaults[n] : 50);
     for (int n = 1; n <= 25; ++n)

@@ -1,6 +1,7 @@
 #include "UserOptions.h"
 
 #include "SettingsStore.h"
+#include "catalogue/Catalogue.h"
 
 const std::array<const BoolKey *, 6> &UserOptions::placementKeys()
 {
@@ -13,9 +14,10 @@ UserOptions UserOptions::load(const SettingsStore &store, const RunDefaults &def
 {
     UserOptions o;
     o.overwriteLanguage = store.read(Keys::OverwriteLanguage);
-    // Without a row of its own the dialog offers the one the interface shows.
+    // Without a row of its own the dialog offers the one the interface shows. The
+    // program strings hold one block of interface texts per language row.
     const int row = store.readInteger(Keys::OverwriteLanguageIndex.name, defaults.languageRow);
-    o.overwriteLanguageIndex = row >= 0 && row < kLanguageRows ? row : defaults.languageRow;
+    o.overwriteLanguageIndex = row >= 0 && row < Catalogue::kProgramStringBlocks ? row : defaults.languageRow;
     const int range = store.readInteger(Keys::ProductRange, defaults.usaRange ? 1 : 0);
     o.productRange = (range == 0 || range == 1) ? range : 2;
     o.matchcode = store.read(Keys::Matchcode);
@@ -43,32 +45,23 @@ UserOptions UserOptions::load(const SettingsStore &store, const RunDefaults &def
 void UserOptions::save(SettingsStore &store) const
 {
     const SettingsStore::Batch batch(store);
-    const auto writeBool = [&store](const BoolKey &key, bool value) {
-        store.writeBool(key.name.toString(), value);
-    };
-    const auto writeText = [&store](const TextKey &key, const QString &value) {
-        store.writeText(key.name.toString(), value);
-    };
-    const auto writeInt = [&store](const IntKey &key, int value) {
-        store.writeInteger(key.name.toString(), value);
-    };
-    writeBool(Keys::OverwriteLanguage, overwriteLanguage);
-    writeInt(Keys::OverwriteLanguageIndex, overwriteLanguageIndex);
+    store.write(Keys::OverwriteLanguage, overwriteLanguage);
+    store.write(Keys::OverwriteLanguageIndex, overwriteLanguageIndex);
     store.writeInteger(Keys::ProductRange.toString(), productRange);
-    writeBool(Keys::Matchcode, matchcode);
-    writeBool(Keys::LiveIDSearch, liveIdSearch);
-    writeBool(Keys::ForceHTTPS, forceHttps);
+    store.write(Keys::Matchcode, matchcode);
+    store.write(Keys::LiveIDSearch, liveIdSearch);
+    store.write(Keys::ForceHTTPS, forceHttps);
     store.writeBool(Keys::OutdatedProducts.toString(), outdatedProducts);
-    writeBool(Keys::OTRS, otrs);
-    writeBool(Keys::ButtonsWithText, buttonsWithText);
-    writeBool(Keys::StayOnTop, stayOnTop);
-    writeBool(Keys::UseOLS, useOls);
-    writeBool(Keys::ShowSAP, showSap);
-    writeText(Keys::SAPLanguage, sapLanguage);
-    writeText(Keys::WaitUntilReturn, waitUntilReturn);
-    writeText(Keys::SAPDescription, sapDescription);
+    store.write(Keys::OTRS, otrs);
+    store.write(Keys::ButtonsWithText, buttonsWithText);
+    store.write(Keys::StayOnTop, stayOnTop);
+    store.write(Keys::UseOLS, useOls);
+    store.write(Keys::ShowSAP, showSap);
+    store.write(Keys::SAPLanguage, sapLanguage);
+    store.write(Keys::WaitUntilReturn, waitUntilReturn);
+    store.write(Keys::SAPDescription, sapDescription);
     for (size_t i = 0; i < placementKeys().size(); ++i)
-        writeBool(*placementKeys()[i], partsListPlacement == PartsListPlacement(i));
-    writeInt(Keys::MaxHistoryItems, maxHistoryItems);
-    writeInt(Keys::Browser, browser);
+        store.write(*placementKeys()[i], partsListPlacement == PartsListPlacement(i));
+    store.write(Keys::MaxHistoryItems, maxHistoryItems);
+    store.write(Keys::Browser, browser);
 }

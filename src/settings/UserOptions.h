@@ -38,7 +38,6 @@ struct UserOptions
     QString shopPassword;
 
     static constexpr int kMaxHistoryItemsLimit = 99;
-    static constexpr int kLanguageRows = 65;
 
     // Defaults that depend on the run.
     struct RunDefaults

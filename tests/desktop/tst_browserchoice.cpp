@@ -15,6 +15,8 @@ private slots:
     void open_data();
     void open();
     void emptyAddressOpensNothing();
+    void choosable_data();
+    void choosable();
 };
 
 void TestBrowserChoice::open_data()
@@ -74,6 +76,31 @@ void TestBrowserChoice::emptyAddressOpensNothing()
     TestSupport::RecordingLauncher launcher;
     QVERIFY(BrowserChoice::open(launcher, {}, 1, [](const QString &) { return u"/usr/bin/firefox"_s; }).ok);
     QVERIFY(launcher.started.isEmpty() && launcher.opened.isEmpty());
+}
+
+void TestBrowserChoice::choosable_data()
+{
+    QTest::addColumn<int>("browser");
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<bool>("expected");
+    const QStringList all{u"firefox"_s, u"google-chrome"_s, u"microsoft-edge"_s};
+    QTest::newRow("system default") << 0 << QStringList{} << true;
+    QTest::newRow("Firefox, even missing") << 1 << QStringList{} << true;
+    QTest::newRow("Chrome, even missing") << 2 << QStringList{} << true;
+    QTest::newRow("Internet Explorer never") << 3 << all << false;
+    QTest::newRow("Edge missing") << 4 << QStringList{u"firefox"_s} << false;
+    QTest::newRow("Edge installed") << 4 << QStringList{u"microsoft-edge-stable"_s} << true;
+}
+
+void TestBrowserChoice::choosable()
+{
+    QFETCH(int, browser);
+    QFETCH(QStringList, installed);
+    QFETCH(bool, expected);
+    const auto find = [&installed](const QString &name) {
+        return installed.contains(name) ? u"/usr/bin/"_s + name : QString();
+    };
+    QCOMPARE(BrowserChoice::choosable(BrowserChoice::Browser(browser), find), expected);
 }
 
 QTEST_GUILESS_MAIN(TestBrowserChoice)

@@ -10,6 +10,23 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// Counts how often the text is fetched: on X11 each fetch asks the copying program again.
+class CountingMimeData final : public QMimeData
+{
+public:
+    mutable int textFetches = 0;
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override
+    {
+        if (mimeType == u"text/plain")
+            ++textFetches;
+        return QMimeData::retrieveData(mimeType, type);
+    }
+};
+} // namespace
+
 class TestClipboardText : public QObject
 {
     Q_OBJECT
@@ -17,7 +34,7 @@ class TestClipboardText : public QObject
 private slots:
     void searchText_data();
     void searchText();
-    void acceptable_textOfASensibleLengthOnly();
+    void acceptedText_ofASensibleLengthOnly();
     void concealed_passwordManagersCopies();
     void choices_radioGroupsAndMarks();
     void choices_storedAndOrdered();
@@ -47,12 +64,12 @@ void TestClipboardText::searchText()
     QCOMPARE(ClipboardText::withoutLabel(copied), lines);
 }
 
-void TestClipboardText::acceptable_textOfASensibleLengthOnly()
+void TestClipboardText::acceptedText_ofASensibleLengthOnly()
 {
     const auto text = [](const QString &content) {
         QMimeData data;
         data.setText(content);
-        return ClipboardText::acceptable(data);
+        return ClipboardText::acceptedText(data) == content && !content.isEmpty();
     };
     // UTF-16 with its end: one character is 4 bytes, 399 are 800.
     QVERIFY(!text(QString()));
@@ -62,11 +79,15 @@ void TestClipboardText::acceptable_textOfASensibleLengthOnly()
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(u"/tmp/list.ZL+"_s)});
     files.setText(u"/tmp/list.ZL+"_s);
-    QVERIFY(!ClipboardText::acceptable(files));
+    QVERIFY(ClipboardText::acceptedText(files).isEmpty());
     QMimeData picture;
     picture.setImageData(QImage(4, 4, QImage::Format_RGB32));
     picture.setText(u"1234"_s);
-    QVERIFY(!ClipboardText::acceptable(picture));
+    QVERIFY(ClipboardText::acceptedText(picture).isEmpty());
+    CountingMimeData counted;
+    counted.setText(u"8100554"_s);
+    QCOMPARE(ClipboardText::acceptedText(counted), u"8100554"_s);
+    QCOMPARE(counted.textFetches, 1);
 }
 
 void TestClipboardText::concealed_passwordManagersCopies()

@@ -47,7 +47,7 @@ void TestHistory::addItem_display()
     History history;
     const HistoryItem &item = history.addItem(u"536256"_s, type, id1, id2, {}, QTime(7, 5, 59));
     QCOMPARE(item.display, display);
-    QCOMPARE(item.displayCopy, display);
+    QCOMPARE(History::caption(item), u"[07:05]   536256\t"_s + display);
     QCOMPARE(item.time, u"07:05"_s);
     QCOMPARE(item.id1, id1);
     QCOMPARE(item.id2, id2);

@@ -369,7 +369,7 @@ QWidget *MainWindow::buildBottomPanel()
         QAction *choice = browsers->addAction(BrowserIcons::icon(browser), BrowserIcons::name(browser));
         choice->setCheckable(true);
         choice->setActionGroup(browserGroup);
-        choice->setEnabled(BrowserChoice::selectable(BrowserChoice::Browser(browser)));
+        choice->setEnabled(BrowserChoice::choosable(BrowserChoice::Browser(browser)));
         connect(choice, &QAction::triggered, this, [this, browser] {
             m_session->options().browser = browser;
             setBrowserButtonImage();

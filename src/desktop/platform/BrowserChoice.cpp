@@ -43,12 +43,15 @@ QString browserExecutable(Browser browser, const ExecutableFinder &find)
     return {};
 }
 
-bool selectable(Browser browser, const ExecutableFinder &find)
+bool choosable(Browser browser, const ExecutableFinder &find)
 {
-    if (browser == InternetExplorer)
-        return false;
-    if (browser == Edge)
-        return !browserExecutable(Edge, find).isEmpty();
+    switch (browser) {
+    case InternetExplorer: return false;
+    case Edge: return !browserExecutable(Edge, find).isEmpty();
+    case SystemDefault:
+    case Firefox:
+    case Chrome: break;
+    }
     return true;
 }
 

@@ -32,10 +32,10 @@ ExecutableFinder pathFinder();
 // when the browser is not installed.
 QString browserExecutable(Browser browser, const ExecutableFinder &find);
 
-// Whether a choice can be offered here: Internet Explorer exists only on
-// Windows, Edge only where it is installed. Firefox and Chrome stay offered:
-// a failed start tells the user to choose another.
-bool selectable(Browser browser, const ExecutableFinder &find = pathFinder());
+// Whether the choice can be offered here: Internet Explorer never, Edge where
+// it is installed. Firefox and Chrome always are; opening a link says when
+// they are missing.
+bool choosable(Browser browser, const ExecutableFinder &find = pathFinder());
 
 // A local page ("...Export.html" that is not a web address) always goes to the
 // desktop's handler; an empty address opens nothing.

@@ -35,7 +35,8 @@ void ClipboardMonitor::read()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     // An owner that went away leaves no data: nothing to search.
-    if (!data || ClipboardText::concealed(*data) || !ClipboardText::acceptable(*data))
+    if (!data || ClipboardText::concealed(*data))
         return;
-    emit textCopied(data->text());
+    if (const QString text = ClipboardText::acceptedText(*data); !text.isEmpty())
+        emit textCopied(text);
 }

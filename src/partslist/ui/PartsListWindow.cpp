@@ -38,14 +38,6 @@ constexpr auto kLaterHint = " — comes with a later version";
 
 } // namespace
 
-const std::array<QString, 6> &PartsListWindow::placementNames()
-{
-    static const std::array<QString, 6> names{QStringLiteral("PL_INTEGRATED"), QStringLiteral("PL_TOP"),
-                                              QStringLiteral("PL_LEFT"),       QStringLiteral("PL_RIGHT"),
-                                              QStringLiteral("PL_BOTTOM"),     QStringLiteral("PL_NONE")};
-    return names;
-}
-
 PartsListWindow::PartsListWindow(PartsLists &lists, QWidget *parent)
     : QWidget(parent)
     , m_lists(lists)
@@ -246,7 +238,8 @@ void PartsListWindow::buildTools()
                                      QStringLiteral("Right"),      QStringLiteral("Bottom"), QStringLiteral("None")};
     for (int i = 0; i < placementTexts.size(); ++i) {
         QAction *entry = placements->addAction(placementTexts[i]);
-        entry->setObjectName(QStringLiteral("Menu") + placementNames()[size_t(i)]);
+        entry->setObjectName(QStringLiteral("Menu") +
+                             UserOptions::placementKeys()[size_t(i)]->name.toString());
         connect(entry, &QAction::triggered, this, [this, i] { emit placementChosen(Placement(i)); });
     }
     alignment->setMenu(placements);

@@ -32,8 +32,6 @@ class PartsListWindow final : public QWidget
 
 public:
     using Placement = PartsListPlacement;
-    // The settings name of each placement, in the order of the enum.
-    static const std::array<QString, 6> &placementNames();
 
     explicit PartsListWindow(PartsLists &lists, QWidget *parent = nullptr);
 

@@ -13,9 +13,9 @@
 
 HistoryMenu::HistoryMenu(Session &session, SearchController &search, const Widgets &widgets, QWidget *buttonParent)
     : QObject(buttonParent)
-    , m_session(session)
     , m_search(search)
     , m_widgets(widgets)
+    , m_history(session.shownProducts())
 {
     m_recorder = new HistoryRecorder(
         m_history,
@@ -53,7 +53,6 @@ HistoryMenu::HistoryMenu(Session &session, SearchController &search, const Widge
     // The window applied its texts before the button existed.
     TextBinder::apply(m_button, [&session](int line) { return session.text(line); });
 
-    m_history.addStored(m_session.history());
     historyChanged();
 }
 
@@ -94,5 +93,4 @@ void HistoryMenu::historyChanged()
         action->setData(index);
         connect(action, &QAction::triggered, this, [this, index] { entryClick(index); });
     }
-    m_session.history() = m_history.storedEntries();
 }

@@ -14,8 +14,7 @@ class Session;
 
 // The history of shown products in the window: the button that opens it as a
 // menu, the recording of what the detail view shows, and the way back to an
-// entry's product. It keeps the session's history equal to its own, so that
-// the close stores what the menu shows.
+// entry's product. The history itself is the session's, which the close stores.
 class HistoryMenu final : public QObject
 {
     Q_OBJECT
@@ -30,8 +29,8 @@ public:
         QLabel *typeCode = nullptr;
     };
 
-    // Starts with the entries the session read from the store. The button is
-    // made a child of `buttonParent`; placing it is the caller's.
+    // Shows the entries the session read from the store. The button is made a
+    // child of `buttonParent`; placing it is the caller's.
     HistoryMenu(Session &session, SearchController &search, const Widgets &widgets, QWidget *buttonParent);
 
     QToolButton *button() const { return m_button; }
@@ -53,10 +52,9 @@ public:
 private:
     void historyChanged();
 
-    Session &m_session;
     SearchController &m_search;
     Widgets m_widgets;
-    History m_history;
+    History &m_history;
     HistoryRecorder *m_recorder = nullptr;
     QToolButton *m_button = nullptr;
     QMenu *m_menu = nullptr;

@@ -54,7 +54,9 @@ SettingsDialog::SettingsDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("Settings"));
     setWindowTitle(QStringLiteral("Settings"));
-    browserStartable = [](int browser) { return BrowserChoice::selectable(BrowserChoice::Browser(browser)); };
+    browserStartable = [](int browser) {
+        return BrowserChoice::choosable(BrowserChoice::Browser(browser), BrowserChoice::pathFinder());
+    };
     build();
     prepare({});
 }
