@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -105,9 +106,11 @@ void TestTreeWindow::clickingANode_narrowsTheListAndTheCounter()
 {
     start();
     QCOMPARE(counter(), u"10/10"_s);
-    QCOMPARE(tree()->model()->index(0, 0).data().toString().contains(u"products"_s), true);
-    QVERIFY(tree()->font().bold() || node(1000).data(Qt::FontRole).value<QFont>().bold());
-    QVERIFY(node(1110).data(Qt::FontRole).value<QFont>().italic());
+    QVERIFY(tree()->model()->index(0, 0).data().toString().contains(u"products"_s));
+    // Top-level groups in bold, leaves in italics.
+    const auto font = [this](qint32 number) { return node(number).data(Qt::FontRole).value<QFont>(); };
+    QVERIFY(font(1000).bold() && !font(1000).italic());
+    QVERIFY(font(1110).italic() && !font(1110).bold());
 
     // A group shows the products of both its leaves; the one on two leaves once.
     clickNode(1000);
@@ -251,16 +254,24 @@ void TestTreeWindow::addSearchKeyDialog_writesTheFilterListAtOnce()
     start();
     QCOMPARE(m_form->shownPartNo(), u"536256"_s);
     QVERIFY(m_form->addSearchKeyDialog());
-    QTimer::singleShot(0, this, [this] {
+    bool added = false;
+    QTimer::singleShot(0, this, [this, &added] {
         AddSearchKeyDialog *dialog = m_form->addSearchKeyDialog();
+        // A failed check below must not leave the modal dialog waiting for a user.
+        const auto closeOnFailure = qScopeGuard([dialog, &added] {
+            if (!added)
+                dialog->reject();
+        });
         QTRY_VERIFY(dialog->isVisible());
         auto *tick = dialog->findChild<QCheckBox *>(u"Filter1"_s);
         QVERIFY(tick && tick->isVisible() && !tick->isChecked());
         tick->click();
         dialog->findChild<QLineEdit *>(u"EditCustPartNo"_s)->setText(u"CP-1"_s);
+        added = true;
         dialog->findChild<QAbstractButton *>(u"ButtonAdd"_s)->click();
     });
     m_form->customerKeys().addButton()->click();
+    QVERIFY(added);
 
     QFile filter(m_startup->environment.programFolder + u"ProductFilter1.txt"_s);
     QVERIFY(filter.open(QIODevice::ReadOnly));
