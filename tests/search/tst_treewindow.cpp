@@ -258,8 +258,8 @@ void TestTreeWindow::addSearchKeyDialog_writesTheFilterListAtOnce()
     QTimer::singleShot(0, this, [this, &added] {
         AddSearchKeyDialog *dialog = m_form->addSearchKeyDialog();
         // A failed check below must not leave the modal dialog waiting for a user.
-        const auto closeOnFailure = qScopeGuard([dialog, &added] {
-            if (!added)
+        const auto closeOnFailure = qScopeGuard([dialog] {
+            if (dialog->isVisible())
                 dialog->reject();
         });
         QTRY_VERIFY(dialog->isVisible());
@@ -267,8 +267,8 @@ void TestTreeWindow::addSearchKeyDialog_writesTheFilterListAtOnce()
         QVERIFY(tick && tick->isVisible() && !tick->isChecked());
         tick->click();
         dialog->findChild<QLineEdit *>(u"EditCustPartNo"_s)->setText(u"CP-1"_s);
-        added = true;
         dialog->findChild<QAbstractButton *>(u"ButtonAdd"_s)->click();
+        added = !dialog->isVisible(); // closed by its button
     });
     m_form->customerKeys().addButton()->click();
     QVERIFY(added);
