@@ -204,7 +204,9 @@ void TestPartsListWindow::selectingALine_showsItsProduct()
     // The tables follow the zoom of the main window.
     auto *zoom = m_form->findChild<QSlider *>(u"TrackBarZoom"_s);
     QVERIFY(zoom);
+    const int unzoomed = table->font().pointSize();
     zoom->setValue(zoom->value() + 2);
+    QVERIFY(table->font().pointSize() > unzoomed);
     QCOMPARE(table->font().pointSize(), m_form->findChild<QWidget *>(u"ProductTree"_s)->font().pointSize());
     // A line whose product the list does not know leaves the view as it is.
     line[PartsListLine::PartNo] = u"999"_s;

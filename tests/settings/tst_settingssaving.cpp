@@ -325,8 +325,8 @@ void TestSettingsSaving::killedWhileSaving_leavesAWholeStore()
         QVERIFY2(stored.open(), qPrintable(stored.warning()));
         const std::optional<int> generation = storedGeneration(stored);
         QVERIFY2(generation, "a store with values of two passes");
-        // Each run goes on from what the last one left: never backwards.
-        QVERIFY(*generation >= previous);
+        // Each run goes on from what the last one left, and its first pass was whole before the kill.
+        QVERIFY2(*generation > previous, qPrintable(u"%1 after %2"_s.arg(*generation).arg(previous)));
         previous = *generation;
         generationsSeen << *generation;
     }
