@@ -2,6 +2,7 @@
 // information goes onto a real X11 clipboard and xclip reads both the text and
 // the HTML back. Runs under Xvfb (see tests/CMakeLists.txt).
 #include "TestSupport.h"
+#include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "catalogue/Catalogue.h"
 #include "desktop/ClipboardMarks.h"
@@ -117,9 +118,7 @@ void TestClipboardX11::monitor_findsWhatAnotherProgramCopies()
     startup.writeSettings("ProductRange=i:2\nLastPartNo=s:1234\nCB_PartNo=s:1\n");
     TestSupport::RecordingLauncher launcher;
     MainWindow form(startup.environment, launcher);
-    QSignalSpy completed(&form, &MainWindow::firstActivationCompleted);
-    form.show();
-    QVERIFY(completed.wait(10000));
+    QVERIFY(TestSupport::showAndActivate(form, 10000));
     auto *monitor = form.findChild<ClipboardMonitor *>();
     QVERIFY(monitor);
     QSignalSpy handedOn(monitor, &ClipboardMonitor::textCopied);
@@ -185,9 +184,7 @@ void TestClipboardX11::monitor_looksUpATwoLineIdentificationCode()
     startup.writeSettings("ProductRange=i:2\nLastPartNo=s:1234\n");
     TestSupport::RecordingLauncher launcher;
     MainWindow form(startup.environment, launcher);
-    QSignalSpy completed(&form, &MainWindow::firstActivationCompleted);
-    form.show();
-    QVERIFY(completed.wait(10000));
+    QVERIFY(TestSupport::showAndActivate(form, 10000));
     // Two lines as a mail or an ERP screen holds them: found online, the product shown without holding up the window.
     QVERIFY(copyElsewhere("10P-564212-42-MP\r\n+PRS\r\n"));
     QTRY_COMPARE_WITH_TIMEOUT(form.shownPartNo(), u"564212"_s, 8000);

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "partslist/ui/PartsListWindow.h"
 #include "settings/ui/SettingsDialog.h"
@@ -16,7 +17,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -270,9 +270,7 @@ void TestSettingsDialog::controls_giveBackWhatTheyWereGiven()
 void TestSettingsDialog::startWindow()
 {
     m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
-    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
-    m_form->show();
-    QVERIFY(completed.wait(5000));
+    QVERIFY(TestSupport::showAndActivate(*m_form));
 }
 
 void TestSettingsDialog::mainWindow_appliesEveryOptionAndKeepsThemOverARestart()
