@@ -73,6 +73,9 @@ void TestClipboardMonitor::copy(const QString &text, const QByteArray &concealed
         data->setData(u"x-kde-passwordManagerHint"_s, concealed);
     QGuiApplication::clipboard()->setMimeData(data);
     QTest::qWait(40);
+    // A busy machine can end the wait before the monitor's short timer had its turn: the checks
+    // that nothing happened would then pass unseen.
+    QCoreApplication::processEvents();
 }
 
 void TestClipboardMonitor::copies_selectTheirProduct_data()
