@@ -1,11 +1,12 @@
 #include "TestSupport.h"
+#include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "desktop/ui/ClipboardMonitor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
-#include <QLineEdit>
 #include <QMenu>
 #include <QImage>
 #include <QMimeData>
@@ -39,6 +40,7 @@ private:
     // Another program's copy, and the wait the monitor allows it.
     void copy(const QString &text, const QByteArray &concealed = {});
     QString shown() const { return m_form->shownPartNo(); }
+    ClipboardMonitor *monitor() const { return m_form->findChild<ClipboardMonitor *>(); }
 
     std::unique_ptr<TemporaryStartup> m_startup;
     RecordingLauncher m_launcher;
@@ -60,9 +62,7 @@ void TestClipboardMonitor::start(const QByteArray &settings)
 {
     m_startup->writeSettings(settings);
     m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
-    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
-    m_form->show();
-    QVERIFY(completed.wait(5000));
+    QVERIFY(TestSupport::showAndActivate(*m_form));
 }
 
 void TestClipboardMonitor::copy(const QString &text, const QByteArray &concealed)
@@ -73,6 +73,9 @@ void TestClipboardMonitor::copy(const QString &text, const QByteArray &concealed
         data->setData(u"x-kde-passwordManagerHint"_s, concealed);
     QGuiApplication::clipboard()->setMimeData(data);
     QTest::qWait(40);
+    // A busy machine can end the wait before the monitor's short timer had its turn: the checks
+    // that nothing happened would then pass unseen.
+    QCoreApplication::processEvents();
 }
 
 void TestClipboardMonitor::copies_selectTheirProduct_data()
@@ -92,24 +95,27 @@ void TestClipboardMonitor::copies_selectTheirProduct()
     QCOMPARE(shown(), u"1234"_s);
     copy(copied);
     QTRY_COMPARE(shown(), partNo);
-    QVERIFY(m_form->windowTitle().contains(partNo) || m_form->windowTitle().contains(u"KRNU"_s));
-    QVERIFY(m_form->findChild<QTreeView *>(u"ProductList"_s)->hasFocus() || !m_form->isActiveWindow());
+    QVERIFY2(m_form->windowTitle().startsWith(u"536256 - KRNU-10-25-P-A"_s), qPrintable(m_form->windowTitle()));
+    // The window's focus, whether or not the window is active.
+    QCOMPARE(m_form->focusWidget(), m_form->findChild<QTreeView *>(u"ProductList"_s));
 }
 
 void TestClipboardMonitor::copyBack_isNotSearchedAgainAndWaitsForTheTick()
 {
     start("ProductRange=i:2\nLastPartNo=s:1234\nCB_Type=s:1\n");
     QClipboard *clipboard = QGuiApplication::clipboard();
+    QVERIFY(monitor());
+    QSignalSpy handedOn(monitor(), &ClipboardMonitor::textCopied);
     copy(u"536256"_s);
     QTRY_COMPARE(shown(), u"536256"_s);
     // The type code went back; the program's own copy is no search of its own.
     QCOMPARE(clipboard->text().trimmed(), u"KRNU-10-25-P-A"_s);
-    m_form->findChild<QLineEdit *>(u"EditID1"_s)->setText(u"1234"_s);
-    QTest::qWait(60);
+    QCOMPARE(handedOn.size(), 1);
     // A second hit before the tick: selected, nothing copied back.
     copy(u"1234"_s);
     QTRY_COMPARE(shown(), u"1234"_s);
     QCOMPARE(clipboard->text(), u"1234"_s);
+    QCOMPARE(handedOn.size(), 2);
     // After the tick the follow-ups run again.
     QTest::qWait(1100);
     copy(u"536256"_s);
@@ -191,20 +197,41 @@ void TestClipboardMonitor::menus_keepTheirMarksOverARestart()
 void TestClipboardMonitor::manyChangesASecond_endWithTheLast()
 {
     start();
-    // Fifty changes a second from another program, pictures and file lists among them.
+    QVERIFY(monitor());
+    QSignalSpy handedOn(monitor(), &ClipboardMonitor::textCopied);
+    // Fifty changes a second from another program, pictures and file lists among them with
+    // the text form they often carry; the last is 536256.
     for (int n = 0; n < 50; ++n) {
         auto *data = new QMimeData;
-        if (n % 10 == 3)
+        if (n % 10 == 3) {
             data->setImageData(QImage(8, 8, QImage::Format_RGB32));
-        else if (n % 10 == 7)
+            data->setText(u"8100554"_s);
+        } else if (n % 10 == 7) {
             data->setUrls({QUrl::fromLocalFile(u"/tmp/list.ZL+"_s)});
-        else
+            data->setText(u"8100554"_s);
+        } else {
             data->setText(n % 2 ? u"536256"_s : u"1234"_s);
+        }
         QGuiApplication::clipboard()->setMimeData(data);
         QTest::qWait(20);
     }
-    copy(u"0536256"_s);
     QTRY_COMPARE(shown(), u"536256"_s);
+    // Pictures and file lists are never handed on as text.
+    for (const QList<QVariant> &handed : std::as_const(handedOn)) {
+        const QString text = handed.at(0).toString();
+        QVERIFY2(text == u"536256" || text == u"1234", qPrintable(text));
+    }
+    // Changes faster than the program looks make one read, of the last.
+    handedOn.clear();
+    for (const QString &text : {u"536256"_s, u"8100554"_s, u"01234"_s}) {
+        auto *data = new QMimeData;
+        data->setText(text);
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+    QTRY_COMPARE(shown(), u"1234"_s);
+    QTest::qWait(40);
+    QCOMPARE(handedOn.size(), 1);
+    QCOMPARE(handedOn.at(0).at(0).toString(), u"01234"_s);
     QVERIFY(m_form->isVisible());
 }
 

@@ -47,6 +47,8 @@ void TestClipboardText::searchText_data()
     QTest::addColumn<QString>("lines");
     QTest::newRow("part number") << u"08100554"_s << u"08100554"_s << u"08100554"_s;
     QTest::newRow("spreadsheet label") << u"No.\t8100554\r\n"_s << u"8100554"_s << u"8100554\r\n"_s;
+    QTest::newRow("label of four before the TAB goes") << u"ABCD\tX"_s << u"X"_s << u"X"_s;
+    QTest::newRow("label of five before the TAB stays") << u"ABCDE\tX"_s << u"ABCDEX"_s << u"ABCDE\tX"_s;
     QTest::newRow("tab at position 6 stays") << u"ABCDEF\tX"_s << u"ABCDEFX"_s << u"ABCDEF\tX"_s;
     QTest::newRow("tab first") << u"\tKGTZ-GF"_s << u"KGTZ-GF"_s << u"KGTZ-GF"_s;
     QTest::newRow("spaces and brackets") << u" DSNU (25) -100 "_s << u"DSNU25-100"_s << u" DSNU (25) -100 "_s;

@@ -2,9 +2,11 @@
 // information goes onto a real X11 clipboard and xclip reads both the text and
 // the HTML back. Runs under Xvfb (see tests/CMakeLists.txt).
 #include "TestSupport.h"
+#include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "catalogue/Catalogue.h"
 #include "desktop/ClipboardMarks.h"
+#include "desktop/ui/ClipboardMonitor.h"
 #include "product/CopyFormats.h"
 #include "product/ui/CopyActions.h"
 
@@ -13,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -117,20 +118,20 @@ void TestClipboardX11::monitor_findsWhatAnotherProgramCopies()
     startup.writeSettings("ProductRange=i:2\nLastPartNo=s:1234\nCB_PartNo=s:1\n");
     TestSupport::RecordingLauncher launcher;
     MainWindow form(startup.environment, launcher);
-    QSignalSpy completed(&form, &MainWindow::firstActivationCompleted);
-    form.show();
-    QVERIFY(completed.wait(10000));
+    QVERIFY(TestSupport::showAndActivate(form, 10000));
+    auto *monitor = form.findChild<ClipboardMonitor *>();
+    QVERIFY(monitor);
+    QSignalSpy handedOn(monitor, &ClipboardMonitor::textCopied);
 
     // A part number with a leading zero: found without it, and put back for the other program.
     QVERIFY(copyElsewhere("0536256"));
     QTRY_COMPARE_WITH_TIMEOUT(form.shownPartNo(), u"536256"_s, 5000);
     QVERIFY(form.windowTitle().contains(u"KRNU-10-25-P-A"_s));
     QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readBack(u"UTF8_STRING"_s)), u"536256"_s, 5000);
-    // Its own copy started no second search: the field typed into afterwards stays.
-    auto *field = form.findChild<QLineEdit *>(u"EditID1"_s);
-    field->setText(u"typed"_s);
+    // Its own copy started no second search: the monitor handed on the other program's copy alone.
     QTest::qWait(200);
-    QCOMPARE(field->text(), u"typed"_s);
+    QCOMPARE(handedOn.size(), 1);
+    QCOMPARE(handedOn.at(0).at(0).toString(), u"0536256"_s);
 
     // A second copy before the next tick: selected, and nothing copied back.
     QVERIFY(copyElsewhere("01234"));
@@ -149,12 +150,15 @@ void TestClipboardX11::monitor_findsWhatAnotherProgramCopies()
     QList<qint64> fromNotice;
     QElapsedTimer clock;
     qint64 noticed = -1;
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [&] {
+    // The handler writes to this function's locals: the connection must end with them.
+    QObject noticeContext;
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &noticeContext, [&] {
         if (noticed < 0)
             noticed = clock.nsecsElapsed();
     });
     for (int n = 0; n < 50; ++n) {
-        const QString partNo = n % 2 ? u"1234"_s : u"536256"_s;
+        // 536256 is shown already: the first copy is another product, so that every one is a change.
+        const QString partNo = n % 2 ? u"536256"_s : u"1234"_s;
         noticed = -1;
         clock.start();
         QVERIFY(copyElsewhere(partNo.toLatin1()));
@@ -180,13 +184,11 @@ void TestClipboardX11::monitor_looksUpATwoLineIdentificationCode()
     startup.writeSettings("ProductRange=i:2\nLastPartNo=s:1234\n");
     TestSupport::RecordingLauncher launcher;
     MainWindow form(startup.environment, launcher);
-    QSignalSpy completed(&form, &MainWindow::firstActivationCompleted);
-    form.show();
-    QVERIFY(completed.wait(10000));
+    QVERIFY(TestSupport::showAndActivate(form, 10000));
     // Two lines as a mail or an ERP screen holds them: found online, the product shown without holding up the window.
     QVERIFY(copyElsewhere("10P-564212-42-MP\r\n+PRS\r\n"));
     QTRY_COMPARE_WITH_TIMEOUT(form.shownPartNo(), u"564212"_s, 8000);
-    QVERIFY(form.windowTitle().contains(u"564212"_s) || form.windowTitle().contains(u"VTRAL"_s));
+    QVERIFY2(form.windowTitle().startsWith(u"564212 - "_s), qPrintable(form.windowTitle()));
     form.close();
 }
 

@@ -48,16 +48,21 @@ void TestFunctionKeys::catalogue_holdsEveryCodeOnceInItsGroup()
 
     QMap<Group, QList<int>> found;
     QSet<int> codes;
+    QList<Group> sequence; // the groups as the catalogue runs through them
     for (const Action &action : catalogue()) {
         QVERIFY2(!codes.contains(action.code), qPrintable(QString::number(action.code)));
         codes.insert(action.code);
         found[action.group].append(action.code);
+        if (sequence.isEmpty() || sequence.last() != action.group)
+            sequence.append(action.group);
         QCOMPARE(find(action.code), &action);
     }
     QCOMPARE(found, expected);
-    // The menu shows the groups in this order, and the items as the catalogue lists them.
+    // The menu shows the groups in this order, and the items as the catalogue lists them:
+    // each group once, in the menu's order.
     QCOMPARE(groups(), (QList<Group>{Group::Add, Group::PartsList, Group::Show, Group::Copy, Group::Settings,
                                       Group::Language, Group::None}));
+    QCOMPARE(sequence, groups());
     QVERIFY(!find(0));
     QVERIFY(!find(165));
 }

@@ -1,5 +1,6 @@
 // F1 ... F12 in the main window: the menu assigns, the keys run, the close keeps.
 #include "TestSupport.h"
+#include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "catalogue/TableSource.h"
 #include "partslist/PartsLists.h"
@@ -10,7 +11,6 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -62,9 +62,7 @@ void TestFunctionKeyWindow::start(const QByteArray &settings)
 {
     m_startup->writeSettings("LastPartNo=s:8100554\n" + settings);
     m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
-    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
-    m_form->show();
-    QVERIFY(completed.wait(5000));
+    QVERIFY(TestSupport::showAndActivate(*m_form));
 }
 
 void TestFunctionKeyWindow::restart()
@@ -72,9 +70,7 @@ void TestFunctionKeyWindow::restart()
     m_form->close();
     m_form.reset();
     m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
-    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
-    m_form->show();
-    QVERIFY(completed.wait(5000));
+    QVERIFY(TestSupport::showAndActivate(*m_form));
 }
 
 QAction *TestFunctionKeyWindow::key(int n) const

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "catalogue/TableSource.h"
 #include "widgets/LanguageComboBox.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -73,9 +73,7 @@ void TestLanguageSwitch::start(const QByteArray &settings)
     if (!settings.isEmpty())
         m_startup->writeSettings(settings);
     m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
-    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
-    m_form->show();
-    QVERIFY(completed.wait(10000));
+    QVERIFY(TestSupport::showAndActivate(*m_form, 10000));
 }
 
 void TestLanguageSwitch::choose(int row)

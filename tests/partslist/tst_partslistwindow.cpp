@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "partslist/PartsListModel.h"
 #include "partslist/ui/PartsListWindow.h"
@@ -16,7 +17,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -76,19 +76,14 @@ void TestPartsListWindow::start(const QByteArray &settings)
     if (!settings.isEmpty())
         m_startup->writeSettings(settings);
     m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
-    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
-    m_form->show();
-    QVERIFY(completed.wait(5000));
+    QVERIFY(TestSupport::showAndActivate(*m_form));
 }
 
 void TestPartsListWindow::restart()
 {
     m_form->close();
     m_form.reset();
-    m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
-    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
-    m_form->show();
-    QVERIFY(completed.wait(5000));
+    start();
 }
 
 QStringList TestPartsListWindow::column(int number, int column) const
@@ -204,7 +199,9 @@ void TestPartsListWindow::selectingALine_showsItsProduct()
     // The tables follow the zoom of the main window.
     auto *zoom = m_form->findChild<QSlider *>(u"TrackBarZoom"_s);
     QVERIFY(zoom);
+    const int unzoomed = table->font().pointSize();
     zoom->setValue(zoom->value() + 2);
+    QVERIFY(table->font().pointSize() > unzoomed);
     QCOMPARE(table->font().pointSize(), m_form->findChild<QWidget *>(u"ProductTree"_s)->font().pointSize());
     // A line whose product the list does not know leaves the view as it is.
     line[PartsListLine::PartNo] = u"999"_s;

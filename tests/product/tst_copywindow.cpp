@@ -2,6 +2,7 @@
 // the clipboard, how the own-copy marks are left, the hand-over to the mail
 // program and word processor, and the choices of the copy-all dialog.
 #include "TestSupport.h"
+#include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "product/ui/CopyActions.h"
 #include "product/ui/ProductActions.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 
@@ -135,9 +135,7 @@ void TestCopyWindow::start(Launcher &launcher, const QByteArray &settings)
         return m_dialogResult;
     };
     copy.showError = [this](const QString &title, const QString &text) { m_errors << title + u": "_s + text; };
-    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
-    m_form->show();
-    QVERIFY(completed.wait(5000));
+    QVERIFY(TestSupport::showAndActivate(*m_form));
 }
 
 void TestCopyWindow::labelMenus_copyPlainTextAndMarkItOwn_data()

@@ -4,6 +4,7 @@
 // and the zoom reaches the lists.
 #include "PackageWriter.h"
 #include "TestSupport.h"
+#include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "product/PictureLoader.h"
 #include "product/ui/DetailPanel.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
@@ -102,9 +102,7 @@ void TestDetailWindow::start(const QString &serviceBase, const QByteArray &setti
     m_startup->writeSettings(settings);
     m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
     actions().showMessage = [this](const QString &title, const QString &text, bool) { m_messages << title + u": "_s + text; };
-    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
-    m_form->show();
-    QVERIFY(completed.wait(5000));
+    QVERIFY(TestSupport::showAndActivate(*m_form));
 }
 
 void TestDetailWindow::pictures_comeFromTheService()

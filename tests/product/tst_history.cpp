@@ -134,14 +134,17 @@ void TestHistory::recording_anotherProductBeforeTheIntervalRecordsOnlyThat()
     History history;
     m_shown = {u"536256"_s, u"KRNU-10-25-P-A"_s, u"KRNU-10-25-P-A"_s, {}, false};
     HistoryRecorder recorder(history, [this] { return m_shown; });
-    recorder.setInterval(std::chrono::milliseconds(400));
+    // Wide margins: only a stall of most of a second could record the first product.
+    recorder.setInterval(std::chrono::milliseconds(1000));
     QSignalSpy recorded(&recorder, &HistoryRecorder::recorded);
     recorder.productShown();
-    QTest::qWait(200);
+    QTest::qWait(300);
     QVERIFY2(recorded.isEmpty(), "the machine stalled longer than the interval");
     m_shown = {u"1234"_s, u"KDV-1/8-B"_s, u"KDV-1/8-B"_s, {}, false};
     recorder.productShown();
-    QVERIFY(recorded.wait(2000));
+    // The wait begins anew with the second product, not where the first one's stood.
+    QVERIFY2(recorder.timer().remainingTime() > 800, qPrintable(QString::number(recorder.timer().remainingTime())));
+    QVERIFY(recorded.wait(3000));
     QCOMPARE(history.count(), 1);
     QCOMPARE(history.items()[0].partNo, u"1234"_s);
     QVERIFY(!recorder.timer().isActive());

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "product/ui/HistoryMenu.h"
 
@@ -7,7 +8,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -57,9 +57,7 @@ void TestHistoryWindow::start(const QByteArray &settings)
     if (!settings.isEmpty())
         m_startup->writeSettings(settings);
     m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
-    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
-    m_form->show();
-    QVERIFY(completed.wait(5000));
+    QVERIFY(TestSupport::showAndActivate(*m_form));
 }
 
 void TestHistoryWindow::restart()

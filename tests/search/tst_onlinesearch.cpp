@@ -2,6 +2,7 @@
 // sent, in which order, and what the window shows afterwards. The service
 // answers from the catalogue this build embeds, so the window uses it too.
 #include "TestSupport.h"
+#include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "catalogue/TableSource.h"
 #include "product/WebClient.h"
@@ -156,9 +157,7 @@ void TestOnlineSearch::start(const StandInService &service, int timeoutMs)
     m_startup->writeProgramFile(u"deployment.ini"_s, service.deployment(timeoutMs));
     m_startup->writeSettings("ProductRange=i:2\n");
     m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
-    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
-    m_form->show();
-    QVERIFY(completed.wait(10000));
+    QVERIFY(TestSupport::showAndActivate(*m_form, 10000));
 }
 
 void TestOnlineSearch::search(const QString &text)

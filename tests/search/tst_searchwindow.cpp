@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "catalogue/TableSource.h"
 #include "search/ui/ColourLegend.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcessEnvironment>
-#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -101,9 +101,7 @@ void TestSearchWindow::start(const QByteArray &settings)
     if (!settings.isEmpty())
         m_startup->writeSettings(settings);
     m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
-    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
-    m_form->show();
-    QVERIFY(completed.wait(5000));
+    QVERIFY(TestSupport::showAndActivate(*m_form));
 }
 
 void TestSearchWindow::startup_showsLastProduct()

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "search/ui/FilterBar.h"
 #include "search/ui/ProductTreeController.h"
@@ -12,7 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -72,10 +73,8 @@ void TestTreeWindow::start(const QByteArray &settings)
 {
     m_startup->writeSettings(settings);
     m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
-    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
     m_form->resize(1200, 900);
-    m_form->show();
-    QVERIFY(completed.wait(5000));
+    QVERIFY(TestSupport::showAndActivate(*m_form));
 }
 
 QModelIndex TestTreeWindow::node(qint32 number) const
@@ -108,9 +107,11 @@ void TestTreeWindow::clickingANode_narrowsTheListAndTheCounter()
 {
     start();
     QCOMPARE(counter(), u"10/10"_s);
-    QCOMPARE(tree()->model()->index(0, 0).data().toString().contains(u"products"_s), true);
-    QVERIFY(tree()->font().bold() || node(1000).data(Qt::FontRole).value<QFont>().bold());
-    QVERIFY(node(1110).data(Qt::FontRole).value<QFont>().italic());
+    QVERIFY(tree()->model()->index(0, 0).data().toString().contains(u"products"_s));
+    // Top-level groups in bold, leaves in italics.
+    const auto font = [this](qint32 number) { return node(number).data(Qt::FontRole).value<QFont>(); };
+    QVERIFY(font(1000).bold() && !font(1000).italic());
+    QVERIFY(font(1110).italic() && !font(1110).bold());
 
     // A group shows the products of both its leaves; the one on two leaves once.
     clickNode(1000);
@@ -266,16 +267,24 @@ void TestTreeWindow::addSearchKeyDialog_writesTheFilterListAtOnce()
     start();
     QCOMPARE(m_form->shownPartNo(), u"536256"_s);
     QVERIFY(m_form->addSearchKeyDialog());
-    QTimer::singleShot(0, this, [this] {
+    bool added = false;
+    QTimer::singleShot(0, this, [this, &added] {
         AddSearchKeyDialog *dialog = m_form->addSearchKeyDialog();
+        // A failed check below must not leave the modal dialog waiting for a user.
+        const auto closeOnFailure = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
         QTRY_VERIFY(dialog->isVisible());
         auto *tick = dialog->findChild<QCheckBox *>(u"Filter1"_s);
         QVERIFY(tick && tick->isVisible() && !tick->isChecked());
         tick->click();
         dialog->findChild<QLineEdit *>(u"EditCustPartNo"_s)->setText(u"CP-1"_s);
         dialog->findChild<QAbstractButton *>(u"ButtonAdd"_s)->click();
+        added = !dialog->isVisible(); // closed by its button
     });
     m_form->customerKeys().addButton()->click();
+    QVERIFY(added);
 
     QFile filter(m_startup->environment.programFolder + u"ProductFilter1.txt"_s);
     QVERIFY(filter.open(QIODevice::ReadOnly));

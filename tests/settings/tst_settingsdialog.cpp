@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "partslist/ui/PartsListWindow.h"
 #include "settings/ui/SettingsDialog.h"
@@ -15,7 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSignalSpy>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -250,25 +251,7 @@ void TestSettingsDialog::controls_giveBackWhatTheyWereGiven()
     QCOMPARE(child<QLabel>("LabelUserID")->text(), u"5678"_s);
     QCOMPARE(child<QLabel>("LabelWindowsLanguageID")->text(), u"DEU-TESTER"_s);
 
-    UserOptions changed;
-    changed.overwriteLanguage = true;
-    changed.overwriteLanguageIndex = 38;
-    changed.productRange = 2;
-    changed.matchcode = true;
-    changed.liveIdSearch = false;
-    changed.forceHttps = false;
-    changed.outdatedProducts = true;
-    changed.otrs = true;
-    changed.buttonsWithText = true;
-    changed.stayOnTop = true;
-    changed.useOls = false;
-    changed.showSap = true;
-    changed.sapLanguage = u"EN"_s;
-    changed.waitUntilReturn = u"5"_s;
-    changed.sapDescription = u"Title"_s;
-    changed.partsListPlacement = PartsListPlacement::Right;
-    changed.maxHistoryItems = 42;
-    changed.browser = 2;
+    UserOptions changed = TestSupport::everyOptionChanged();
     changed.shopUser = u"user"_s;
     changed.shopPassword = u"pass"_s;
     for (const UserOptions &options : {changed, UserOptions{}}) {
@@ -287,9 +270,7 @@ void TestSettingsDialog::controls_giveBackWhatTheyWereGiven()
 void TestSettingsDialog::startWindow()
 {
     m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
-    QSignalSpy completed(m_form.get(), &MainWindow::firstActivationCompleted);
-    m_form->show();
-    QVERIFY(completed.wait(5000));
+    QVERIFY(TestSupport::showAndActivate(*m_form));
 }
 
 void TestSettingsDialog::mainWindow_appliesEveryOptionAndKeepsThemOverARestart()
@@ -317,6 +298,11 @@ void TestSettingsDialog::mainWindow_appliesEveryOptionAndKeepsThemOverARestart()
     QVERIFY(dialog);
     bool driven = false;
     QTimer::singleShot(0, dialog, [&] {
+        // A failed check below must not leave the modal dialog waiting for a user.
+        const auto closeOnFailure = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
         QVERIFY(dialog->isVisible());
         QVERIFY(dialog->isModal());
         const auto find = [dialog](const char *name) {
@@ -349,7 +335,7 @@ void TestSettingsDialog::mainWindow_appliesEveryOptionAndKeepsThemOverARestart()
         static_cast<QSpinBox *>(find("SpinEditMaxHistoryItems"))->setValue(25);
         static_cast<QComboBox *>(find("CBBrowser"))->setCurrentIndex(2);
         click("ButtonOK");
-        driven = true;
+        driven = !dialog->isVisible(); // closed by its button
     });
     QToolButton *settingsButton = m_form->findChild<QToolButton *>(u"BtnSettings"_s);
     QVERIFY(settingsButton && settingsButton->isVisible());
@@ -448,6 +434,17 @@ void TestSettingsDialog::toolBarMenus_switchTheCaptionsOfAllBars()
     QVERIFY(entries.size() >= 3);
     for (QAction *other : entries)
         QVERIFY2(other->isChecked(), qPrintable(other->objectName()));
+    std::optional<bool> boxTicked;
+    auto *dialog = m_form->findChild<SettingsDialog *>(u"Settings"_s);
+    QVERIFY(dialog);
+    QTimer::singleShot(0, dialog, [&] {
+        if (auto *box = dialog->findChild<QCheckBox *>(u"CheckBoxButtonsWithText"_s))
+            boxTicked = box->isChecked();
+        dialog->reject();
+    });
+    QTest::mouseClick(m_form->findChild<QToolButton *>(u"BtnSettings"_s), Qt::LeftButton);
+    QCOMPARE(boxTicked, std::optional(true));
+    QVERIFY(m_form->session().options().buttonsWithText);
     entries.last()->trigger();
     QVERIFY(!m_form->session().options().buttonsWithText);
     QVERIFY(!entry->isChecked());

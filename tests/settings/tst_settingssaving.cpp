@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "settings/CredentialCipher.h"
 #include "settings/SettingsTable.h"
@@ -10,7 +11,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <csignal>
@@ -25,13 +25,6 @@ namespace {
 
 const QByteArray kSecrets = "[Secrets]\nOLSUSR=Kw%9\xc3\x96t2\xc3\xa9_Lz\nOLSPW==Vx4_\xc3\x9cm8\xc3\xa9!\xc3\xa4\n"
                             "EPlanUserName=q%R7\xc3\xbc" "3-k\nEPlanPassword=5\xc3\xa4z?8-npt\nLegacyCredentialKey=52817\n";
-
-void waitForActivation(MainWindow &form)
-{
-    QSignalSpy completed(&form, &MainWindow::firstActivationCompleted);
-    form.show();
-    QVERIFY(completed.wait(5000));
-}
 
 // Every value the closing pass writes, all with one generation number.
 void saveGeneration(SettingsStore &store, int generation)
@@ -136,7 +129,7 @@ void TestSettingsSaving::emptyStore_closeWritesTheDefaults()
     RecordingLauncher launcher;
     {
         MainWindow form(startup.environment, launcher);
-        waitForActivation(form);
+        QVERIFY(TestSupport::showAndActivate(form));
         form.close();
     }
     SettingsStore stored(startup.environment.settingsFile);
@@ -179,7 +172,7 @@ void TestSettingsSaving::names_differingOnlyInCaseAreOneValue()
     {
         MainWindow form(startup.environment, launcher);
         QCOMPARE(form.size(), QSize(900, 700));
-        waitForActivation(form);
+        QVERIFY(TestSupport::showAndActivate(form));
         form.resize(910, 710);
         form.close();
     }
@@ -247,7 +240,7 @@ void TestSettingsSaving::credentials_roundTrip()
     RecordingLauncher launcher;
     {
         MainWindow form(startup.environment, launcher);
-        waitForActivation(form);
+        QVERIFY(TestSupport::showAndActivate(form));
         form.session().setCredentials({user, password, u"planner"_s, u"pl4n"_s});
         form.close();
     }
@@ -278,7 +271,7 @@ void TestSettingsSaving::credentials_olderScrambledValuesAreTaken()
         MainWindow form(startup.environment, launcher);
         QCOMPARE(form.session().credentials().shopUser, u"old.user"_s);
         QCOMPARE(form.session().credentials().shopPassword, u"old pass"_s);
-        waitForActivation(form);
+        QVERIFY(TestSupport::showAndActivate(form));
         form.close();
     }
     // Stored in the new form at the close; the older values are left as they are.
@@ -298,7 +291,7 @@ void TestSettingsSaving::credentials_undecryptableIsToldAndLeftEmpty()
     MainWindow form(startup.environment, launcher);
     QCOMPARE(form.session().credentials().shopUser, QString());
     QCOMPARE(form.session().credentials().shopPassword, QString());
-    waitForActivation(form);
+    QVERIFY(TestSupport::showAndActivate(form));
     // One notice names both values; the program is up.
     QMessageBox *notice = nullptr;
     QTRY_VERIFY((notice = form.findChild<QMessageBox *>()) != nullptr);
@@ -325,8 +318,8 @@ void TestSettingsSaving::killedWhileSaving_leavesAWholeStore()
         QVERIFY2(stored.open(), qPrintable(stored.warning()));
         const std::optional<int> generation = storedGeneration(stored);
         QVERIFY2(generation, "a store with values of two passes");
-        // Each run goes on from what the last one left: never backwards.
-        QVERIFY(*generation >= previous);
+        // Each run goes on from what the last one left, and its first pass was whole before the kill.
+        QVERIFY2(*generation > previous, qPrintable(u"%1 after %2"_s.arg(*generation).arg(previous)));
         previous = *generation;
         generationsSeen << *generation;
     }
@@ -382,7 +375,7 @@ void TestSettingsSaving::endRequest_savesAsACloseDoes()
     RecordingLauncher launcher;
     MainWindow again(startup.environment, launcher);
     QCOMPARE(again.size(), QSize(870, 610));
-    waitForActivation(again);
+    QVERIFY(TestSupport::showAndActivate(again));
     QCOMPARE(again.findChild<QLineEdit *>(u"EditID1"_s)->text(), u"KGTZ-GF"_s);
 }
 
@@ -406,9 +399,7 @@ int saveAllLoop(const QString &root)
 {
     RecordingLauncher launcher;
     MainWindow form(TemporaryStartup::environmentAt(root), launcher);
-    QSignalSpy completed(&form, &MainWindow::firstActivationCompleted);
-    form.show();
-    if (!completed.wait(20000))
+    if (!TestSupport::showAndActivate(form, 20000))
         return 1;
     auto *search = form.findChild<QLineEdit *>(u"EditID1"_s);
     for (int pass = 0;; ++pass) {

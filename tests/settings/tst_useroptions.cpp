@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "settings/SettingsStore.h"
 #include "settings/UserOptions.h"
 
@@ -122,25 +123,7 @@ void TestUserOptions::storedValues_readWithinTheirRange()
 
 void TestUserOptions::everyOption_survivesSaveAndLoad()
 {
-    UserOptions changed;
-    changed.overwriteLanguage = true;
-    changed.overwriteLanguageIndex = 38;
-    changed.productRange = 2;
-    changed.matchcode = true;
-    changed.liveIdSearch = false;
-    changed.forceHttps = false;
-    changed.outdatedProducts = true;
-    changed.otrs = true;
-    changed.buttonsWithText = true;
-    changed.stayOnTop = true;
-    changed.useOls = false;
-    changed.showSap = true;
-    changed.sapLanguage = u"EN"_s;
-    changed.waitUntilReturn = u"7"_s;
-    changed.sapDescription = u"QMD (200) - SAP Easy Access"_s;
-    changed.partsListPlacement = PartsListPlacement::Bottom;
-    changed.maxHistoryItems = 0;
-    changed.browser = 2;
+    const UserOptions changed = TestSupport::everyOptionChanged();
     QVERIFY(!(changed == UserOptions{}));
     {
         const auto settings = store();

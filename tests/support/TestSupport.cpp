@@ -80,6 +80,30 @@ TableSource withoutTable(const TableSource &source, QStringView name)
     return result;
 }
 
+UserOptions everyOptionChanged()
+{
+    UserOptions changed;
+    changed.overwriteLanguage = true;
+    changed.overwriteLanguageIndex = 38;
+    changed.productRange = 2;
+    changed.matchcode = true;
+    changed.liveIdSearch = false;
+    changed.forceHttps = false;
+    changed.outdatedProducts = true;
+    changed.otrs = true;
+    changed.buttonsWithText = true;
+    changed.stayOnTop = true;
+    changed.useOls = false;
+    changed.showSap = true;
+    changed.sapLanguage = QStringLiteral("EN");
+    changed.waitUntilReturn = QStringLiteral("7");
+    changed.sapDescription = QStringLiteral("QMD (200) - SAP Easy Access");
+    changed.partsListPlacement = PartsListPlacement::Bottom;
+    changed.maxHistoryItems = 0;
+    changed.browser = 2;
+    return changed;
+}
+
 bool RecordingLauncher::startProgram(const QString &program, const QStringList &arguments)
 {
     started.append((QStringList{program} + arguments).join(u'|'));

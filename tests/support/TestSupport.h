@@ -2,6 +2,7 @@
 
 #include "session/StartupEnvironment.h"
 #include "desktop/platform/Launcher.h"
+#include "settings/UserOptions.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -36,6 +37,10 @@ public:
 
 // The same tables without one of them.
 TableSource withoutTable(const TableSource &source, QStringView name);
+
+// Every option the user sets away from its default, so that a round trip that drops one shows;
+// the log-ins stay empty.
+UserOptions everyOptionChanged();
 
 // Records what would have been started or opened.
 class RecordingLauncher final : public Launcher
