@@ -3,6 +3,7 @@
 #include "settings/UserOptions.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -47,6 +48,30 @@ void TestBrowserButton::button_followsTheChoiceFromEverywhere()
     QCOMPARE(button->toolTip(), u"Browser: Chrome"_s);
     QVERIFY(choices[2]->isChecked() && !choices[1]->isChecked());
     QVERIFY(button->icon().pixmap(16).toImage() != firefox);
+
+    // A function key set to a browser changes it too, but not to one this computer cannot start.
+    const auto pressF2 = [&form] {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_F2, Qt::NoModifier);
+            QCoreApplication::sendEvent(form.windowHandle(), &event);
+        }
+    };
+    const auto assignF2 = [&form](int code) {
+        auto *keys = form.findChild<QToolButton *>(u"ButtonActionOnF"_s);
+        QAction *f2 = keys->menu()->findChild<QAction *>(u"F2"_s);
+        for (QAction *entry : f2->menu()->findChildren<QAction *>()) {
+            if (entry->isCheckable() && entry->data().toInt() == code)
+                return entry->trigger();
+        }
+        QFAIL("no such entry");
+    };
+    assignF2(501);
+    pressF2();
+    QCOMPARE(form.session().options().browser, 1);
+    QCOMPARE(button->toolTip(), u"Browser: Firefox"_s);
+    assignF2(503);
+    pressF2();
+    QCOMPARE(form.session().options().browser, 1); // Internet Explorer exists only on Windows
 
     // The settings dialog's choice comes back through the language's application.
     form.session().options().browser = 0;

@@ -27,7 +27,7 @@ private slots:
     void init();
     void cleanup();
     void assignedKey_runsOnReleaseAndOnEveryRepeat();
-    void copyAndLanguageCodes_runTheirFeatures();
+    void copyBasketAndLanguageCodes_runTheirFeatures();
     void assignment_survivesARestartAndUnknownCodesAreNone();
 
 private:
@@ -155,7 +155,7 @@ void TestFunctionKeyWindow::assignedKey_runsOnReleaseAndOnEveryRepeat()
     QCOMPARE(currentListSize(), before + 5);
 }
 
-void TestFunctionKeyWindow::copyAndLanguageCodes_runTheirFeatures()
+void TestFunctionKeyWindow::copyBasketAndLanguageCodes_runTheirFeatures()
 {
     start();
     item(3, 81)->trigger();
@@ -164,6 +164,15 @@ void TestFunctionKeyWindow::copyAndLanguageCodes_runTheirFeatures()
     shortPress(3);
     QVERIFY(!m_form->shownPartNo().isEmpty());
     QCOMPARE(QApplication::clipboard()->text(), m_form->shownPartNo());
+
+    // "Add to Online Basket" opens the basket address the detail view built for the product.
+    item(5, 2)->trigger();
+    m_launcher.opened.clear();
+    m_launcher.started.clear();
+    shortPress(5);
+    QTRY_VERIFY(!m_launcher.opened.isEmpty() || !m_launcher.started.isEmpty());
+    const QString opened = m_launcher.opened.isEmpty() ? m_launcher.started.last() : m_launcher.opened.last().toString();
+    QVERIFY2(opened.contains(m_form->shownPartNo()), qPrintable(opened));
 
     const int other = m_form->session().languageIndex() == 1 ? 2 : 1;
     QAction *language = item(4, 100 + other);

@@ -2044,7 +2044,7 @@ void MainWindow::installFunctionKeyHook()
     });
     // The same actions as the clipboard's and Return's follow-ups.
     const std::pair<int, const char *> followUps[] = {
-        {1, "AT_Partslist"},      {52, "DO_Documentation"},        {53, "DO_Accessories"},
+        {1, "AT_Partslist"},      {2, "AT_OnlineBasket"},          {52, "DO_Documentation"},        {53, "DO_Accessories"},
         {54, "DO_Datasheet"},     {55, "DO_Spareparts"},           {96, "RET_UserManual"},
         {81, "CB_PartNo"},        {82, "CB_PartNoType"},           {83, "CB_PartNotypeDesignation"},
         {99, "CB_PartNoTypeDesignationPU"}, {84, "CB_Designation"}, {85, "CB_Type"},
@@ -2064,6 +2064,9 @@ void MainWindow::installFunctionKeyHook()
     }
     for (int browser = 1; browser <= 4; ++browser)
         keys.setAction(500 + browser, [this, browser] {
+            // As in the settings: a browser this computer lacks cannot be chosen.
+            if (!BrowserChoice::choosable(BrowserChoice::Browser(browser)))
+                return;
             m_session->options().browser = browser;
             setBrowserButtonImage();
         });
