@@ -1949,8 +1949,6 @@ void MainWindow::saveAll()
     SettingsStore &settings = m_session->settings();
     // One write of the whole store at the end: a kill at any moment leaves the old file or the new one.
     const SettingsStore::Batch batch(settings);
-    const auto writeInt = [&settings](QStringView name, int value) { settings.writeInteger(name.toString(), value); };
-    const auto writeText = [&settings](QStringView name, const QString &value) { settings.writeText(name.toString(), value); };
     const SettingsTable::CarriedValues &carried = m_session->carriedValues();
 
     // 1: the parts lists.
@@ -1974,31 +1972,31 @@ void MainWindow::saveAll()
 
     // 3: layout, last search, options.
     for (int column = 0; column < ResultList::ColumnCount; ++column)
-        writeInt(Keys::numbered(Keys::ColPosPrefix, column), m_productList->header()->visualIndex(column));
+        settings.writeInteger(Keys::numbered(Keys::ColPosPrefix, column), m_productList->header()->visualIndex(column));
     carried.write(settings, 3);
     m_session->actionChoices().write(settings);
     // The choice as read, not whether the product shown last has a second line.
-    settings.writeBool(Keys::TopPanelExpanded.name.toString(), m_topPanelExpanded);
-    writeText(Keys::LastID1.name, m_editId1->text());
-    writeText(Keys::LastID2.name, m_editId2->text());
-    writeText(Keys::LastX.name, m_editX->text());
-    writeText(Keys::LastPartNo.name, m_view.partNo);
+    settings.write(Keys::TopPanelExpanded, m_topPanelExpanded);
+    settings.write(Keys::LastID1, m_editId1->text());
+    settings.write(Keys::LastID2, m_editId2->text());
+    settings.write(Keys::LastX, m_editX->text());
+    settings.write(Keys::LastPartNo, m_view.partNo);
     if (const auto *customers = findChild<QComboBox *>(QStringLiteral("CBCustNo")); customers && !customers->isHidden())
-        writeText(u"EditCustNo", customers->currentText());
+        settings.writeText(QStringLiteral("EditCustNo"), customers->currentText());
     StoredCredentials::save(settings, m_session->credentials(), m_session->deployment());
-    writeInt(Keys::WindowPositionLeft.name, x());
-    writeInt(Keys::WindowPositionTop.name, y());
-    writeInt(Keys::WindowWidth.name, width());
-    writeInt(Keys::WindowHeight.name, height());
-    writeInt(Keys::TreeWidth.name, m_splitterVertikal->sizes().value(0));
-    writeInt(Keys::PanelPartsListHeight.name, m_splitterPartsList->sizes().value(1));
+    settings.write(Keys::WindowPositionLeft, x());
+    settings.write(Keys::WindowPositionTop, y());
+    settings.write(Keys::WindowWidth, width());
+    settings.write(Keys::WindowHeight, height());
+    settings.write(Keys::TreeWidth, m_splitterVertikal->sizes().value(0));
+    settings.write(Keys::PanelPartsListHeight, m_splitterPartsList->sizes().value(1));
     if (const int subTop = m_splitterTop->sizes().value(0); subTop > 0)
-        writeInt(Keys::PanelSubTop.name, subTop);
-    writeInt(Keys::ZoomFactor.name, m_zoom->position());
+        settings.write(Keys::PanelSubTop, subTop);
+    settings.write(Keys::ZoomFactor, m_zoom->position());
     for (int column = 0; column < ResultList::ColumnPhoto; ++column) {
         // An information column keeps its stored width while its file is away.
         if (column < ResultList::ColumnFirstAddInfo || !m_productList->isColumnHidden(column))
-            writeInt(Keys::numbered(Keys::ColWidthPrefix, column), m_productList->header()->sectionSize(column));
+            settings.writeInteger(Keys::numbered(Keys::ColWidthPrefix, column), m_productList->header()->sectionSize(column));
     }
     // The settings dialog's options, the product range among them as chosen for the next start.
     m_session->options().save(settings);
