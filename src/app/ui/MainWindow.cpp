@@ -1337,6 +1337,16 @@ void MainWindow::setBrowserButtonImage()
     choices[browser]->setChecked(true);
 }
 
+ProductTreeController &MainWindow::tree()
+{
+    return *m_tree;
+}
+
+FilterBar &MainWindow::filterBar()
+{
+    return *m_filterBar;
+}
+
 void MainWindow::buildCatalogueTree()
 {
     Session &s = *m_session;
@@ -2010,6 +2020,12 @@ void MainWindow::formDestroy()
 {
     delete m_splash;
     m_splash = nullptr;
+    // The tree and the filter bar follow the result list's signals and
+    // header: they go first, so that the list dies without calling them.
+    delete m_tree;
+    m_tree = nullptr;
+    delete m_filterBar;
+    m_filterBar = nullptr;
     // The views read the session's result list until they are gone: free
     // them while the session still lives (it is a member, destroyed before
     // the widgets the base class would delete).

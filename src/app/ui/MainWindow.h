@@ -77,8 +77,8 @@ public:
     QString startupError() const { return m_startupError; }
     int activationCount() const { return m_activationCount; }
     SearchController &search() { return *m_search; }
-    ProductTreeController &tree() { return *m_tree; }
-    FilterBar &filterBar() { return *m_filterBar; }
+    ProductTreeController &tree();
+    FilterBar &filterBar();
     AddSearchKeyDialog *addSearchKeyDialog() const { return m_addSearchKeyDialog; }
     // The part number and type code the detail view shows.
     QString shownPartNo() const { return m_view.partNo; }
@@ -244,9 +244,9 @@ private:
     ListZoom *m_zoom = nullptr;
     QTreeView *m_productList = nullptr;
     QTreeView *m_productTree = nullptr;
-    FilterBar *m_filterBar = nullptr;
+    QPointer<FilterBar> m_filterBar; // goes with the central widget when a start fails
     QToolButton *m_browserButton = nullptr;
-    ProductTreeController *m_tree = nullptr;
+    QPointer<ProductTreeController> m_tree;
     QAction *m_showPartslist = nullptr;
     QList<QAction *> m_internalActions;
     QuickStartButtons *m_quickStart = nullptr;

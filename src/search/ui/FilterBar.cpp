@@ -2,7 +2,7 @@
 
 #include "search/ResultList.h"
 
-#include <QEvent>
+#include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -51,7 +51,7 @@ QToolButton *switchButton(const QString &name, bool on, QWidget *parent)
 
 FilterBar::FilterBar(QTreeView *list, QWidget *parent)
     : QWidget(parent)
-    , m_list(list)
+    , m_header(list->header())
 {
     setObjectName(QStringLiteral("PanelFilters"));
     m_coreRange = new QToolButton(this);
@@ -82,11 +82,11 @@ FilterBar::FilterBar(QTreeView *list, QWidget *parent)
         filter.panel->setVisible(false);
     }
     setFixedHeight(22);
-    QHeaderView *header = m_list->header();
+    QHeaderView *header = m_header;
     connect(header, &QHeaderView::sectionResized, this, &FilterBar::layOut);
     connect(header, &QHeaderView::sectionMoved, this, &FilterBar::layOut);
     connect(header, &QHeaderView::geometriesChanged, this, &FilterBar::layOut);
-    connect(m_list->horizontalScrollBar(), &QScrollBar::valueChanged, this, &FilterBar::layOut);
+    connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, this, &FilterBar::layOut);
     header->installEventFilter(this);
 }
 
@@ -235,7 +235,7 @@ void FilterBar::switchOffTextFilters()
 
 std::optional<int> FilterBar::columnRight(int column) const
 {
-    const QHeaderView *header = m_list->header();
+    const QHeaderView *header = m_header;
     if (header->isSectionHidden(column))
         return std::nullopt;
     const int right = header->sectionViewportPosition(column) + header->sectionSize(column);
@@ -282,9 +282,9 @@ void FilterBar::layOut()
 
 bool FilterBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->header() && event->type() == QEvent::Resize) {
+    if (watched == m_header && event->type() == QEvent::Resize) {
         // The row follows the zoom, as the header does.
-        setFixedHeight(qMax(18, m_list->header()->height()));
+        setFixedHeight(qMax(18, static_cast<QResizeEvent *>(event)->size().height()));
         layOut();
     }
     return QWidget::eventFilter(watched, event);

@@ -88,7 +88,7 @@ private:
     // The right end of a column in this bar's coordinates; none while the column is hidden.
     std::optional<int> columnRight(int column) const;
 
-    QTreeView *m_list = nullptr;
+    QHeaderView *m_header = nullptr; // of the result list, which must outlive this bar
     QToolButton *m_coreRange = nullptr;
     std::array<QToolButton *, 9> m_lists{};
     TextFilter m_type;
