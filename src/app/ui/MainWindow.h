@@ -144,11 +144,11 @@ private:
     void installFunctionKeyHook();
     void buildFunctionKeyMenu();
     void createDialogs();
-    void detectExternalTools() {}
+    void detectExternalTools() {} // with the hand-overs to the CAD launcher, Draftix, EPLAN and SAP GUI
     void createHistoryMenu();
 
     // First-activation steps that belong to other parts of the program.
-    void restorePreviewWindowGeometry() {}
+    void restorePreviewWindowGeometry() {} // with the CAD preview window
     void loadLogoAndDetectPackages();
     void applyDealerBranding();
     // The dealer's shop page of the shown product (and its length while the length field shows).
@@ -177,7 +177,7 @@ private:
     // Internal users: the country field and the customer numbers for delivery dates.
     void fillCustomerFields();
     // Language-change steps whose elements other parts of the program bring.
-    void showDeliveryDateButton(bool) {}
+    void showDeliveryDateButton(bool) {} // with the delivery-date query
     void setFeedbackHint();
     void showBasketButtons(bool shown);
     void recaptionCatalogueTree();
