@@ -140,8 +140,12 @@ void ProductTreeController::syncTreeToProduct()
 
 bool ProductTreeController::eventFilter(QObject *watched, QEvent *event)
 {
+    // The type first: a view being destroyed still sends its viewport events, and must not be asked anything.
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (!release && event->type() != QEvent::KeyRelease)
+        return QObject::eventFilter(watched, event);
     QTreeView *tree = m_widgets.tree;
-    if (watched == tree->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (release && watched == tree->viewport()) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = tree->indexAt(mouse->position().toPoint());
         // Left of the caption is the expand button: that only opens or closes.
@@ -157,7 +161,7 @@ bool ProductTreeController::eventFilter(QObject *watched, QEvent *event)
                 },
                 Qt::QueuedConnection);
         }
-    } else if (watched == tree && event->type() == QEvent::KeyRelease) {
+    } else if (!release && watched == tree) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             tree->expand(tree->currentIndex());
