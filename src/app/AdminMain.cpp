@@ -2,6 +2,7 @@
 // the window: encrypt a file for an audience, read a file as the current user
 // reads it, and show the identity numbers that name a user and a domain.
 #include "desktop/platform/SystemInfo.h"
+#include "settings/ConfigFolders.h"
 #include "settings/DealerStrings.h"
 #include "settings/Deployment.h"
 #include "settings/Identity.h"
@@ -67,8 +68,9 @@ int main(int argc, char *argv[])
     const QString command = arguments.takeFirst();
 
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const Deployment deployment = Deployment::load(QCoreApplication::applicationDirPath() + u'/',
-                                                   environment.value(QStringLiteral("ZELQUIST_DEPLOYMENT")));
+    const QString programFolder = QCoreApplication::applicationDirPath() + u'/';
+    const Deployment deployment = Deployment::load(
+        programFolder, ConfigFolders::deploymentFile(ConfigFolders::searchOrder(programFolder, environment), environment));
     if (!deployment.error().isEmpty())
         return fail(deployment.error());
     const DealerStrings dealer = DealerStrings::embedded();

@@ -15,6 +15,7 @@
 #include "search/QueryText.h"
 #include "search/ResultList.h"
 #include "settings/AdditionalSettings.h"
+#include "settings/ConfigFolders.h"
 #include "settings/DealerStrings.h"
 #include "settings/Deployment.h"
 #include "settings/Identity.h"
@@ -213,9 +214,10 @@ int main(int argc, char *argv[])
     const ProductTexts texts(catalogue);
     options.descriptionLanguage = ProductTexts::descriptionLanguage(catalogue, languageRow);
 
-    // The deployment installed beside this program: link bases and the user data files' keys.
+    // The deployment the program reads: link bases and the user data files' keys.
     const QString programFolder = QCoreApplication::applicationDirPath() + u'/';
-    const Deployment deployment = Deployment::load(programFolder, environment.value(QStringLiteral("ZELQUIST_DEPLOYMENT")));
+    const QStringList configFolders = ConfigFolders::searchOrder(programFolder, environment);
+    const Deployment deployment = Deployment::load(programFolder, ConfigFolders::deploymentFile(configFolders, environment));
     if (!deployment.error().isEmpty()) {
         std::fprintf(stderr, "zelquist-find: %s\n", qPrintable(deployment.error()));
         return kUsage;
@@ -224,7 +226,7 @@ int main(int argc, char *argv[])
     UserData::Files files;
     if (userData) {
         if (dataFolder.isEmpty())
-            dataFolder = AdditionalSettings::load(programFolder).dataFolder();
+            dataFolder = AdditionalSettings::load(programFolder, configFolders).dataFolder();
         const QString domain = environment.value(QStringLiteral("USERDOMAIN"));
         UserData::Options userOptions;
         userOptions.reader = FileEncryption::readerFor(

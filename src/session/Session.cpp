@@ -63,7 +63,9 @@ void Session::determineFolders()
 
 void Session::readAdditionalSettings()
 {
-    m_additional = AdditionalSettings::load(m_folders.programFolder);
+    m_additional = m_environment.configFolders.isEmpty()
+                       ? AdditionalSettings::load(m_folders.programFolder)
+                       : AdditionalSettings::load(m_folders.programFolder, m_environment.configFolders);
     m_folders.dataFolder = m_additional.dataFolder();
 }
 

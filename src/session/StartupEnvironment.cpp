@@ -1,5 +1,6 @@
 #include "StartupEnvironment.h"
 
+#include "settings/ConfigFolders.h"
 #include "settings/Version.h"
 #include "desktop/platform/SystemInfo.h"
 
@@ -16,7 +17,8 @@ StartupEnvironment StartupEnvironment::fromSystem(const QStringList &arguments, 
     startup.profileFolder = SystemInfo::profileFolder();
     startup.tempFolder = SystemInfo::tempFolder(startup.environment);
     startup.settingsFile = SystemInfo::settingsFile();
-    startup.deploymentFile = startup.environment.value(QStringLiteral("ZELQUIST_DEPLOYMENT"));
+    startup.configFolders = ConfigFolders::searchOrder(startup.programFolder, startup.environment);
+    startup.deploymentFile = ConfigFolders::deploymentFile(startup.configFolders, startup.environment);
     startup.versionText = programVersionText();
     startup.catalogue = std::move(catalogue);
     return startup;

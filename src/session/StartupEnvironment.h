@@ -25,6 +25,8 @@ struct StartupEnvironment
     QString tempFolder;
     QString settingsFile;
     QString deploymentFile; // empty: deployment.ini in the program folder
+    // Where AdditionalSettings.txt is looked for, first match wins; empty: the program folder.
+    QStringList configFolders;
 
     QString versionText; // major "." two-digit minor, e.g. "2026.12"
     TableSource catalogue;

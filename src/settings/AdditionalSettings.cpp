@@ -1,17 +1,27 @@
 #include "AdditionalSettings.h"
 
+#include "ConfigFolders.h"
 #include "Folders.h"
 
 #include <QFileInfo>
 
 AdditionalSettings AdditionalSettings::load(const QString &programFolder)
 {
-    return fromIni(IniFile::load(programFolder + QStringLiteral("AdditionalSettings.txt")),
-                   programFolder);
+    return load(programFolder, {programFolder});
 }
 
-AdditionalSettings AdditionalSettings::fromIni(const IniFile &ini, const QString &programFolder)
+AdditionalSettings AdditionalSettings::load(const QString &programFolder, const QStringList &searchFolders)
 {
+    const QString file = ConfigFolders::find(searchFolders, QStringLiteral("AdditionalSettings.txt"));
+    if (file.isEmpty())
+        return fromIni(IniFile(), programFolder);
+    return fromIni(IniFile::load(file), programFolder, Folders::withTrailingSlash(QFileInfo(file).path()));
+}
+
+AdditionalSettings AdditionalSettings::fromIni(const IniFile &ini, const QString &programFolder,
+                                               const QString &fileFolder)
+{
+    const QString bitmapFolder = fileFolder.isEmpty() ? programFolder : fileFolder;
     AdditionalSettings settings;
     settings.m_dataFolder = programFolder;
     settings.m_exists = ini.exists();
@@ -22,7 +32,7 @@ AdditionalSettings AdditionalSettings::fromIni(const IniFile &ini, const QString
     for (int n = 1; n <= kQuickStartButtons; ++n) {
         const QString number = QString::number(n);
         const QString command = ini.value(section, QStringLiteral("QuickStart") + number);
-        const QString bitmap = programFolder + QStringLiteral("QuickStart") + number + QStringLiteral(".bmp");
+        const QString bitmap = bitmapFolder + QStringLiteral("QuickStart") + number + QStringLiteral(".bmp");
         if (command.isEmpty() || !QFileInfo::exists(bitmap))
             continue;
         settings.m_buttons.append(

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-// The administrator's AdditionalSettings.txt in the program folder: up to
+// The administrator's AdditionalSettings.txt: up to
 // twenty quick-start buttons and a redirection of the user data folder.
 class AdditionalSettings final
 {
@@ -16,13 +16,17 @@ public:
     {
         int number = 0;        // 1 ... 20
         QString commandTemplate;
-        QString bitmapPath;    // QuickStart<n>.bmp in the program folder
+        QString bitmapPath;    // QuickStart<n>.bmp beside the file
         bool closeOnStart = true;
     };
 
     // Reads the file of programFolder; an absent file configures nothing.
     static AdditionalSettings load(const QString &programFolder);
-    static AdditionalSettings fromIni(const IniFile &ini, const QString &programFolder);
+    // Reads the first file found in searchFolders (see ConfigFolders); its
+    // quick-start bitmaps lie beside it. The data folder still defaults to programFolder.
+    static AdditionalSettings load(const QString &programFolder, const QStringList &searchFolders);
+    static AdditionalSettings fromIni(const IniFile &ini, const QString &programFolder,
+                                      const QString &fileFolder = {});
 
     bool exists() const { return m_exists; }
     // Buttons with a template and an existing bitmap; the others stay hidden.

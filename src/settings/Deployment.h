@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-// Values fixed per deployment rather than per user: read from deployment.ini
-// beside the executable, or from the file named by ZELQUIST_DEPLOYMENT.
+// Values fixed per deployment rather than per user, read from the file
+// ConfigFolders::deploymentFile() picks.
 class Deployment final
 {
 public:

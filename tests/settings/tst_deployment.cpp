@@ -1,11 +1,15 @@
 #include "desktop/InterfaceTexts.h"
 #include "product/LinkBases.h"
 #include "product/WebClient.h"
+#include "settings/AdditionalSettings.h"
+#include "settings/ConfigFolders.h"
 #include "settings/Deployment.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -22,6 +26,10 @@ class TestDeployment : public QObject
 private slots:
     void defaults_haveNoSecrets();
     void fileBesideTheProgram_orNamedByEnvironment();
+    void searchOrder_ofTheConfigurationFolders_data();
+    void searchOrder_ofTheConfigurationFolders();
+    void firstFolderWithTheFile_wins_data();
+    void firstFolderWithTheFile_wins();
     void campaignCodes_sharedByMarkets();
     void unusableFile_isAnError_data();
     void unusableFile_isAnError();
@@ -73,6 +81,93 @@ void TestDeployment::fileBesideTheProgram_orNamedByEnvironment()
     const Deployment named = Deployment::load(u"/no/such/folder/"_s, program + u"deployment.ini"_s);
     QCOMPARE(named.requestTimeout(), std::chrono::milliseconds(1500));
     QCOMPARE(Deployment::load(u"/no/such/folder/"_s).requestTimeout(), std::chrono::milliseconds(20000));
+}
+
+void TestDeployment::searchOrder_ofTheConfigurationFolders_data()
+{
+    QTest::addColumn<QString>("xdgConfigDirs"); // "-": unset
+    QTest::addColumn<QString>("installed");
+    QTest::addColumn<QStringList>("expected");
+    const QString program = u"/opt/zq/"_s;
+    QTest::newRow("unset") << u"-"_s << u"/usr/local/etc/xdg"_s
+                           << QStringList{program, u"/etc/xdg/Norix/Zelquist/"_s, u"/usr/local/etc/xdg/Norix/Zelquist/"_s};
+    QTest::newRow("empty") << QString() << u"/etc/xdg"_s << QStringList{program, u"/etc/xdg/Norix/Zelquist/"_s};
+    QTest::newRow("in order, installed folder last and once")
+        << u"/site/xdg:/etc/xdg/:/etc/xdg"_s << u"/etc/xdg"_s
+        << QStringList{program, u"/site/xdg/Norix/Zelquist/"_s, u"/etc/xdg/Norix/Zelquist/"_s};
+    QTest::newRow("empty and relative entries left out")
+        << u"::relative/xdg:/a//b/:"_s << QString() << QStringList{program, u"/a/b/Norix/Zelquist/"_s};
+}
+
+void TestDeployment::searchOrder_ofTheConfigurationFolders()
+{
+    QFETCH(QString, xdgConfigDirs);
+    QFETCH(QString, installed);
+    QFETCH(QStringList, expected);
+    QProcessEnvironment environment;
+    if (xdgConfigDirs != u"-")
+        environment.insert(u"XDG_CONFIG_DIRS"_s, xdgConfigDirs);
+    QCOMPARE(ConfigFolders::searchOrder(u"/opt/zq"_s, environment, installed), expected);
+}
+
+void TestDeployment::firstFolderWithTheFile_wins_data()
+{
+    // Which of the three folders (program, site, system) hold the files, and
+    // which one each must be read from; ZELQUIST_DEPLOYMENT names a fourth.
+    QTest::addColumn<QStringList>("holders");
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<QString>("expected"); // empty: none, the built-in values
+    QTest::newRow("none") << QStringList{} << false << QString();
+    QTest::newRow("system only") << QStringList{u"system"_s} << false << u"system"_s;
+    QTest::newRow("site before system") << QStringList{u"site"_s, u"system"_s} << false << u"site"_s;
+    QTest::newRow("program folder first") << QStringList{u"program"_s, u"site"_s} << false << u"program"_s;
+    QTest::newRow("named before all") << QStringList{u"program"_s, u"site"_s} << true << u"named"_s;
+}
+
+void TestDeployment::firstFolderWithTheFile_wins()
+{
+    QFETCH(QStringList, holders);
+    QFETCH(bool, named);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    const QString root = dir.path() + u'/';
+    const QHash<QString, QString> folders{{u"program"_s, root + u"program/"_s},
+                                          {u"site"_s, root + u"site/Norix/Zelquist/"_s},
+                                          {u"system"_s, root + u"system/Norix/Zelquist/"_s},
+                                          {u"named"_s, root + u"named/"_s}};
+    // Each file says where it lies: its host, and its quick-start bitmap.
+    for (const QString &holder : holders + QStringList{u"named"_s}) {
+        QVERIFY(QDir().mkpath(folders[holder]));
+        for (const auto &[name, content] :
+             {std::pair{u"deployment.ini"_s, "[Hosts]\nWeb=" + holder.toUtf8() + ".example\n"},
+              std::pair{u"AdditionalSettings.txt"_s, "[Settings]\nQuickStart1=" + holder.toUtf8() + "\n"},
+              std::pair{u"QuickStart1.bmp"_s, QByteArray("BM")}}) {
+            QFile file(folders[holder] + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+    }
+    QProcessEnvironment environment;
+    environment.insert(u"XDG_CONFIG_DIRS"_s, root + u"site:"_s + root + u"system"_s);
+    if (named)
+        environment.insert(u"ZELQUIST_DEPLOYMENT"_s, folders[u"named"_s] + u"deployment.ini"_s);
+    const QStringList search = ConfigFolders::searchOrder(folders[u"program"_s], environment, QString());
+
+    const Deployment deployment = Deployment::load(folders[u"program"_s], ConfigFolders::deploymentFile(search, environment));
+    QCOMPARE(deployment.error(), QString());
+    QCOMPARE(deployment.webHost(), expected.isEmpty() ? Deployment().webHost() : expected + u".example"_s);
+
+    // The administrator's file has no name of its own to override it.
+    const QString settingsFrom = expected == u"named" ? holders.value(0) : expected;
+    const AdditionalSettings additional = AdditionalSettings::load(folders[u"program"_s], search);
+    QCOMPARE(additional.exists(), !settingsFrom.isEmpty());
+    QCOMPARE(additional.dataFolder(), folders[u"program"_s]); // user data stays where it was
+    if (!settingsFrom.isEmpty()) {
+        QCOMPARE(additional.quickStartButtons().size(), 1);
+        QCOMPARE(additional.quickStartButtons()[0].commandTemplate, settingsFrom);
+        QCOMPARE(additional.quickStartButtons()[0].bitmapPath, folders[settingsFrom] + u"QuickStart1.bmp"_s);
+    }
 }
 
 void TestDeployment::campaignCodes_sharedByMarkets()
