@@ -1,38 +1,108 @@
+#include "session/CommandLine.h"
 #include "session/StartupEnvironment.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/SplashScreen.h"
 #include "catalogue/TableSource.h"
 #include "desktop/platform/Launcher.h"
+#include "desktop/platform/SingleInstance.h"
+#include "desktop/platform/SystemInfo.h"
+#include "settings/ConfigFolders.h"
+#include "settings/Deployment.h"
+#include "settings/Version.h"
 #include "widgets/ToolTipTiming.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
+
+namespace {
+
+// --help and --version answer without a display, so they run before any window system is asked.
+int printInformation(CommandLine::Action action)
+{
+    if (action == CommandLine::Action::Help) {
+        std::fputs(qPrintable(CommandLine::helpText()), stdout);
+        return 0;
+    }
+    const QProcessEnvironment environment = SystemInfo::environment();
+    const QString programFolder = SystemInfo::programFolder();
+    const QStringList folders = ConfigFolders::searchOrder(programFolder, environment);
+    const QString deploymentFile = ConfigFolders::deploymentFile(folders, environment);
+    QString deployment = QStringLiteral("built in (no deployment.ini found)");
+    if (!deploymentFile.isEmpty()) {
+        const Deployment loaded = Deployment::load(programFolder, deploymentFile);
+        deployment = loaded.error().isEmpty() ? QDir::toNativeSeparators(deploymentFile) : loaded.error();
+    }
+    const QString additional = ConfigFolders::find(folders, QStringLiteral("AdditionalSettings.txt"));
+    std::printf("zelquist %s\nDeployment values: %s\nAdministrator settings: %s\n", qPrintable(programVersionText()),
+                qPrintable(deployment),
+                qPrintable(additional.isEmpty() ? QStringLiteral("none") : QDir::toNativeSeparators(additional)));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    {
+        QStringList raw;
+        for (int i = 1; i < argc; ++i)
+            raw << QString::fromLocal8Bit(argv[i]);
+        if (const std::optional<CommandLine::Action> information = CommandLine::informationRequest(raw)) {
+            const QCoreApplication core(argc, argv); // the program's folder, for the configuration search
+            return printInformation(*information);
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelquist"));
     QApplication::setOrganizationName(QStringLiteral("Norix"));
-    ToolTipTiming::install(app);
+    // Ties the windows to the installed desktop entry (Wayland's app id, the taskbar's icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.norix.Zelquist"));
 
+    // Qt has taken its own options out of these.
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
+    const CommandLine commandLine = CommandLine::parse(arguments, QDir::currentPath());
+    if (commandLine.action == CommandLine::Action::Error) {
+        std::fprintf(stderr, "zelquist: %s\nTry 'zelquist --help' for more information.\n", qPrintable(commandLine.error));
+        return 2;
+    }
+
+    SingleInstance instance(SingleInstance::socketPathFor(SystemInfo::environment()));
+    if (!commandLine.runsAlone()) {
+        switch (instance.start(commandLine.request)) {
+        case SingleInstance::Role::Primary:
+            break;
+        case SingleInstance::Role::HandedOver:
+            return 0;
+        case SingleInstance::Role::NotTaken:
+            std::fprintf(stderr, "zelquist: %s\n", qPrintable(instance.errorString()));
+            QMessageBox::warning(nullptr, QStringLiteral("Zelquist"), instance.errorString());
+            return 1;
+        case SingleInstance::Role::Unguarded:
+            std::fprintf(stderr, "zelquist: %s Starting anyway.\n", qPrintable(instance.errorString()));
+            break;
+        }
+    }
+    ToolTipTiming::install(app);
+
     StartupEnvironment environment = StartupEnvironment::fromSystem(arguments, embeddedCatalogue());
 
     auto *splash = new SplashScreen(environment.versionText, environment.dealer.text(DealerStrings::DisplayName));
     splash->showNow();
 
     DesktopLauncher launcher;
+    MainWindow mainForm(std::move(environment), launcher, splash);
     // --startup-timing prints how long the program took to show the result
     // list and be ready for input, then closes it.
-    const bool timing = arguments.contains(QStringLiteral("--startup-timing"));
-    MainWindow mainForm(std::move(environment), launcher, splash);
-    if (timing) {
+    if (commandLine.startupTiming) {
         QObject::connect(&mainForm, &MainWindow::firstActivationCompleted, &mainForm, [&] {
             QCoreApplication::processEvents();
             std::printf("start-up to interactive main window: %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
@@ -46,6 +116,9 @@ int main(int argc, char *argv[])
             QTimer::singleShot(0, &mainForm, &QWidget::close);
         });
     }
+    if (!commandLine.request.isEmpty())
+        mainForm.openStartRequest(commandLine.request);
+    mainForm.serveLaterStarts(instance);
     mainForm.endOnTerminationRequests();
     mainForm.show();
     return QApplication::exec();

@@ -7,7 +7,8 @@ exe=$1
 work=$2
 rm -rf "$work"
 mkdir -p "$work"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb
+mkdir -m 700 "$work/runtime"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
 # No web service is reached: every host points at a closed loopback port.
 printf '[Hosts]\nWeb=http://127.0.0.1:9\nWebChina=http://127.0.0.1:9\nFiles=http://127.0.0.1:9\n' > "$work/deployment.ini"
 export ZELQUIST_DEPLOYMENT="$work/deployment.ini"

@@ -3,6 +3,7 @@
 #include "SplashScreen.h"
 #include "desktop/TextLines.h"
 #include "desktop/platform/Launcher.h"
+#include "desktop/platform/SingleInstance.h"
 #include "desktop/platform/TerminationSignals.h"
 #include "desktop/ClipboardText.h"
 #include "desktop/ui/ActionMenus.h"
@@ -12,6 +13,7 @@
 #include "packages/Packages.h"
 #include "partslist/LineBuilder.h"
 #include "partslist/PartsListModel.h"
+#include "partslist/PartsLists.h"
 #include "partslist/ui/PartsListWindow.h"
 #include "product/PictureLoader.h"
 #include "product/ui/CopyActions.h"
@@ -47,6 +49,7 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QCloseEvent>
+#include <QDir>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -1203,6 +1206,60 @@ void MainWindow::dropEvent(QDropEvent *event)
         event->acceptProposedAction();
 }
 
+void MainWindow::openStartRequest(const StartRequest &request)
+{
+    if (m_firstActivationPending || !m_startupError.isEmpty()) {
+        if (m_startupError.isEmpty())
+            m_waitingRequests << request;
+        return;
+    }
+    if (!request.files.isEmpty()) {
+        QMimeData files;
+        QList<QUrl> urls;
+        for (const QString &file : request.files)
+            urls << QUrl::fromLocalFile(file);
+        files.setUrls(urls);
+        m_partsListWindow->loadDropped(&files);
+        QStringList others;
+        for (const QString &file : request.files) {
+            if (!PartsListStorage::partsListFiles({file}).isEmpty())
+                continue;
+            others << QDir::toNativeSeparators(file);
+        }
+        if (!others.isEmpty())
+            showNotice(QStringLiteral("Only parts-list files (.ZL+) can be opened; these are none:\n%1")
+                           .arg(others.join(u'\n')));
+    }
+    if (!request.search.isEmpty()) {
+        m_editId1->setText(request.search);
+        m_editId2->clear();
+        m_search->runSearch();
+    }
+}
+
+void MainWindow::serveLaterStarts(SingleInstance &instance)
+{
+    const auto take = [this, &instance] {
+        for (const StartRequest &request : instance.takeRequests()) {
+            bringToFront();
+            openStartRequest(request);
+        }
+    };
+    connect(&instance, &SingleInstance::requestArrived, this, take);
+    take();
+}
+
+void MainWindow::bringToFront()
+{
+    if (m_firstActivationPending)
+        return; // still starting: it shows itself when it is ready
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::customerEntryChosen(int index)
 {
     const UserData::SearchKeyFile *keys = m_customerKeys->keys();
@@ -1827,6 +1884,8 @@ void MainWindow::formActivate()
     // Copies elsewhere are searched once there is a list to search them in.
     startClipboardMonitoring();
     emit firstActivationCompleted();
+    for (const StartRequest &request : std::exchange(m_waitingRequests, {}))
+        openStartRequest(request);
 
     if (!s.switches().screenshotFile.isEmpty())
         QTimer::singleShot(0, this, &MainWindow::saveScreenshotAndClose);

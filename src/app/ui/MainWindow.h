@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/CommandLine.h"
 #include "session/Session.h"
 #include "partslist/LineBuilder.h"
 #include "product/CopyFormats.h"
@@ -18,6 +19,7 @@ class HistoryMenu;
 class FunctionKeyMenu;
 class Launcher;
 class LinkLabel;
+class SingleInstance;
 class ActionMenus;
 class AddSearchKeyDialog;
 class ClipboardMonitor;
@@ -109,6 +111,15 @@ public:
 
     // Runs the first activation now if it is still pending (normally raised by showing the window).
     void formActivate();
+    // Files and a code from the command line, this start's or a later one's:
+    // the parts lists load into the current list as a drop of them would, the
+    // code is searched as typed and confirmed. Waits for the first activation.
+    void openStartRequest(const StartRequest &request);
+    // Brings the window to the front, out of the taskbar if need be.
+    void bringToFront();
+    // Takes the requests later starts hand to this one, those waiting already included.
+    void serveLaterStarts(SingleInstance &instance);
+
     // Switches the interface to a language row (the language box, the settings
     // dialog and the function-key actions all end here).
     void applyLanguage(int index);
@@ -222,6 +233,7 @@ private:
     SplashScreen *m_splash = nullptr;
 
     bool m_firstActivationPending = false;
+    QList<StartRequest> m_waitingRequests; // until the first activation
     bool m_textsApplied = false;
     bool m_closed = false;
     bool m_settingsFailureShown = false;

@@ -1,0 +1,149 @@
+#include "CommandLine.h"
+
+#include "StartupSwitches.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+QByteArray StartRequest::toJson() const
+{
+    const QJsonObject object{{QStringLiteral("files"), QJsonArray::fromStringList(files)},
+                             {QStringLiteral("search"), search}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+std::optional<StartRequest> StartRequest::fromJson(const QByteArray &json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    const QJsonValue files = object.value(QStringLiteral("files"));
+    const QJsonValue search = object.value(QStringLiteral("search"));
+    if (!files.isArray() || !search.isString())
+        return std::nullopt;
+    StartRequest request;
+    for (const QJsonValue &file : files.toArray()) {
+        if (!file.isString() || !QDir::isAbsolutePath(file.toString()))
+            return std::nullopt;
+        request.files << file.toString();
+    }
+    request.search = search.toString();
+    return request;
+}
+
+namespace {
+
+bool isProgramSwitch(const QString &argument)
+{
+    if (argument.size() != 2)
+        return false;
+    const QStringList single{argument};
+    if (StartupSwitches::hasSwitch(single, u"S") || StartupSwitches::hasSwitch(single, u"N"))
+        return true;
+    for (int n = 1; n <= 9; ++n) {
+        if (StartupSwitches::hasSwitch(single, QString::number(n)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<CommandLine::Action> CommandLine::informationRequest(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (argument == u"--help" || argument == u"-h")
+            return Action::Help;
+        if (argument == u"--version")
+            return Action::Version;
+    }
+    return std::nullopt;
+}
+
+CommandLine CommandLine::parse(const QStringList &arguments, const QString &workingFolder)
+{
+    CommandLine line;
+    if (const std::optional<Action> information = informationRequest(arguments)) {
+        line.action = *information;
+        return line;
+    }
+    const auto fail = [&line](const QString &error) {
+        line.action = Action::Error;
+        line.error = error;
+        return line;
+    };
+    const QDir here(workingFolder);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        const auto value = [&](QString *into) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
+                return false;
+            *into = arguments[++i];
+            return true;
+        };
+        if (argument == u"--search") {
+            if (!value(&line.request.search))
+                return fail(QStringLiteral("--search needs a code"));
+            line.request.search = line.request.search.trimmed();
+        } else if (argument.startsWith(u"--search=")) {
+            line.request.search = argument.sliced(9).trimmed();
+            if (line.request.search.isEmpty())
+                return fail(QStringLiteral("--search needs a code"));
+        } else if (argument == u"--screenshot") {
+            if (!value(&line.screenshotFile))
+                return fail(QStringLiteral("--screenshot needs a file name"));
+        } else if (argument == u"--startup-timing") {
+            line.startupTiming = true;
+        } else if (isProgramSwitch(argument)) {
+            continue;
+        } else if (argument == u"--") {
+            for (++i; i < arguments.size(); ++i)
+                line.request.files << QDir::cleanPath(here.absoluteFilePath(arguments[i]));
+        } else if (argument.startsWith(u'-') && argument.size() > 1) {
+            return fail(QStringLiteral("unknown option %1").arg(argument));
+        } else if (!argument.isEmpty()) {
+            line.request.files << QDir::cleanPath(here.absoluteFilePath(argument));
+        }
+    }
+    return line;
+}
+
+QString CommandLine::helpText()
+{
+    return QStringLiteral(
+        "Usage: zelquist [OPTION]... [FILE.ZL+]...\n"
+        "Finds Norix products by part number, type code, identification code or product key,\n"
+        "shows them with their documents, and collects them in parts lists.\n"
+        "\n"
+        "The parts-list files named on the command line are loaded into the current parts list,\n"
+        "as if they were dropped on the window. One copy of the program runs per desktop session:\n"
+        "a second start hands its files and its code to the running copy, brings that copy to the\n"
+        "front and ends.\n"
+        "\n"
+        "Options:\n"
+        "  --search CODE      start with CODE searched, as if typed and confirmed with Return\n"
+        "  /S, -S             behave as for a user outside the maker's domain\n"
+        "  /N, -N             load no additional-information files\n"
+        "  /1 ... /9          leave out additional-information file 1 ... 9 (also -1 ... -9)\n"
+        "  --screenshot FILE  save a picture of the main window as FILE once start-up has\n"
+        "                     completed, then close; runs beside a copy already running\n"
+        "  --startup-timing   print how long start-up took, then close; runs beside a copy\n"
+        "                     already running\n"
+        "  -h, --help         show this help and exit\n"
+        "  --version          show the version and the configuration files in use, and exit\n"
+        "\n"
+        "Configuration:\n"
+        "  The deployment values (deployment.ini) and the administrator's settings\n"
+        "  (AdditionalSettings.txt) are read from the first of these folders that holds the file:\n"
+        "  the program's own folder; Norix/Zelquist/ in each folder of $XDG_CONFIG_DIRS, in order\n"
+        "  (/etc/xdg when unset); Norix/Zelquist/ in the installation's configuration folder.\n"
+        "  ZELQUIST_DEPLOYMENT names a deployment file that comes before all of them.\n"
+        "  The user's settings are kept in $XDG_CONFIG_HOME/Norix/Zelquor.ini.\n"
+        "\n"
+        "Exit status: 0 when the program ran or handed its request to the running copy,\n"
+        "1 when it could not start or the running copy did not answer, 2 for a usage error.\n");
+}
