@@ -23,11 +23,15 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringDecoder>
 #include <QTextStream>
 
 #include <cstdio>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,6 +54,12 @@ void printUsage(QTextStream &out)
            "services resolve). With - the codes come from standard input: UTF-8 whatever the locale,\n"
            "one a line (LF, CR LF or CR line ends), a byte-order mark skipped, blank lines skipped;\n"
            "a line that is not UTF-8 prints the line and \"not UTF-8\".\n"
+           "\n"
+           "With --json each code gives one JSON object on a line of its own (JSON Lines): \"code\"\n"
+           "and \"status\", which is \"found\", \"not found\", \"product key\" or \"not UTF-8\"; a\n"
+           "product found adds \"partNo\", \"typeCode\", \"description\" and \"kind\", and with\n"
+           "--links \"links\", an object of the addresses by link kind. Texts are given whole: a tab\n"
+           "or line break in them is not replaced by a space as in the tab-separated lines.\n"
            "\n"
            "With --links, each product found gives a line per link kind (documentation, datasheet,\n"
            "reliability-datasheet, manual, accessories, reverse-accessories, spare-parts, cad, eplan,\n"
@@ -79,6 +89,7 @@ void printUsage(QTextStream &out)
            "                       core range's sales region (default 10)\n"
            "  --data-folder DIR    read the user data files from DIR\n"
            "  --no-user-data       leave the user data files out\n"
+           "  --json               print a JSON object per code; with the search and --links only\n"
            "  --links              print the link addresses of each product found\n"
            "  --internal           the addresses internal users get\n"
            "  --copy LAYOUT        print what the copy entry LAYOUT puts on the clipboard\n"
@@ -108,6 +119,12 @@ int usage(const QString &problem)
         err << "zelquist-find: " << problem << '\n';
     printUsage(err);
     return kUsage;
+}
+
+// One JSON object a line: compact JSON escapes every line break inside it.
+void printJson(QTextStream &out, const QJsonObject &object)
+{
+    out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) << '\n';
 }
 
 QString clean(QString text)
@@ -157,6 +174,7 @@ int main(int argc, char *argv[])
                                                                                    : ProductListOptions::Europe;
     bool matchcode = false;
     bool printLinks = false;
+    bool json = false;
     QString copyLayout;
     bool copyHtml = false;
     bool internalUser = false;
@@ -203,6 +221,8 @@ int main(int argc, char *argv[])
             }
         } else if (argument == u"--links") {
             printLinks = true;
+        } else if (argument == u"--json") {
+            json = true;
         } else if (argument == u"--internal") {
             internalUser = true;
         } else if (argument == u"--html") {
@@ -246,6 +266,8 @@ int main(int argc, char *argv[])
             codes << argument;
         }
     }
+    if (json && (!copyLayout.isEmpty() || printTree || clickedNode))
+        return usage(QStringLiteral("--json goes with the search and --links, not with --copy, --tree or --node"));
     if (codes.isEmpty() && !printTree && !clickedNode)
         return usage(QStringLiteral("no code given"));
     options.regionIndex = regionIndexForLanguage(languageRow);
@@ -334,7 +356,7 @@ int main(int argc, char *argv[])
         if (copy && !copyHtml)
             out << copy->text << '\n';
     };
-    const auto printLinksOf = [&](QTextStream &out, const ProductRecord &record, const QString &typed) {
+    const auto linksOf = [&](const ProductRecord &record, const QString &typed) {
         const ProductDetails view = viewOf(record, typed);
         static const std::pair<const char *, const char *> kLinks[] = {
             {"documentation", "LnkLabelDocumentation"}, {"datasheet", "LnkLabelDatasheet"},
@@ -343,12 +365,14 @@ int main(int argc, char *argv[])
             {"spare-parts", "LnkLabelSpareParts"}, {"cad", "LnkLabelCAD"}, {"eplan", "LnkLabelEPLAN"},
             {"photo", "LabelPhoto"}, {"drawing", "LabelDrawing"}, {"symbol", "LabelSymbol"},
             {"online-search", "LabelSearchSP"}, {"basket", "LabelAdd2OnlineBasket"}};
+        std::vector<std::pair<QString, QString>> links;
         for (const auto &[kind, label] : kLinks) {
             QString address = view.link(QString::fromLatin1(label));
             if (internalUser && qstrcmp(kind, "cad") == 0)
                 address = WebLinks(bases).cad(view.linkInput, true);
-            out << kind << '\t' << address << '\n';
+            links.emplace_back(QString::fromLatin1(kind), address);
         }
+        return links;
     };
 
     QTextStream out(stdout);
@@ -392,24 +416,44 @@ int main(int argc, char *argv[])
     }
     const bool fromInput = codes.size() == 1 && codes.first() == u"-";
     bool allFound = true;
+    // A code that names no product: the code and why.
+    const auto printMiss = [&](const QString &code, const QString &status) {
+        allFound = false;
+        if (json)
+            printJson(out, {{QStringLiteral("code"), code}, {QStringLiteral("status"), status}});
+        else
+            out << clean(code) << '\t' << status << '\n';
+    };
     const auto search = [&](const QString &code) {
         const QString query = code.toUpper();
-        if (QueryText::isProductKey(query)) {
-            out << clean(code) << "\tproduct key\n";
-            allFound = false;
-            return;
-        }
+        if (QueryText::isProductKey(query))
+            return printMiss(code, QStringLiteral("product key"));
         ProductMatcher::Match match = matcher.select(query, false, matchcode);
         if (!match && matchcode)
             match = matcher.select(QueryText::stripSeparators(query), false, matchcode);
-        if (!match) {
-            out << clean(code) << "\tnot found\n";
-            allFound = false;
+        if (!match)
+            return printMiss(code, QStringLiteral("not found"));
+        const ProductRecord &record = list.record(match.row);
+        if (json) {
+            QJsonObject object{{QStringLiteral("code"), code},
+                               {QStringLiteral("status"), QStringLiteral("found")},
+                               {QStringLiteral("partNo"), record.partNo},
+                               {QStringLiteral("typeCode"), record.typeCode},
+                               {QStringLiteral("description"), record.description},
+                               {QStringLiteral("kind"), record.kind}};
+            if (printLinks) {
+                QJsonObject links;
+                for (const auto &[kind, address] : linksOf(record, query))
+                    links.insert(kind, address);
+                object.insert(QStringLiteral("links"), links);
+            }
+            return printJson(out, object);
+        }
+        if (printLinks) {
+            for (const auto &[kind, address] : linksOf(record, query))
+                out << kind << '\t' << address << '\n';
             return;
         }
-        const ProductRecord &record = list.record(match.row);
-        if (printLinks)
-            return printLinksOf(out, record, query);
         if (!copyLayout.isEmpty())
             return printCopyOf(out, record, query);
         out << clean(code) << '\t' << record.partNo << '\t' << clean(record.typeCode) << '\t'
@@ -426,8 +470,7 @@ int main(int argc, char *argv[])
             QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             const QString line = utf8(bytes);
             if (utf8.hasError()) {
-                out << clean(line) << "\tnot UTF-8\n";
-                allFound = false;
+                printMiss(line, QStringLiteral("not UTF-8"));
             } else if (line.trimmed().isEmpty()) {
                 continue;
             } else {
