@@ -6,6 +6,7 @@
 #include "settings/DealerStrings.h"
 #include "settings/Deployment.h"
 #include "settings/Identity.h"
+#include "settings/Version.h"
 #include "userdata/FileEncryption.h"
 
 #include <QCoreApplication>
@@ -18,20 +19,41 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
+void printUsage(QTextStream &out)
+{
+    out << "Usage: zelquist-admin encrypt --audience everybody|internal|domain|user [--id NNNN] FILE\n"
+           "  or:  zelquist-admin decrypt FILE\n"
+           "  or:  zelquist-admin ids\n"
+           "Encrypt Zelquist user data files for an audience and read them as the current user\n"
+           "reads them.\n"
+           "\n"
+           "Commands:\n"
+           "  encrypt   add the audience's marker to FILE and scramble its data section in place,\n"
+           "            as the program's menu does: everybody running the program, the maker's\n"
+           "            internal users, one domain or one user; domain and user need --id with the\n"
+           "            four digits the settings dialog shows\n"
+           "  decrypt   print FILE as the program reads it for the current user\n"
+           "  ids       print the current user's UserId, DomainId and language abbreviation\n"
+           "\n"
+           "The file keeps its encoding and is replaced only when every line converted. The keys\n"
+           "come from the deployment values (deployment.ini).\n"
+           "\n"
+           "Options:\n"
+           "  --audience WHO   everybody, internal, domain or user\n"
+           "  --id NNNN        the number of the domain or the user\n"
+           "  -h, --help       print this help and exit\n"
+           "  --version        print the version and exit\n"
+           "\n"
+           "Exit status: 0 done, 1 the file could not be read, converted or written (it is then\n"
+           "unchanged), 2 usage error.\n";
+}
+
 int usage(const QString &problem)
 {
     QTextStream err(stderr);
     if (!problem.isEmpty())
         err << "zelquist-admin: " << problem << '\n';
-    err << "usage: zelquist-admin encrypt --audience everybody|internal|domain|user [--id NNNN] FILE\n"
-           "       zelquist-admin decrypt FILE\n"
-           "       zelquist-admin ids\n"
-           "encrypt adds the audience's marker to FILE and scrambles its data section in place, as\n"
-           "the program's menu does; domain and user need the four digits the settings dialog shows.\n"
-           "decrypt prints FILE as the program reads it for the current user.\n"
-           "ids prints the current user's UserId, DomainId and language abbreviation.\n"
-           "Exit status: 0 done, 1 the file could not be read, converted or written (it is then\n"
-           "unchanged), 2 usage error.\n";
+    printUsage(err);
     return kUsage;
 }
 
@@ -63,6 +85,15 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        QTextStream out(stdout);
+        printUsage(out);
+        return 0;
+    }
+    if (arguments.contains(QStringLiteral("--version"))) {
+        QTextStream(stdout) << "zelquist-admin " << programVersionText() << '\n';
+        return 0;
+    }
     if (arguments.isEmpty())
         return usage({});
     const QString command = arguments.takeFirst();

@@ -19,56 +19,113 @@
 #include "settings/DealerStrings.h"
 #include "settings/Deployment.h"
 #include "settings/Identity.h"
+#include "settings/Version.h"
 #include "userdata/UserData.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringDecoder>
 #include <QTextStream>
 
 #include <cstdio>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int kUsage = 2;
+
+void printUsage(QTextStream &out)
+{
+    out << "Usage: zelquist-find [OPTION]... CODE...\n"
+           "  or:  zelquist-find [OPTION]... -\n"
+           "  or:  zelquist-find --links [--internal] [OPTION]... CODE...\n"
+           "  or:  zelquist-find --copy LAYOUT [--html] [OPTION]... CODE...\n"
+           "  or:  zelquist-find --tree [FILTER]... [OPTION]...\n"
+           "  or:  zelquist-find --node N [FILTER]... [OPTION]...\n"
+           "Look up Norix products by part number, type code, identification code or product key\n"
+           "with the local search of Zelquist, without its window.\n"
+           "\n"
+           "Each CODE is searched as if typed into the search field and confirmed with Enter. A line\n"
+           "per code gives the code, part number, type code, description and kind, tab-separated,\n"
+           "or the code and \"not found\" (\"product key\" for product keys, which only the web\n"
+           "services resolve). With - the codes come from standard input: UTF-8 whatever the locale,\n"
+           "one a line (LF, CR LF or CR line ends), a byte-order mark skipped, blank lines skipped;\n"
+           "a line that is not UTF-8 prints the line and \"not UTF-8\".\n"
+           "\n"
+           "With --json each code gives one JSON object on a line of its own (JSON Lines): \"code\"\n"
+           "and \"status\", which is \"found\", \"not found\", \"product key\" or \"not UTF-8\"; a\n"
+           "product found adds \"partNo\", \"typeCode\", \"description\" and \"kind\", and with\n"
+           "--links \"links\", an object of the addresses by link kind. Texts are given whole: a tab\n"
+           "or line break in them is not replaced by a space as in the tab-separated lines.\n"
+           "\n"
+           "With --links, each product found gives a line per link kind (documentation, datasheet,\n"
+           "reliability-datasheet, manual, accessories, reverse-accessories, spare-parts, cad, eplan,\n"
+           "photo, drawing, symbol, online-search, basket): the kind, a tab and the address the\n"
+           "detail view gives that link right after the search, empty when the product has none.\n"
+           "The hosts come from the deployment values (deployment.ini).\n"
+           "\n"
+           "With --copy, each product found prints what the copy entry LAYOUT (its menu name, e.g.\n"
+           "CopyPartNoandTypeToClipboard, CopyIDforSAP, or BtnCopyAll for the full product\n"
+           "information) puts on the clipboard right after the search.\n"
+           "\n"
+           "With --tree, the catalogue tree is printed as the window builds it: a line per node in\n"
+           "display order, a tab per level of depth, the caption, the node number and how many\n"
+           "products a click on the node shows, tab-separated. With --node, the products a click on\n"
+           "node N shows are printed in list order: part number, part number, type code, description\n"
+           "and kind. Both apply the window's filters.\n"
+           "\n"
+           "The user data files of the program's data folder take part as in the window: customer\n"
+           "keys, user products, information texts, PartNumbers.txt, tree nodes and filter lists.\n"
+           "\n"
+           "Options:\n"
+           "  --range eu|us|ww     products of Europe, the USA or worldwide (default: by the locale)\n"
+           "  --matchcode          compare type codes without their separators first\n"
+           "  --discontinued       include the discontinued products\n"
+           "  --lang ROW, --row ROW\n"
+           "                       language row 0 ... 64 of the texts, links and copies and of the\n"
+           "                       core range's sales region (default 10)\n"
+           "  --data-folder DIR    read the user data files from DIR\n"
+           "  --no-user-data       leave the user data files out\n"
+           "  --json               print a JSON object per code; with the search and --links only\n"
+           "  --links              print the link addresses of each product found\n"
+           "  --internal           the addresses internal users get\n"
+           "  --copy LAYOUT        print what the copy entry LAYOUT puts on the clipboard\n"
+           "  --html               with --copy, the HTML fragment instead of the text (plain\n"
+           "                       layouts have none and print nothing)\n"
+           "  --tree               print the catalogue tree\n"
+           "  --node N             print the products a click on tree node N shows\n"
+           "  -h, --help           print this help and exit\n"
+           "  --version            print the version and exit\n"
+           "\n"
+           "Filters (--tree and --node):\n"
+           "  --core-range         the core range of the language row's sales region only\n"
+           "  --filter K           the products of filter list K (1 ... 9); repeatable\n"
+           "  --key-filter         the products with a customer key only\n"
+           "  --type TEXT          type codes matching TEXT (\"*\" any run of characters, \"?\" one)\n"
+           "  --designation TEXT   descriptions matching TEXT\n"
+           "  --info K TEXT        information column K (1 ... 9) matching TEXT; repeatable\n"
+           "\n"
+           "Exit status: 0 every code was found, 1 some were not (or not UTF-8), 2 usage error, no\n"
+           "code given, or a deployment file that cannot be read.\n";
+}
 
 int usage(const QString &problem)
 {
     QTextStream err(stderr);
     if (!problem.isEmpty())
         err << "zelquist-find: " << problem << '\n';
-    err << "usage: zelquist-find [--range eu|us|ww] [--matchcode] [--discontinued] [--lang ROW]\n"
-           "                     [--data-folder DIR | --no-user-data] CODE...\n"
-           "       zelquist-find --links [--row ROW] [--internal] [options] CODE...\n"
-           "       zelquist-find --copy LAYOUT [--html] [--row ROW] [options] CODE...\n"
-           "       zelquist-find [options] -    (codes from standard input: UTF-8, one a line)\n"
-           "       zelquist-find --tree [filters] [options]\n"
-           "       zelquist-find --node N [filters] [options]\n"
-           "filters: [--core-range] [--filter K]... [--key-filter] [--type TEXT] [--designation TEXT]\n"
-           "         [--info K TEXT]...\n"
-           "Prints a line per code: code, part number, type code, description and kind,\n"
-           "tab-separated, or the code and \"not found\" (\"product key\" for product keys).\n"
-           "With --links, prints for each product found one line per link kind: the kind, a tab\n"
-           "and the address the detail view gives that link right after the search (the CAD\n"
-           "address of internal users with --internal). --row is the language row (default 10).\n"
-           "With --copy, prints for each product found what the copy entry LAYOUT (its menu\n"
-           "name, e.g. CopyPartNoandTypeToClipboard, CopyIDforSAP, or BtnCopyAll for the full\n"
-           "product information) puts on the clipboard right after the search; --html prints\n"
-           "the HTML fragment instead of the text.\n"
-           "The user data files of the program's data folder (or of --data-folder DIR) take part as\n"
-           "in the window: customer keys, user products, information texts, PartNumbers.txt;\n"
-           "--no-user-data leaves them out.\n"
-           "With --tree, prints the catalogue tree as the window builds it: a line per node in display\n"
-           "order, a tab per level of depth, the caption, the node number and how many products a\n"
-           "click on the node shows, tab-separated. With --node, prints the products a click on node N\n"
-           "shows, in list order, as part number, part number, type code, description and kind.\n"
-           "The filters are the window's: the core-range button, filter list K (1 ... 9), the\n"
-           "customer-key button, and the text filters on the type, the description and information\n"
-           "column K (\"*\" any run of characters, \"?\" one). --lang also chooses the core range.\n"
-           "A line of standard input that is not UTF-8 prints the line and \"not UTF-8\"; blank lines are\n"
-           "skipped. Exit status: 0 all codes found, 1 some not (or not UTF-8), 2 usage error or no code.\n";
+    printUsage(err);
     return kUsage;
+}
+
+// One JSON object a line: compact JSON escapes every line break inside it.
+void printJson(QTextStream &out, const QJsonObject &object)
+{
+    out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) << '\n';
 }
 
 QString clean(QString text)
@@ -102,6 +159,15 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        QTextStream out(stdout);
+        printUsage(out);
+        return 0;
+    }
+    if (arguments.contains(QStringLiteral("--version"))) {
+        QTextStream(stdout) << "zelquist-find " << programVersionText() << '\n';
+        return 0;
+    }
 
     ProductListOptions options;
     const QProcessEnvironment environment = SystemInfo::environment();
@@ -109,6 +175,7 @@ int main(int argc, char *argv[])
                                                                                    : ProductListOptions::Europe;
     bool matchcode = false;
     bool printLinks = false;
+    bool json = false;
     QString copyLayout;
     bool copyHtml = false;
     bool internalUser = false;
@@ -121,10 +188,6 @@ int main(int argc, char *argv[])
     FilterState filters;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
-        if (argument == u"--help" || argument == u"-h") {
-            usage({});
-            return 0;
-        }
         if (argument == u"--matchcode") {
             matchcode = true;
         } else if (argument == u"--tree") {
@@ -159,6 +222,8 @@ int main(int argc, char *argv[])
             }
         } else if (argument == u"--links") {
             printLinks = true;
+        } else if (argument == u"--json") {
+            json = true;
         } else if (argument == u"--internal") {
             internalUser = true;
         } else if (argument == u"--html") {
@@ -202,6 +267,8 @@ int main(int argc, char *argv[])
             codes << argument;
         }
     }
+    if (json && (!copyLayout.isEmpty() || printTree || clickedNode))
+        return usage(QStringLiteral("--json goes with the search and --links, not with --copy, --tree or --node"));
     if (codes.isEmpty() && !printTree && !clickedNode)
         return usage(QStringLiteral("no code given"));
     options.regionIndex = regionIndexForLanguage(languageRow);
@@ -291,7 +358,7 @@ int main(int argc, char *argv[])
         if (copy && !copyHtml)
             out << copy->text << '\n';
     };
-    const auto printLinksOf = [&](QTextStream &out, const ProductRecord &record, const QString &typed) {
+    const auto linksOf = [&](const ProductRecord &record, const QString &typed) {
         const ProductDetails view = viewOf(record, typed);
         static const std::pair<const char *, const char *> kLinks[] = {
             {"documentation", "LnkLabelDocumentation"}, {"datasheet", "LnkLabelDatasheet"},
@@ -300,12 +367,14 @@ int main(int argc, char *argv[])
             {"spare-parts", "LnkLabelSpareParts"}, {"cad", "LnkLabelCAD"}, {"eplan", "LnkLabelEPLAN"},
             {"photo", "LabelPhoto"}, {"drawing", "LabelDrawing"}, {"symbol", "LabelSymbol"},
             {"online-search", "LabelSearchSP"}, {"basket", "LabelAdd2OnlineBasket"}};
+        std::vector<std::pair<QString, QString>> links;
         for (const auto &[kind, label] : kLinks) {
             QString address = view.link(QString::fromLatin1(label));
             if (internalUser && qstrcmp(kind, "cad") == 0)
                 address = WebLinks(bases).cad(view.linkInput, true);
-            out << kind << '\t' << address << '\n';
+            links.emplace_back(QString::fromLatin1(kind), address);
         }
+        return links;
     };
 
     QTextStream out(stdout);
@@ -349,24 +418,44 @@ int main(int argc, char *argv[])
     }
     const bool fromInput = codes.size() == 1 && codes.first() == u"-";
     bool allFound = true;
+    // A code that names no product: the code and why.
+    const auto printMiss = [&](const QString &code, const QString &status) {
+        allFound = false;
+        if (json)
+            printJson(out, {{QStringLiteral("code"), code}, {QStringLiteral("status"), status}});
+        else
+            out << clean(code) << '\t' << status << '\n';
+    };
     const auto search = [&](const QString &code) {
         const QString query = code.toUpper();
-        if (QueryText::isProductKey(query)) {
-            out << clean(code) << "\tproduct key\n";
-            allFound = false;
-            return;
-        }
+        if (QueryText::isProductKey(query))
+            return printMiss(code, QStringLiteral("product key"));
         ProductMatcher::Match match = matcher.select(query, false, matchcode);
         if (!match && matchcode)
             match = matcher.select(QueryText::stripSeparators(query), false, matchcode);
-        if (!match) {
-            out << clean(code) << "\tnot found\n";
-            allFound = false;
+        if (!match)
+            return printMiss(code, QStringLiteral("not found"));
+        const ProductRecord &record = list.record(match.row);
+        if (json) {
+            QJsonObject object{{QStringLiteral("code"), code},
+                               {QStringLiteral("status"), QStringLiteral("found")},
+                               {QStringLiteral("partNo"), record.partNo},
+                               {QStringLiteral("typeCode"), record.typeCode},
+                               {QStringLiteral("description"), record.description},
+                               {QStringLiteral("kind"), record.kind}};
+            if (printLinks) {
+                QJsonObject links;
+                for (const auto &[kind, address] : linksOf(record, query))
+                    links.insert(kind, address);
+                object.insert(QStringLiteral("links"), links);
+            }
+            return printJson(out, object);
+        }
+        if (printLinks) {
+            for (const auto &[kind, address] : linksOf(record, query))
+                out << kind << '\t' << address << '\n';
             return;
         }
-        const ProductRecord &record = list.record(match.row);
-        if (printLinks)
-            return printLinksOf(out, record, query);
         if (!copyLayout.isEmpty())
             return printCopyOf(out, record, query);
         out << clean(code) << '\t' << record.partNo << '\t' << clean(record.typeCode) << '\t'
@@ -383,8 +472,7 @@ int main(int argc, char *argv[])
             QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             const QString line = utf8(bytes);
             if (utf8.hasError()) {
-                out << clean(line) << "\tnot UTF-8\n";
-                allFound = false;
+                printMiss(line, QStringLiteral("not UTF-8"));
             } else if (line.trimmed().isEmpty()) {
                 continue;
             } else {

@@ -43,16 +43,24 @@ constexpr qsizetype kFieldCount = 1 + std::size(kCellColumns) + 3;
 
 void printUsage(QTextStream &out)
 {
-    out << "usage: zelquist-partslist dump FILE.ZL+\n"
-           "       zelquist-partslist build TSV OUT.ZL+\n"
-           "       zelquist-partslist --help | --version\n"
+    out << "Usage: zelquist-partslist dump FILE.ZL+\n"
+           "  or:  zelquist-partslist build TSV OUT.ZL+\n"
+           "  or:  zelquist-partslist --help | --version\n"
+           "Convert Zelquist parts-list files (.ZL+) to tab-separated text and back.\n"
+           "\n"
            "dump prints the parts list FILE as the program reads it, as tab-separated UTF-8 text: a\n"
            "header line, then a line per parts-list line with the quantity, the stored cells, the\n"
            "link, UseLink (0 or 1) and the row colour. A tab, line feed, carriage return or\n"
            "backslash in a cell is written \\t, \\n, \\r, \\\\.\n"
+           "\n"
            "build reads such text from TSV (- for standard input), header line included, and writes\n"
            "the parts list OUT.ZL+ with the initial column widths; OUT is replaced only when the\n"
            "whole text was read and the whole file written.\n"
+           "\n"
+           "Options:\n"
+           "  -h, --help   print this help and exit\n"
+           "  --version    print the version and exit\n"
+           "\n"
            "Exit status: 0 done, 1 a file could not be read, converted or written, or is damaged\n"
            "(dump then prints the lines that could be read), 2 usage error.\n";
 }

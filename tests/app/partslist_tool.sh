@@ -73,9 +73,9 @@ for arguments in "" "dump" "dump a b" "build $work/list.tsv" "frobnicate $work/l
     # shellcheck disable=SC2086
     "$tool" $arguments > /dev/null 2> "$work/usage.err"
     check "usage error exits 2: '$arguments'" test $? -eq 2
-    check "usage error explains: '$arguments'" grep -q '^usage: zelquist-partslist' "$work/usage.err"
+    check "usage error explains: '$arguments'" grep -q '^Usage: zelquist-partslist' "$work/usage.err"
 done
-check "--help prints the usage" bash -c "'$tool' --help | grep -q '^usage: zelquist-partslist'"
+check "--help prints the usage" bash -c "'$tool' --help | grep -q '^Usage: zelquist-partslist'"
 check "--version prints the version" bash -c "'$tool' --version | grep -Eq '^zelquist-partslist [0-9]+\.[0-9]{2}$'"
 
 [ "$failures" -eq 0 ] && echo "zelquist-partslist: all checks passed"

@@ -118,7 +118,7 @@ void TestStandInService::badArguments_areRefused()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 2);
     QVERIFY(process.readAllStandardOutput().isEmpty()); // no "listening on" for a port it does not hold
-    QVERIFY(process.readAllStandardError().contains("usage:"));
+    QVERIFY(process.readAllStandardError().contains("Usage: zelquist-service"));
 }
 
 void TestStandInService::delayedRequests_doNotStallOthers()

@@ -6,6 +6,7 @@
 //   xpac-pack --extract PACKAGE NAME OUTFILE
 #include "PackageWriter.h"
 #include "packages/PackageReader.h"
+#include "settings/Version.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,13 +17,41 @@
 
 namespace {
 
+void printUsage(QTextStream &out)
+{
+    out << "Usage: xpac-pack [--base DIR] [--volume-size BYTES] [--close-volumes] [--checksum N] PACKAGE FOLDER\n"
+           "  or:  xpac-pack --list PACKAGE\n"
+           "  or:  xpac-pack --extract PACKAGE NAME OUTFILE\n"
+           "Write, list and extract the xPAC data packages (pictures, data sheets, catalogue\n"
+           "documents) that Zelquist reads instead of the web.\n"
+           "\n"
+           "PACKAGE FOLDER writes every file below FOLDER into PACKAGE, named by its path relative to\n"
+           "FOLDER. --list prints a line per entry: its name, size and volume, tab-separated.\n"
+           "--extract writes the entry NAME (found as the program finds it: \"\\\" or \"/\" between\n"
+           "folders, any case) to OUTFILE. Both read through the program's own package reader.\n"
+           "\n"
+           "Options:\n"
+           "  --base DIR            the base folder the package header names\n"
+           "  --volume-size BYTES   spread the entries over volumes PACKAGE.001, PACKAGE.002, ... of\n"
+           "                        about this size\n"
+           "  --close-volumes       mark the package so that readers close a volume after each read\n"
+           "  --checksum N          pad the package so that its checksum becomes N (at least 10000,\n"
+           "                        decimal or 0x hexadecimal), the release checksum the program\n"
+           "                        checks of its picture package\n"
+           "  --list                list the entries of PACKAGE\n"
+           "  --extract             extract one entry of PACKAGE\n"
+           "  -h, --help            print this help and exit\n"
+           "  --version             print the version and exit\n"
+           "\n"
+           "Exit status: 0 done, 1 a package that cannot be read or written or an entry that is not\n"
+           "there, 2 usage error.\n";
+}
+
 int usage(const QString &problem)
 {
     QTextStream err(stderr);
-    err << "xpac-pack: " << problem << "\n"
-        << "usage: xpac-pack [--base DIR] [--volume-size BYTES] [--close-volumes] [--checksum N] PACKAGE FOLDER\n"
-           "       xpac-pack --list PACKAGE\n"
-           "       xpac-pack --extract PACKAGE NAME OUTFILE\n";
+    err << "xpac-pack: " << problem << "\n";
+    printUsage(err);
     return 2;
 }
 
@@ -39,6 +68,14 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     QTextStream out(stdout);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        printUsage(out);
+        return 0;
+    }
+    if (args.contains(QStringLiteral("--version"))) {
+        out << "xpac-pack " << programVersionText() << '\n';
+        return 0;
+    }
 
     if (!args.isEmpty() && args.first() == u"--list") {
         if (args.size() != 2)

@@ -12,6 +12,7 @@
 // target, and a TAB and the body when there is one): the last 10 000, each
 // body cut after 2 KiB. Bodies over 1 MiB are refused with status 413.
 #include "Answers.h"
+#include "settings/Version.h"
 
 #include <httplib.h>
 
@@ -25,6 +26,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -47,12 +49,43 @@ struct Options
     int delayMs = 0;
 };
 
+void printUsage(std::FILE *out)
+{
+    std::fprintf(out,
+                 "Usage: zelquist-service [--port N] [--fault KIND] [--delay MS]\n"
+                 "  or:  zelquist-service --sample-packages FOLDER [--sample-count N]\n"
+                 "Answer the requests Zelquist sends to the Norix web services, from the catalogue this\n"
+                 "build embeds, on 127.0.0.1 only: a stand-in for tests and offline demonstrations that\n"
+                 "never reaches out to the network.\n"
+                 "\n"
+                 "Once it accepts requests it prints \"listening on http://127.0.0.1:PORT/\". Point the\n"
+                 "program at it with a deployment file whose hosts name that address, e.g.\n"
+                 "ZELQUIST_DEPLOYMENT=demo-deployment.ini. GET /zq/requests lists the requests answered\n"
+                 "so far, one a line (method, target, and a tab and the body when there is one): the\n"
+                 "last 10 000, each body cut after 2 KiB. Bodies over 1 MiB are refused with status 413.\n"
+                 "The query keys zq_fault=KIND and zq_delay=MS give one request a fault or a delay.\n"
+                 "\n"
+                 "Options:\n"
+                 "  --port N                the port, 0 ... 65535; 0 (the default) takes any free one\n"
+                 "  --fault KIND            answer every request with a fault: status500, malformed,\n"
+                 "                          truncate or drop\n"
+                 "  --delay MS              wait MS milliseconds (0 ... %d) before every answer\n"
+                 "  --sample-packages FOLDER\n"
+                 "                          write sample local data packages of the first products to\n"
+                 "                          FOLDER and exit\n"
+                 "  --sample-count N        how many products the sample packages hold (default 500)\n"
+                 "  -h, --help              print this help and exit\n"
+                 "  --version               print the version and exit\n"
+                 "\n"
+                 "Exit status: 0 done (the service itself runs until it is stopped), 1 the sample\n"
+                 "packages could not be written or the port not taken, 2 usage error.\n",
+                 kLongestDelayMs);
+}
+
 int usage(const std::string &problem)
 {
-    std::fprintf(stderr,
-                 "zelquist-service: %s\nusage: zelquist-service [--port 0...65535] [--fault status500|malformed|truncate|drop]"
-                 " [--delay 0...%d]\n       zelquist-service --sample-packages FOLDER [--sample-count N]\n",
-                 problem.c_str(), kLongestDelayMs);
+    std::fprintf(stderr, "zelquist-service: %s\n", problem.c_str());
+    printUsage(stderr);
     return 2;
 }
 
@@ -125,6 +158,17 @@ void answerWithFault(const std::string &fault, const Answer &answer, httplib::Re
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            printUsage(stdout);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::printf("zelquist-service %s\n", qPrintable(programVersionText()));
+            return 0;
+        }
+    }
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
