@@ -44,6 +44,12 @@ int printInformation(CommandLine::Action action)
     return 0;
 }
 
+int usageError(const QString &error)
+{
+    std::fprintf(stderr, "zelquist: %s\n%s", qPrintable(error), qPrintable(CommandLine::helpText()));
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -54,9 +60,12 @@ int main(int argc, char *argv[])
         QStringList raw;
         for (int i = 1; i < argc; ++i)
             raw << QString::fromLocal8Bit(argv[i]);
-        if (const std::optional<CommandLine::Action> information = CommandLine::informationRequest(raw)) {
+        const CommandLine early = CommandLine::parse(raw, QDir::currentPath(), CommandLine::WindowSystemOptions::Present);
+        if (early.action == CommandLine::Action::Error)
+            return usageError(early.error);
+        if (early.action != CommandLine::Action::Run) {
             const QCoreApplication core(argc, argv); // the program's folder, for the configuration search
-            return printInformation(*information);
+            return printInformation(early.action);
         }
     }
 
@@ -70,10 +79,8 @@ int main(int argc, char *argv[])
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const CommandLine commandLine = CommandLine::parse(arguments, QDir::currentPath());
-    if (commandLine.action == CommandLine::Action::Error) {
-        std::fprintf(stderr, "zelquist: %s\nTry 'zelquist --help' for more information.\n", qPrintable(commandLine.error));
-        return 2;
-    }
+    if (commandLine.action == CommandLine::Action::Error)
+        return usageError(commandLine.error);
 
     SingleInstance instance(SingleInstance::socketPathFor(SystemInfo::environment()));
     if (!commandLine.runsAlone()) {

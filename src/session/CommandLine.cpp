@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+using namespace Qt::StringLiterals;
+
 QByteArray StartRequest::toJson() const
 {
     const QJsonObject object{{QStringLiteral("files"), QJsonArray::fromStringList(files)},
@@ -51,6 +53,21 @@ bool isProgramSwitch(const QString &argument)
     return false;
 }
 
+// The options Qt takes for itself, with one dash or two.
+bool isWindowSystemOption(QStringView argument)
+{
+    static const QStringList kNames{
+        u"platform"_s, u"platformpluginpath"_s, u"platformtheme"_s, u"plugin"_s, u"qwindowgeometry"_s,
+        u"qwindowicon"_s, u"qwindowtitle"_s, u"reverse"_s, u"session"_s, u"style"_s, u"stylesheet"_s,
+        u"widgetcount"_s, u"display"_s, u"geometry"_s, u"title"_s, u"name"_s, u"visual"_s, u"ncols"_s, u"cmap"_s,
+        u"nograb"_s, u"dograb"_s, u"qmljsdebugger"_s, u"testability"_s, u"fn"_s, u"font"_s, u"bg"_s,
+        u"background"_s, u"fg"_s, u"foreground"_s, u"btn"_s, u"button"_s, u"im"_s, u"inputstyle"_s, u"sync"_s};
+    QStringView name = argument.sliced(argument.startsWith(u"--") ? 2 : 1);
+    if (const qsizetype equals = name.indexOf(u'='); equals >= 0)
+        name = name.first(equals);
+    return kNames.contains(name);
+}
+
 } // namespace
 
 std::optional<CommandLine::Action> CommandLine::informationRequest(const QStringList &arguments)
@@ -64,7 +81,8 @@ std::optional<CommandLine::Action> CommandLine::informationRequest(const QString
     return std::nullopt;
 }
 
-CommandLine CommandLine::parse(const QStringList &arguments, const QString &workingFolder)
+CommandLine CommandLine::parse(const QStringList &arguments, const QString &workingFolder,
+                               WindowSystemOptions windowSystemOptions)
 {
     CommandLine line;
     if (const std::optional<Action> information = informationRequest(arguments)) {
@@ -104,6 +122,8 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &work
             for (++i; i < arguments.size(); ++i)
                 line.request.files << QDir::cleanPath(here.absoluteFilePath(arguments[i]));
         } else if (argument.startsWith(u'-') && argument.size() > 1) {
+            if (windowSystemOptions == WindowSystemOptions::Present && isWindowSystemOption(argument))
+                continue;
             return fail(QStringLiteral("unknown option %1").arg(argument));
         } else if (!argument.isEmpty()) {
             line.request.files << QDir::cleanPath(here.absoluteFilePath(argument));

@@ -39,8 +39,11 @@ struct CommandLine
     bool runsAlone() const { return !screenshotFile.isEmpty() || startupTiming; }
 
     // arguments without the program name; relative file names are taken
-    // relative to workingFolder.
-    static CommandLine parse(const QStringList &arguments, const QString &workingFolder);
+    // relative to workingFolder. Before the window system has taken its own
+    // options out (-platform, -style ...), windowSystemOptions leaves them be.
+    enum class WindowSystemOptions { Removed, Present };
+    static CommandLine parse(const QStringList &arguments, const QString &workingFolder,
+                             WindowSystemOptions windowSystemOptions = WindowSystemOptions::Removed);
     // Only --help and --version, so that they answer before anything needs a display.
     static std::optional<Action> informationRequest(const QStringList &arguments);
     static QString helpText();

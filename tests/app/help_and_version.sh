@@ -32,7 +32,8 @@ for program in "$@"; do
     ZELQUIST_DEPLOYMENT="$work/missing.ini" run "$program" --version
     status=$?
     [ "$status" -eq 0 ] || fail "$name --version exits $status"
-    [ "$(cat "$work/out")" = "$name $version" ] || fail "$name --version prints '$(cat "$work/out")'"
+    # The first line is the version; the window program adds the configuration it found.
+    [ "$(head -n 1 "$work/out")" = "$name $version" ] || fail "$name --version prints '$(cat "$work/out")'"
     run "$program" --frobnicate
     status=$?
     [ "$status" -eq 2 ] || fail "$name --frobnicate exits $status, not 2"

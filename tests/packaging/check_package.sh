@@ -62,7 +62,7 @@ cp -r "$root/usr/share/mime" "$scratch/mime"
 XDG_DATA_HOME="$scratch" XDG_DATA_DIRS="$scratch" update-mime-database "$scratch/mime" 2> "$scratch/mime.log" ||
     fail "update-mime-database: $(cat "$scratch/mime.log")"
 [ -s "$scratch/mime.log" ] && fail "update-mime-database complains: $(cat "$scratch/mime.log")"
-grep -q ':application/x-zelquist-partslist:\*\.zl+$' "$scratch/mime/globs2" ||
+grep -q ':application/x-zelquist-partslist:\*\.ZL+:cs$' "$scratch/mime/globs2" ||
     fail "the parts-list glob is not in globs2: $(cat "$scratch/mime/globs2" 2>&1)"
 
 # The programs where the package puts them, with no display, no deployment
@@ -78,6 +78,7 @@ line=$(installed zelquist-find --range ww 8100554)
 grep -q $'^8100554\t8100554\tKGTZ-GF-10-10-P-A\t' <<<"$line" || fail "zelquist-find prints '$line'"
 line=$(installed zelquist --version 2>&1)
 grep -q "^zelquist $version" <<<"$line" || fail "zelquist --version prints '$line'"
+grep -qx "Deployment values: $root/$deployment" <<<"$line" || fail "zelquist --version does not name the installed deployment values: '$line'"
 # The deployment values read are the installed ones: a host changed there shows in the links.
 sed -i 's/^Web=.*/Web=marker.zelquist.test/' "$root/$deployment"
 line=$(installed zelquist-find --links --range ww 8100554 2>&1)

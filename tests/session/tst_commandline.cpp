@@ -79,6 +79,13 @@ void TestCommandLine::parse()
     QCOMPARE(line.request.search, search);
     QVERIFY(!line.runsAlone());
     QVERIFY(CommandLine::parse({u"--startup-timing"_s}, u"/"_s).runsAlone());
+    // Before Qt has taken its options out, they are no error; after, anything left is.
+    const QStringList withQtOptions{u"-platform"_s, u"xcb"_s, u"--style=fusion"_s, u"-reverse"_s};
+    QCOMPARE(CommandLine::parse(withQtOptions, u"/"_s, CommandLine::WindowSystemOptions::Present).action,
+             CommandLine::Action::Run);
+    QCOMPARE(CommandLine::parse(withQtOptions, u"/"_s).action, CommandLine::Action::Error);
+    QCOMPARE(CommandLine::parse({u"--frobnicate"_s}, u"/"_s, CommandLine::WindowSystemOptions::Present).action,
+             CommandLine::Action::Error);
     QCOMPARE(CommandLine::parse({u"--screenshot"_s, u"s.png"_s}, u"/"_s).screenshotFile, u"s.png"_s);
 }
 
