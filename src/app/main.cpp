@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -74,6 +75,9 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Norix"));
     // Ties the windows to the installed desktop entry (Wayland's app id, the taskbar's icon).
     QGuiApplication::setDesktopFileName(QStringLiteral("example.norix.Zelquist"));
+    // The installed icon; X11 window managers take it from the window, not from the desktop entry.
+    if (const QIcon icon = QIcon::fromTheme(QStringLiteral("example.norix.Zelquist")); !icon.isNull())
+        QApplication::setWindowIcon(icon);
 
     // Qt has taken its own options out of these.
     QStringList arguments = QApplication::arguments();

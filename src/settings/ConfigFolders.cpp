@@ -8,6 +8,9 @@
 #ifndef ZELQUIST_INSTALLED_XDG_DIR
 #define ZELQUIST_INSTALLED_XDG_DIR "/etc/xdg"
 #endif
+#ifndef ZELQUIST_XDG_DIR_FROM_PROGRAM
+#define ZELQUIST_XDG_DIR_FROM_PROGRAM "../etc/xdg"
+#endif
 
 namespace ConfigFolders {
 
@@ -22,12 +25,22 @@ QString normalised(const QString &folder)
 
 } // namespace
 
-QString installedFolder()
+QStringList installedFolders(const QString &programFolder)
 {
-    return QStringLiteral(ZELQUIST_INSTALLED_XDG_DIR);
+    QStringList folders;
+    if (!programFolder.isEmpty())
+        folders << QDir(programFolder).filePath(QStringLiteral(ZELQUIST_XDG_DIR_FROM_PROGRAM));
+    folders << QStringLiteral(ZELQUIST_INSTALLED_XDG_DIR);
+    return folders;
 }
 
-QStringList searchOrder(const QString &programFolder, const QProcessEnvironment &environment, const QString &installed)
+QStringList searchOrder(const QString &programFolder, const QProcessEnvironment &environment)
+{
+    return searchOrder(programFolder, environment, installedFolders(programFolder));
+}
+
+QStringList searchOrder(const QString &programFolder, const QProcessEnvironment &environment,
+                        const QStringList &installed)
 {
     QStringList folders;
     const auto add = [&folders](const QString &folder) {
@@ -40,8 +53,7 @@ QStringList searchOrder(const QString &programFolder, const QProcessEnvironment 
     QStringList xdg = environment.value(QStringLiteral("XDG_CONFIG_DIRS")).split(u':', Qt::SkipEmptyParts);
     if (xdg.isEmpty())
         xdg << QStringLiteral("/etc/xdg");
-    if (!installed.isEmpty())
-        xdg << installed;
+    xdg << installed;
     for (const QString &base : std::as_const(xdg)) {
         // Relative entries would depend on the folder the program was started from.
         if (QDir::isAbsolutePath(base))

@@ -10,16 +10,19 @@
 //   2. Norix/Zelquist/ in each folder of $XDG_CONFIG_DIRS, in order
 //      (/etc/xdg when unset or empty; relative entries are ignored);
 //   3. Norix/Zelquist/ in the installation's own <sysconfdir>/xdg, when the
-//      program is installed under a prefix that $XDG_CONFIG_DIRS leaves out.
+//      program is installed under a prefix that $XDG_CONFIG_DIRS leaves out:
+//      the one beside the program's folder (an installation moved to another
+//      prefix), then the one the build was configured for.
 // A deployment file named by ZELQUIST_DEPLOYMENT comes before all of them.
 namespace ConfigFolders {
 
-// The installation's configuration folder (step 3), fixed at build time.
-QString installedFolder();
+// The installation's <sysconfdir>/xdg folders (step 3).
+QStringList installedFolders(const QString &programFolder);
 
 // The folders in search order, each with a trailing slash, without repeats.
+QStringList searchOrder(const QString &programFolder, const QProcessEnvironment &environment);
 QStringList searchOrder(const QString &programFolder, const QProcessEnvironment &environment,
-                        const QString &installed = installedFolder());
+                        const QStringList &installed);
 
 // The first existing file of that name in the folders; empty when none has it.
 QString find(const QStringList &folders, const QString &fileName);

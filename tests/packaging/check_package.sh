@@ -85,5 +85,15 @@ line=$(installed zelquist-find --links --range ww 8100554 2>&1)
 grep -q $'^documentation\thttps://marker\.zelquist\.test/' <<<"$line" ||
     fail "the installed deployment values are not read: $(head -1 <<<"$line")"
 
+# An installation into any other prefix finds its deployment values beside its programs.
+if cmake --install "$build" --prefix "$scratch/prefix" > "$scratch/install.log" 2>&1; then
+    line=$(env -u DISPLAY -u WAYLAND_DISPLAY -u ZELQUIST_DEPLOYMENT XDG_CONFIG_DIRS="$scratch/none" \
+        ASAN_OPTIONS=detect_leaks=0 timeout 60 "$scratch/prefix/bin/zelquist" --version 2>&1)
+    grep -qx "Deployment values: $scratch/prefix/etc/xdg/Norix/Zelquist/deployment.ini" <<<"$line" ||
+        fail "an installation under another prefix does not find its deployment values: '$line'"
+else
+    fail "cmake --install into a prefix: $(tail -5 "$scratch/install.log")"
+fi
+
 [ "$failures" -eq 0 ] && echo "package $(basename "$deb"): all checks passed"
 exit $((failures > 0))

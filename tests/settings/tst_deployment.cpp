@@ -86,23 +86,26 @@ void TestDeployment::fileBesideTheProgram_orNamedByEnvironment()
 void TestDeployment::searchOrder_ofTheConfigurationFolders_data()
 {
     QTest::addColumn<QString>("xdgConfigDirs"); // "-": unset
-    QTest::addColumn<QString>("installed");
+    QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QStringList>("expected");
     const QString program = u"/opt/zq/"_s;
-    QTest::newRow("unset") << u"-"_s << u"/usr/local/etc/xdg"_s
-                           << QStringList{program, u"/etc/xdg/Norix/Zelquist/"_s, u"/usr/local/etc/xdg/Norix/Zelquist/"_s};
-    QTest::newRow("empty") << QString() << u"/etc/xdg"_s << QStringList{program, u"/etc/xdg/Norix/Zelquist/"_s};
+    const QStringList installed{u"/opt/zq/../etc/xdg"_s, u"/usr/local/etc/xdg"_s};
+    QTest::newRow("unset") << u"-"_s << installed
+                           << QStringList{program, u"/etc/xdg/Norix/Zelquist/"_s, u"/opt/etc/xdg/Norix/Zelquist/"_s,
+                                          u"/usr/local/etc/xdg/Norix/Zelquist/"_s};
+    QTest::newRow("empty") << QString() << QStringList{u"/etc/xdg"_s}
+                           << QStringList{program, u"/etc/xdg/Norix/Zelquist/"_s};
     QTest::newRow("in order, installed folder last and once")
-        << u"/site/xdg:/etc/xdg/:/etc/xdg"_s << u"/etc/xdg"_s
+        << u"/site/xdg:/etc/xdg/:/etc/xdg"_s << QStringList{u"/etc/xdg"_s}
         << QStringList{program, u"/site/xdg/Norix/Zelquist/"_s, u"/etc/xdg/Norix/Zelquist/"_s};
     QTest::newRow("empty and relative entries left out")
-        << u"::relative/xdg:/a//b/:"_s << QString() << QStringList{program, u"/a/b/Norix/Zelquist/"_s};
+        << u"::relative/xdg:/a//b/:"_s << QStringList{} << QStringList{program, u"/a/b/Norix/Zelquist/"_s};
 }
 
 void TestDeployment::searchOrder_ofTheConfigurationFolders()
 {
     QFETCH(QString, xdgConfigDirs);
-    QFETCH(QString, installed);
+    QFETCH(QStringList, installed);
     QFETCH(QStringList, expected);
     QProcessEnvironment environment;
     if (xdgConfigDirs != u"-")
@@ -152,7 +155,7 @@ void TestDeployment::firstFolderWithTheFile_wins()
     environment.insert(u"XDG_CONFIG_DIRS"_s, root + u"site:"_s + root + u"system"_s);
     if (named)
         environment.insert(u"ZELQUIST_DEPLOYMENT"_s, folders[u"named"_s] + u"deployment.ini"_s);
-    const QStringList search = ConfigFolders::searchOrder(folders[u"program"_s], environment, QString());
+    const QStringList search = ConfigFolders::searchOrder(folders[u"program"_s], environment, QStringList());
 
     const Deployment deployment = Deployment::load(folders[u"program"_s], ConfigFolders::deploymentFile(search, environment));
     QCOMPARE(deployment.error(), QString());
