@@ -1,7 +1,5 @@
 #include "CommandLine.h"
 
-#include "StartupSwitches.h"
-
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,18 +37,11 @@ std::optional<StartRequest> StartRequest::fromJson(const QByteArray &json)
 
 namespace {
 
+// /S, /N, /1 ... /9, or with "-"; StartupSwitches reads them.
 bool isProgramSwitch(const QString &argument)
 {
-    if (argument.size() != 2)
-        return false;
-    const QStringList single{argument};
-    if (StartupSwitches::hasSwitch(single, u"S") || StartupSwitches::hasSwitch(single, u"N"))
-        return true;
-    for (int n = 1; n <= 9; ++n) {
-        if (StartupSwitches::hasSwitch(single, QString::number(n)))
-            return true;
-    }
-    return false;
+    return argument.size() == 2 && (argument[0] == u'/' || argument[0] == u'-')
+        && QStringView(u"SsNn123456789").contains(argument[1]);
 }
 
 // The options Qt takes for itself, with one dash or two.

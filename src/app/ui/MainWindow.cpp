@@ -1208,9 +1208,10 @@ void MainWindow::dropEvent(QDropEvent *event)
 
 void MainWindow::openStartRequest(const StartRequest &request)
 {
-    if (m_firstActivationPending || !m_startupError.isEmpty()) {
-        if (m_startupError.isEmpty())
-            m_waitingRequests << request;
+    if (!m_startupError.isEmpty())
+        return; // the window shows why it cannot work
+    if (m_firstActivationPending) {
+        m_waitingRequests << request;
         return;
     }
     if (!request.files.isEmpty()) {
@@ -1220,11 +1221,11 @@ void MainWindow::openStartRequest(const StartRequest &request)
             urls << QUrl::fromLocalFile(file);
         files.setUrls(urls);
         m_partsListWindow->loadDropped(&files);
+        const QStringList lists = PartsListStorage::partsListFiles(request.files);
         QStringList others;
         for (const QString &file : request.files) {
-            if (!PartsListStorage::partsListFiles({file}).isEmpty())
-                continue;
-            others << QDir::toNativeSeparators(file);
+            if (!lists.contains(file))
+                others << QDir::toNativeSeparators(file);
         }
         if (!others.isEmpty())
             showNotice(QStringLiteral("Only parts-list files (.ZL+) can be opened; these are none:\n%1")
