@@ -6,7 +6,7 @@
 #include "settings/DealerStrings.h"
 #include "settings/Deployment.h"
 #include "settings/Identity.h"
-#include "settings/Version.h"
+#include "session/CommandLine.h"
 #include "userdata/FileEncryption.h"
 
 #include <QCoreApplication>
@@ -85,15 +85,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
-        QTextStream out(stdout);
-        printUsage(out);
-        return 0;
-    }
-    if (arguments.contains(QStringLiteral("--version"))) {
-        QTextStream(stdout) << "zelquist-admin " << programVersionText() << '\n';
-        return 0;
-    }
+    if (const std::optional<int> answered = answerInformationRequest(arguments, u"zelquist-admin", printUsage))
+        return *answered;
     if (arguments.isEmpty())
         return usage({});
     const QString command = arguments.takeFirst();

@@ -19,7 +19,7 @@
 #include "settings/DealerStrings.h"
 #include "settings/Deployment.h"
 #include "settings/Identity.h"
-#include "settings/Version.h"
+#include "session/CommandLine.h"
 #include "userdata/UserData.h"
 
 #include <QCoreApplication>
@@ -159,15 +159,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
-        QTextStream out(stdout);
-        printUsage(out);
-        return 0;
-    }
-    if (arguments.contains(QStringLiteral("--version"))) {
-        QTextStream(stdout) << "zelquist-find " << programVersionText() << '\n';
-        return 0;
-    }
+    if (const std::optional<int> answered = answerInformationRequest(arguments, u"zelquist-find", printUsage))
+        return *answered;
 
     ProductListOptions options;
     const QProcessEnvironment environment = SystemInfo::environment();

@@ -2,7 +2,7 @@
 // dump prints what the program reads from a ".ZL+" file; build writes the
 // file the program would write for the lines of such text.
 #include "partslist/PartsListStream.h"
-#include "settings/Version.h"
+#include "session/CommandLine.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -249,15 +249,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
-        QTextStream out(stdout);
-        printUsage(out);
-        return 0;
-    }
-    if (arguments.contains(QStringLiteral("--version"))) {
-        QTextStream(stdout) << "zelquist-partslist " << programVersionText() << '\n';
-        return 0;
-    }
+    if (const std::optional<int> answered = answerInformationRequest(arguments, u"zelquist-partslist", printUsage))
+        return *answered;
     if (arguments.isEmpty())
         return usage({});
     const QString command = arguments.takeFirst();

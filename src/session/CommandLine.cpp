@@ -1,9 +1,12 @@
 #include "CommandLine.h"
 
+#include "settings/Version.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
@@ -157,4 +160,18 @@ QString CommandLine::helpText()
         "\n"
         "Exit status: 0 when the program ran or handed its request to the running copy,\n"
         "1 when it could not start or the running copy did not answer, 2 for a usage error.\n");
+}
+
+std::optional<int> answerInformationRequest(const QStringList &arguments, QStringView program,
+                                            void (*printUsage)(QTextStream &))
+{
+    const std::optional<CommandLine::Action> asked = CommandLine::informationRequest(arguments);
+    if (!asked)
+        return std::nullopt;
+    QTextStream out(stdout);
+    if (*asked == CommandLine::Action::Help)
+        printUsage(out);
+    else
+        out << program << ' ' << programVersionText() << '\n';
+    return 0;
 }

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QTextStream;
+
 // What a start of the program asks of it besides its switches: parts-list
 // files to open and a code to search. A second start hands it to the running
 // program instead of running itself.
@@ -48,3 +50,9 @@ struct CommandLine
     static std::optional<Action> informationRequest(const QStringList &arguments);
     static QString helpText();
 };
+
+// The command-line tools' --help and --version, answered before anything else
+// runs: the usage or "program version" on standard output. The exit status,
+// or nothing when neither was asked for.
+std::optional<int> answerInformationRequest(const QStringList &arguments, QStringView program,
+                                            void (*printUsage)(QTextStream &));

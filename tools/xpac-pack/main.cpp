@@ -6,7 +6,7 @@
 //   xpac-pack --extract PACKAGE NAME OUTFILE
 #include "PackageWriter.h"
 #include "packages/PackageReader.h"
-#include "settings/Version.h"
+#include "session/CommandLine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,14 +68,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     QTextStream out(stdout);
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        printUsage(out);
-        return 0;
-    }
-    if (args.contains(QStringLiteral("--version"))) {
-        out << "xpac-pack " << programVersionText() << '\n';
-        return 0;
-    }
+    if (const std::optional<int> answered = answerInformationRequest(args, u"xpac-pack", printUsage))
+        return *answered;
 
     if (!args.isEmpty() && args.first() == u"--list") {
         if (args.size() != 2)
