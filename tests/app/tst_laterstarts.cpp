@@ -4,6 +4,8 @@
 #include "TestSupport.h"
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "product/ui/DetailController.h"
+#include "partslist/ui/PartsListDock.h"
 #include "desktop/platform/SingleInstance.h"
 #include "partslist/PartsListModel.h"
 #include "partslist/PartsLists.h"
@@ -95,7 +97,7 @@ QString TestLaterStarts::writeList(const QString &name, const QStringList &numbe
 QStringList TestLaterStarts::partNumbers(int list) const
 {
     QStringList texts;
-    const PartsListModel *model = m_form->partsListWindow().model(list);
+    const PartsListModel *model = m_form->partsLists().window().model(list);
     for (int row = 0; row < model->rowCount(); ++row)
         texts << model->index(row, 1).data().toString();
     return texts;
@@ -105,20 +107,20 @@ void TestLaterStarts::secondStart_handsFileAndCode_andEnds()
 {
     QVERIFY(TestSupport::showAndActivate(*m_form));
     QVERIFY(!writeList(u"Machine 7.ZL+"_s, {u"8100554"_s, u"1234"_s}).isEmpty());
-    QVERIFY(m_form->shownPartNo() != u"536256");
+    QVERIFY(m_form->detail().shownPartNo() != u"536256");
 
     // A relative name, as a terminal or a file manager in that folder gives it.
     QCOMPARE(secondStart({u"Machine 7.ZL+"_s, u"--search"_s, u"536256"_s}, m_startup->root()), 0);
-    QTRY_COMPARE(m_form->shownPartNo(), u"536256"_s);
+    QTRY_COMPARE(m_form->detail().shownPartNo(), u"536256"_s);
     QCOMPARE(m_form->findChild<QLineEdit *>(u"EditID1"_s)->text(), u"536256"_s);
     QCOMPARE(partNumbers(m_form->session().partsLists().currentNumber()), (QStringList{u"8100554"_s, u"1234"_s}));
     QCOMPARE(m_form->session().partsLists().current().name, u"Machine 7"_s);
 
     // A newer start's code replaces the one shown; a start with nothing to hand over only brings the window up.
     QCOMPARE(secondStart({u"--search=8100554"_s}, m_startup->root()), 0);
-    QTRY_COMPARE(m_form->shownPartNo(), u"8100554"_s);
+    QTRY_COMPARE(m_form->detail().shownPartNo(), u"8100554"_s);
     QCOMPARE(secondStart({}, m_startup->root()), 0);
-    QCOMPARE(m_form->shownPartNo(), u"8100554"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"8100554"_s);
 }
 
 void TestLaterStarts::handOverDuringStartUp_waitsForTheWindow()
@@ -130,7 +132,7 @@ void TestLaterStarts::handOverDuringStartUp_waitsForTheWindow()
     QCOMPARE(secondStart({list, u"--search"_s, u"536256"_s}, m_startup->root()), 0);
     QVERIFY(m_form->firstActivationPending());
     QVERIFY(TestSupport::showAndActivate(*m_form));
-    QTRY_COMPARE(m_form->shownPartNo(), u"536256"_s);
+    QTRY_COMPARE(m_form->detail().shownPartNo(), u"536256"_s);
     QCOMPARE(partNumbers(m_form->session().partsLists().currentNumber()), QStringList{u"536256"_s});
 }
 
@@ -149,7 +151,7 @@ void TestLaterStarts::commandLineFiles_loadIntoTheCurrentList()
     QCOMPARE(partNumbers(current), (QStringList{u"8100554"_s, u"536256"_s}));
     for (int other = 1; other <= PartsLists::Count; ++other) {
         if (other != current)
-            QCOMPARE(m_form->partsListWindow().model(other)->rowCount(), 0);
+            QCOMPARE(m_form->partsLists().window().model(other)->rowCount(), 0);
     }
     // The file that is no parts list is named, not silently dropped.
     QMessageBox *notice = nullptr;

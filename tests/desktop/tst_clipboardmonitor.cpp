@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "product/ui/DetailController.h"
 #include "desktop/ui/ClipboardMonitor.h"
 
 #include <QAction>
@@ -39,7 +40,7 @@ private:
     void start(const QByteArray &settings = "ProductRange=i:2\nLastPartNo=s:1234\n");
     // Another program's copy, and the wait the monitor allows it.
     void copy(const QString &text, const QByteArray &concealed = {});
-    QString shown() const { return m_form->shownPartNo(); }
+    QString shown() const { return m_form->detail().shownPartNo(); }
     ClipboardMonitor *monitor() const { return m_form->findChild<ClipboardMonitor *>(); }
 
     std::unique_ptr<TemporaryStartup> m_startup;

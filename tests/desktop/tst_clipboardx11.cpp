@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "product/ui/DetailController.h"
 #include "catalogue/Catalogue.h"
 #include "desktop/ClipboardMarks.h"
 #include "desktop/ui/ClipboardMonitor.h"
@@ -125,7 +126,7 @@ void TestClipboardX11::monitor_findsWhatAnotherProgramCopies()
 
     // A part number with a leading zero: found without it, and put back for the other program.
     QVERIFY(copyElsewhere("0536256"));
-    QTRY_COMPARE_WITH_TIMEOUT(form.shownPartNo(), u"536256"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(form.detail().shownPartNo(), u"536256"_s, 5000);
     QVERIFY(form.windowTitle().contains(u"KRNU-10-25-P-A"_s));
     QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readBack(u"UTF8_STRING"_s)), u"536256"_s, 5000);
     // Its own copy started no second search: the monitor handed on the other program's copy alone.
@@ -135,14 +136,14 @@ void TestClipboardX11::monitor_findsWhatAnotherProgramCopies()
 
     // A second copy before the next tick: selected, and nothing copied back.
     QVERIFY(copyElsewhere("01234"));
-    QTRY_COMPARE_WITH_TIMEOUT(form.shownPartNo(), u"1234"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(form.detail().shownPartNo(), u"1234"_s, 5000);
     QTest::qWait(100);
     QCOMPARE(QString::fromUtf8(readBack(u"UTF8_STRING"_s)), u"01234"_s);
 
     // A type code in a spreadsheet cell with its column label, after the tick: found, and its part number put back.
     QTest::qWait(1100);
     QVERIFY(copyElsewhere("Typ\tKRNU-10-25-P-A\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(form.shownPartNo(), u"536256"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(form.detail().shownPartNo(), u"536256"_s, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(readBack(u"UTF8_STRING"_s)), u"536256"_s, 5000);
 
     // From another program's copy to the product shown, without web lookups.
@@ -162,7 +163,7 @@ void TestClipboardX11::monitor_findsWhatAnotherProgramCopies()
         noticed = -1;
         clock.start();
         QVERIFY(copyElsewhere(partNo.toLatin1()));
-        QTRY_COMPARE_WITH_TIMEOUT(form.shownPartNo(), partNo, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(form.detail().shownPartNo(), partNo, 5000);
         const qint64 shown = clock.nsecsElapsed();
         withStart << shown / 1000;
         fromNotice << (shown - noticed) / 1000;
@@ -187,7 +188,7 @@ void TestClipboardX11::monitor_looksUpATwoLineIdentificationCode()
     QVERIFY(TestSupport::showAndActivate(form, 10000));
     // Two lines as a mail or an ERP screen holds them: found online, the product shown without holding up the window.
     QVERIFY(copyElsewhere("10P-564212-42-MP\r\n+PRS\r\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(form.shownPartNo(), u"564212"_s, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(form.detail().shownPartNo(), u"564212"_s, 8000);
     QVERIFY2(form.windowTitle().startsWith(u"564212 - "_s), qPrintable(form.windowTitle()));
     form.close();
 }

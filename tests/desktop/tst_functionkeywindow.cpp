@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "product/ui/DetailController.h"
 #include "catalogue/TableSource.h"
 #include "partslist/PartsLists.h"
 #include "settings/SettingsStore.h"
@@ -162,8 +163,8 @@ void TestFunctionKeyWindow::copyBasketAndLanguageCodes_runTheirFeatures()
     QCOMPARE(key(3)->text(), u"Copy to clipboard > Part no."_s);
     QApplication::clipboard()->setText(u"elsewhere"_s);
     shortPress(3);
-    QVERIFY(!m_form->shownPartNo().isEmpty());
-    QCOMPARE(QApplication::clipboard()->text(), m_form->shownPartNo());
+    QVERIFY(!m_form->detail().shownPartNo().isEmpty());
+    QCOMPARE(QApplication::clipboard()->text(), m_form->detail().shownPartNo());
 
     // "Add to Online Basket" opens the basket address the detail view built for the product.
     item(5, 2)->trigger();
@@ -172,7 +173,7 @@ void TestFunctionKeyWindow::copyBasketAndLanguageCodes_runTheirFeatures()
     shortPress(5);
     QTRY_VERIFY(!m_launcher.opened.isEmpty() || !m_launcher.started.isEmpty());
     const QString opened = m_launcher.opened.isEmpty() ? m_launcher.started.last() : m_launcher.opened.last().toString();
-    QVERIFY2(opened.contains(m_form->shownPartNo()), qPrintable(opened));
+    QVERIFY2(opened.contains(m_form->detail().shownPartNo()), qPrintable(opened));
 
     const int other = m_form->session().languageIndex() == 1 ? 2 : 1;
     QAction *language = item(4, 100 + other);
@@ -189,7 +190,7 @@ void TestFunctionKeyWindow::copyBasketAndLanguageCodes_runTheirFeatures()
     // The assignment stays: the key still copies.
     QApplication::clipboard()->setText(u"elsewhere"_s);
     shortPress(3);
-    QCOMPARE(QApplication::clipboard()->text(), m_form->shownPartNo());
+    QCOMPARE(QApplication::clipboard()->text(), m_form->detail().shownPartNo());
 }
 
 void TestFunctionKeyWindow::assignment_survivesARestartAndUnknownCodesAreNone()

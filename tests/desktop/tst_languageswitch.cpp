@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "product/ui/DetailController.h"
 #include "catalogue/TableSource.h"
 #include "widgets/LanguageComboBox.h"
 
@@ -281,7 +282,7 @@ void TestLanguageSwitch::feedbackButton_hintAndImageFollowRowAndUser()
     if (hint == u"contact")
         QCOMPARE(feedback->toolTip(), s.text(201) + u' ' + s.text(202));
     else if (hint.isEmpty())
-        QCOMPARE(feedback->toolTip(), MainWindow::kSpanishSupportHint);
+        QCOMPARE(feedback->toolTip(), DetailController::kSpanishSupportHint);
     else
         QVERIFY(feedback->toolTip() != s.text(201) + u' ' + s.text(202));
     QCOMPARE(feedback->property("imageIndex").toInt(), image);

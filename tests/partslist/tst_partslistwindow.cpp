@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "product/ui/DetailController.h"
+#include "partslist/ui/PartsListDock.h"
 #include "partslist/PartsListModel.h"
 #include "partslist/ui/PartsListWindow.h"
 #include "search/ResultList.h"
@@ -48,7 +50,7 @@ private slots:
 private:
     void start(const QByteArray &settings = {});
     void restart();
-    PartsListWindow &window() const { return m_form->partsListWindow(); }
+    PartsListWindow &window() const { return m_form->partsLists().window(); }
     QTreeView *resultList() const { return m_form->findChild<QTreeView *>(u"ProductList"_s); }
     QStringList column(int number, int column) const;
     QLineEdit *cellEditor() const;
@@ -144,7 +146,7 @@ void TestPartsListWindow::add_takesPackingUnitsForSeveralRowsAndTheQuantityForOn
     auto *edit = m_form->findChild<QLineEdit *>(u"EditID1"_s);
     edit->clear();
     QTest::keyClicks(edit, u"1234"_s);
-    QCOMPARE(m_form->shownPartNo(), u"1234"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"1234"_s);
     auto *quantity = m_form->findChild<QLineEdit *>(u"EditNo"_s);
     quantity->setText(u"7"_s);
     m_form->findChild<QAction *>(u"BtnAddToPartsList"_s)->trigger();
@@ -174,7 +176,7 @@ void TestPartsListWindow::selectingALine_showsItsProduct()
     line[PartsListLine::Id1] = u"KRNU-10-25-P-A"_s;
     window().addLines(1, {line});
     window().selectRows({0});
-    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"536256"_s);
     QCOMPARE(m_form->findChild<QLineEdit *>(u"EditID1"_s)->text(), u"KRNU-10-25-P-A"_s);
     // A double click opens the line in its edit dialog, the clicked column's field focused.
     QTableView *table = window().table(1);
@@ -208,7 +210,7 @@ void TestPartsListWindow::selectingALine_showsItsProduct()
     line[PartsListLine::Type] = line[PartsListLine::Id1] = u"NOT-THERE"_s;
     window().addLines(1, {line});
     window().selectRows({1});
-    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"536256"_s);
 }
 
 void TestPartsListWindow::droppedFiles_lastOneWins()
@@ -528,7 +530,7 @@ void TestPartsListWindow::appCodeLine_showsTheCodeOnTheAppButton()
     line[PartsListLine::Id1] = u"c4711-2"_s;
     window().addLines(1, {line});
     window().selectRows({0});
-    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"536256"_s);
     QAction *app = m_form->findChild<QAction *>(u"BtnAppvale"_s);
     QVERIFY(app->isVisible());
     QCOMPARE(app->text(), u"c4711-2"_s);
@@ -538,7 +540,7 @@ void TestPartsListWindow::appCodeLine_showsTheCodeOnTheAppButton()
     line[PartsListLine::Type] = QString();
     window().addLines(1, {line});
     window().selectRows({1});
-    QCOMPARE(m_form->shownPartNo(), u"1234"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"1234"_s);
     QVERIFY(!app->isVisible());
 }
 

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "product/ui/DetailController.h"
 #include "product/ui/CopyActions.h"
 #include "product/ui/ProductActions.h"
 #include "product/ui/ExportChoicesDialog.h"
@@ -127,7 +128,7 @@ void TestCopyWindow::start(Launcher &launcher, const QByteArray &settings)
     if (!settings.isEmpty())
         m_startup->writeSettings(settings);
     m_form = std::make_unique<MainWindow>(m_startup->environment, launcher);
-    CopyActions &copy = m_form->copyActions();
+    CopyActions &copy = m_form->detail().copies();
     copy.runDialog = [this](ExportChoicesDialog &dialog) {
         ++m_dialogs;
         if (m_inDialog)
@@ -165,7 +166,7 @@ void TestCopyWindow::labelMenus_copyPlainTextAndMarkItOwn()
     QFETCH(QString, text);
     QFETCH(bool, own);
     start(m_launcher, "ProductRange=i:2\nLastID1=s:KRNU-10-25-P-A\nLastPartNo=s:" + partNo.toUtf8() + '\n');
-    QMenu *menu = m_form->copyActions().labelMenu(label);
+    QMenu *menu = m_form->detail().copies().labelMenu(label);
     QVERIFY(menu);
     QAction *copy = action(entry);
     QVERIFY(menu->actions().contains(copy));
@@ -190,7 +191,7 @@ void TestCopyWindow::linkMenu_copiesTitleAndAddressAsHtmlAndText()
     start(m_launcher);
     QVERIFY(markedOwn([this] { action(u"CopyDataSheet"_s)->trigger(); }));
     const QMimeData *data = QApplication::clipboard()->mimeData();
-    const QString address = m_form->details().link(u"LnkLabelDatasheet"_s);
+    const QString address = m_form->detail().details().link(u"LnkLabelDatasheet"_s);
     const QString title = action(u"BtnDataSheet"_s)->toolTip();
     const QString language = m_form->session().text(12) + u": "_s + m_form->session().text(0);
     QCOMPARE(data->text(), language + u"\r\n"_s + title + u" --> "_s + address + u"\r\n\r\n"_s);
@@ -210,7 +211,7 @@ void TestCopyWindow::linkMenu_mailWritesAnUnsentDraft()
     QVERIFY(mail.contains("Subject: " + action(u"BtnDataSheet"_s)->toolTip().toUtf8() + "\r\n"));
     const QList<QByteArray> parts = mailParts(mail);
     QCOMPARE(parts.size(), 2);
-    const QByteArray address = m_form->details().link(u"LnkLabelDatasheet"_s).toUtf8();
+    const QByteArray address = m_form->detail().details().link(u"LnkLabelDatasheet"_s).toUtf8();
     QVERIFY(parts[0].contains(" --> " + address)); // the text
     QVERIFY(parts[1].contains("href=\"" + address + "\"")); // the HTML page
     QVERIFY(parts[1].startsWith("<!DOCTYPE html>"));
@@ -224,7 +225,7 @@ void TestCopyWindow::handOver_withoutHandlerTellsTheUserAndKeepsTheCopy()
     action(u"OutlookDataSheet"_s)->trigger();
     QCOMPARE(m_errors.size(), 1);
     QVERIFY2(m_errors[0].startsWith(u"Error: Could not start Outlook or Word Task\r\n"_s), qPrintable(m_errors[0]));
-    QVERIFY(QApplication::clipboard()->text().contains(m_form->details().link(u"LnkLabelDatasheet"_s)));
+    QVERIFY(QApplication::clipboard()->text().contains(m_form->detail().details().link(u"LnkLabelDatasheet"_s)));
 }
 
 void TestCopyWindow::copyAll_oneProduct()
@@ -287,7 +288,7 @@ void TestCopyWindow::copyAll_choicesAreKept()
     m_form.reset();
 
     start(m_launcher, {});
-    const auto &choices = m_form->copyActions().choices();
+    const auto &choices = m_form->detail().copies().choices();
     QVERIFY(choices.has(CopyFormats::ExportChoices::Documentation));
     QVERIFY(!choices.has(CopyFormats::ExportChoices::PackingUnit));
     QVERIFY(choices.has(CopyFormats::ExportChoices::Symbol));
@@ -308,7 +309,7 @@ void TestCopyWindow::labelDoubleClick_copiesAndSingleClickOpensTheMenu()
 
     // A single click opens the copy menu once no second click follows.
     QTest::mouseClick(typeCode, Qt::LeftButton);
-    QMenu *menu = m_form->copyActions().labelMenu(u"LabelTypeCode"_s);
+    QMenu *menu = m_form->detail().copies().labelMenu(u"LabelTypeCode"_s);
     QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), QApplication::doubleClickInterval() + 1000);
     menu->close();
 }
@@ -318,8 +319,8 @@ void TestCopyWindow::copyLinkOnly_isMarkedOwn()
     start(m_launcher);
     ClipboardMarks &marks = m_form->session().clipboardMarks();
     marks = {};
-    QVERIFY(markedOwn([this] { m_form->productActions().linkAction(u"LnkLabelDatasheet"_s, 8); }));
-    QCOMPARE(QApplication::clipboard()->text(), m_form->details().link(u"LnkLabelDatasheet"_s));
+    QVERIFY(markedOwn([this] { m_form->detail().actions().linkAction(u"LnkLabelDatasheet"_s, 8); }));
+    QCOMPARE(QApplication::clipboard()->text(), m_form->detail().details().link(u"LnkLabelDatasheet"_s));
 }
 
 bool TestCopyWindow::markedOwn(const std::function<void()> &copy)
@@ -338,7 +339,7 @@ void TestCopyWindow::search(const QString &code)
     auto *edit = m_form->findChild<QLineEdit *>(u"EditID1"_s);
     edit->clear();
     QTest::keyClicks(edit, code);
-    QCOMPARE(m_form->shownPartNo(), code);
+    QCOMPARE(m_form->detail().shownPartNo(), code);
 }
 
 void TestCopyWindow::plainCopies_takeThePackingUnitNotTheQuantity_data()
@@ -381,7 +382,7 @@ void TestCopyWindow::plainCopies_takeThePackingUnitNotTheQuantity()
         default: fields << u"10"_s; break;
         }
     }
-    m_form->copyActions().copyPlain(entry);
+    m_form->detail().copies().copyPlain(entry);
     QCOMPARE(QApplication::clipboard()->text(), fields.join(u'\t'));
 }
 

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "product/ui/DetailController.h"
 #include "product/PictureLoader.h"
 #include "product/ui/DetailPanel.h"
 #include "product/ui/ProductActions.h"
@@ -69,7 +70,7 @@ private slots:
 
 private:
     void start(const QString &serviceBase, const QByteArray &settings);
-    ProductActions &actions() { return m_form->productActions(); }
+    ProductActions &actions() { return m_form->detail().actions(); }
 
     std::unique_ptr<TemporaryStartup> m_startup;
     std::unique_ptr<MainWindow> m_form;
@@ -189,7 +190,7 @@ void TestDetailWindow::linkMenu_copiesTheBareAddress()
     QAction *copyLink = m_form->findChild<QAction *>(u"CopyLinkDataSheet"_s);
     QVERIFY(copyLink);
     copyLink->trigger();
-    QCOMPARE(QApplication::clipboard()->text(), m_form->details().link(u"LnkLabelDatasheet"_s));
+    QCOMPARE(QApplication::clipboard()->text(), m_form->detail().details().link(u"LnkLabelDatasheet"_s));
     QVERIFY(QApplication::clipboard()->text().contains(u"8100554"_s));
 }
 
@@ -349,16 +350,16 @@ void TestDetailWindow::searchButton_opensTheSearchForTheFieldOrTheProduct()
 {
     Service service;
     start(service.base(), "LastPartNo=s:8100554\nLastID1=s:KGTZ 10\n");
-    m_form->buttonSearchClick();
+    m_form->detail().searchButtonClicked();
     QCOMPARE(m_launcher.opened.size(), 1);
     QVERIFY2(m_launcher.opened[0].toString().contains(u"/search/?text=KGTZ+10&"_s), qPrintable(m_launcher.opened[0].toString()));
 
     // Without a product the search is for what was typed.
     m_form->search().selectProduct(u"NOTHING-LIKE-THIS"_s, true, true);
     QCOMPARE(m_form->session().resultList().focused(), -1);
-    m_form->buttonSearchClick();
+    m_form->detail().searchButtonClicked();
     QCOMPARE(m_launcher.opened.size(), 2);
-    QCOMPARE(m_launcher.opened[1].toString(), m_form->details().link(u"LabelSearchSP"_s));
+    QCOMPARE(m_launcher.opened[1].toString(), m_form->detail().details().link(u"LabelSearchSP"_s));
 }
 
 void TestDetailWindow::pictureClick_showsItEnlargedWithTheKeyFeatures()
@@ -395,7 +396,7 @@ void TestDetailWindow::clearedView_noActionOpensAnAddress()
     // A search that finds nothing clears the view (its start is no identification code).
     m_form->findChild<QLineEdit *>(u"EditID1"_s)->setText(u"QQ-NOTHING-LIKE-IT"_s);
     m_form->search().runSearch();
-    QVERIFY(!m_form->details().hasProduct);
+    QVERIFY(!m_form->detail().details().hasProduct);
 
     const QStringList buttons = {u"BtnDocumentation"_s, u"BtnDataSheet"_s, u"BtnAccessories"_s,
                                  u"BtnReverseAccessories"_s, u"BtnCAD"_s, u"BtnSpareParts"_s, u"BtnUserManual"_s,

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "product/ui/DetailController.h"
 #include "product/ui/HistoryMenu.h"
 
 #include <QAction>
@@ -98,7 +99,7 @@ void TestHistoryWindow::shownProducts_areRecordedNewestFirstAndComeBack()
     QVERIFY2(atStart.startsWith(u"8100554\t"_s), qPrintable(atStart));
 
     search(u"KRNU-10-25-P-A"_s);
-    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"536256"_s);
     QVERIFY(!edit("EditID2")->isHidden()); // a product with a second identification line
     edit("EditID2")->setText(u"X1"_s);
     QTRY_COMPARE(history().history().count(), 2);
@@ -113,7 +114,7 @@ void TestHistoryWindow::shownProducts_areRecordedNewestFirstAndComeBack()
     QCOMPARE(history().menu()->geometry().topLeft(), button->mapToGlobal(QPoint(0, button->height())));
     history().menu()->hide();
     history().menu()->actions().at(1)->trigger();
-    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"536256"_s);
     QCOMPARE(edit("EditID1")->text(), u"KRNU-10-25-P-A"_s);
     QCOMPARE(edit("EditID2")->text(), u"X1"_s);
     // Shown again, and recorded again since it is not the last one recorded.
@@ -122,7 +123,7 @@ void TestHistoryWindow::shownProducts_areRecordedNewestFirstAndComeBack()
 
     // The entry recorded for a part-number search selects by its type code.
     history().menu()->actions().at(1)->trigger();
-    QCOMPARE(m_form->shownPartNo(), u"1234"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"1234"_s);
     QCOMPARE(edit("EditID1")->text(), u"KDV-1/8-B"_s);
 }
 

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "product/ui/DetailController.h"
 #include "catalogue/TableSource.h"
 #include "product/WebClient.h"
 #include "search/OnlineLookups.h"
@@ -313,7 +314,7 @@ void TestOnlineSearch::productKey_knownSelectsItsProduct()
     QCOMPARE(label("LabelPartNo"), partNo);
     QCOMPARE(edit("EditID1")->text(), partNo);
     QCOMPARE(label("LabelSearchSP"), m_form->session().text(121) + u" Product Key >"_s + key + u"< Online"_s);
-    QVERIFY(m_form->details().link(u"LnkLabelSpareParts"_s).contains(u"SparePartsCatalogue/?search="_s + key));
+    QVERIFY(m_form->detail().details().link(u"LnkLabelSpareParts"_s).contains(u"SparePartsCatalogue/?search="_s + key));
 }
 
 void TestOnlineSearch::productKey_unknownShowsNotFound()
@@ -340,7 +341,7 @@ void TestOnlineSearch::productKey_unknownShowsNotFound()
     QVERIFY(!m_form->findChild<QAction *>(u"BtnDocumentation"_s)->isEnabled());
     QVERIFY(!m_form->findChild<QAction *>(u"BtnDataSheet"_s)->isEnabled());
     QCOMPARE(label("LabelSearchSP"), m_form->session().text(121) + u" Product Key >"_s + key + u"< Online"_s);
-    QVERIFY(m_form->details().searchHint.endsWith(u" (Support Portal):\n\r"_s + key));
+    QVERIFY(m_form->detail().details().searchHint.endsWith(u" (Support Portal):\n\r"_s + key));
 }
 
 void TestOnlineSearch::orderNumber_putsThePartNumberIntoTheSearchField()
@@ -358,7 +359,7 @@ void TestOnlineSearch::orderNumber_putsThePartNumberIntoTheSearchField()
     search(partNo);
     QCOMPARE(label("LabelPartNo"), partNo);
     QVERIFY(app->isVisible());
-    QCOMPARE(m_form->details().appButtonCaption, u"C4711001-2"_s);
+    QCOMPARE(m_form->detail().details().appButtonCaption, u"C4711001-2"_s);
 
     // An order number the service does not know goes on to the local search.
     search(u"C3"_s);
@@ -433,7 +434,7 @@ void TestOnlineSearch::lateAnswer_losesToTheUsersLatestChoice()
     // Every answer takes a second: the user acts before it comes.
     StandInService service(serviceProgram(), {u"--delay"_s, u"1000"_s});
     start(service, 6000);
-    const QString before = m_form->details().partNo;
+    const QString before = m_form->detail().details().partNo;
     edit("EditID1")->setText(typed);
     m_form->search().runSearch();
     QTRY_VERIFY_WITH_TIMEOUT(m_form->search().onlineLookups() && m_form->search().onlineLookups()->busy(), 3000);
@@ -445,7 +446,7 @@ void TestOnlineSearch::lateAnswer_losesToTheUsersLatestChoice()
     case NewerAction::ListClick:
         clickRow(u"547965"_s);
         shown = u"547965"_s;
-        field = m_form->details().typeCode;
+        field = m_form->detail().details().typeCode;
         break;
     case NewerAction::TypedSearch:
         typeIntoSearchField(u"536256"_s);
@@ -461,7 +462,7 @@ void TestOnlineSearch::lateAnswer_losesToTheUsersLatestChoice()
     QVERIFY(!m_form->search().lookupPending());
     QVERIFY(m_form->cursor().shape() != Qt::BusyCursor);
     QTest::qWait(1500); // the answer would have come by now
-    QCOMPARE(m_form->details().partNo, shown);
+    QCOMPARE(m_form->detail().details().partNo, shown);
     QCOMPARE(label("LabelPartNo"), shown);
     QCOMPARE(edit("EditID1")->text(), field);
     QVERIFY(m_form->cursor().shape() != Qt::BusyCursor);
@@ -474,13 +475,13 @@ void TestOnlineSearch::orderNumber_staysWithItsOwnProduct()
     QAction *app = m_form->findChild<QAction *>(u"BtnAppvale"_s);
     const auto noLinkNamesTheOrder = [this] {
         for (const QString &link : {u"LnkLabelCAD"_s, u"LnkLabelSpareParts"_s, u"LabelAdd2OnlineBasket"_s})
-            QVERIFY2(!m_form->details().link(link).contains(u"C4711001"_s), qPrintable(m_form->details().link(link)));
+            QVERIFY2(!m_form->detail().details().link(link).contains(u"C4711001"_s), qPrintable(m_form->detail().details().link(link)));
     };
 
     for (const bool byClick : {false, true}) {
         search(u"C4711001-2"_s);
         search(edit("EditID1")->text());
-        QVERIFY(m_form->details().link(u"LnkLabelCAD"_s).contains(u"C4711001-2"_s));
+        QVERIFY(m_form->detail().details().link(u"LnkLabelCAD"_s).contains(u"C4711001-2"_s));
         QVERIFY(app->isVisible());
         // Another product, typed or clicked, forgets the order number.
         if (byClick)
@@ -488,7 +489,7 @@ void TestOnlineSearch::orderNumber_staysWithItsOwnProduct()
         else
             typeIntoSearchField(u"536256"_s);
         QVERIFY(!app->isVisible());
-        QCOMPARE(m_form->details().appButtonCaption, QString());
+        QCOMPARE(m_form->detail().details().appButtonCaption, QString());
         noLinkNamesTheOrder();
     }
 }

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "product/ui/DetailController.h"
 #include "catalogue/TableSource.h"
 #include "search/ui/ColourLegend.h"
 #include "search/ui/SearchController.h"
@@ -110,7 +111,7 @@ void TestSearchWindow::startup_showsLastProduct()
     QCOMPARE(label("LabelPartNo"), u"536256"_s);
     QCOMPARE(label("LabelTypeCode"), u"KRNU-10-25-P-A"_s);
     QCOMPARE(label("LabelDESCRIPTION"), u"round cylinder"_s);
-    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"536256"_s);
     QCOMPARE(label("NoOfItemsInProductList"), u"10/10"_s);
     QVERIFY(list()->selectionModel()->currentIndex().isValid());
 }
@@ -409,7 +410,7 @@ void TestSearchWindow::selection_followsTheUsersLastAction()
     if (panelShown)
         QVERIFY(label("LabelMultiSelect").startsWith(count));
     else
-        QCOMPARE(m_form->shownPartNo(), shown);
+        QCOMPARE(m_form->detail().shownPartNo(), shown);
     // The multi-selection panel and its tool bar take the places of the detail view, the
     // search fields and the main tool bar; the list keeps its height.
     QCOMPARE(widget("PanelMultiSelect")->isVisible(), panelShown);
@@ -470,12 +471,12 @@ void TestSearchWindow::selectAll_showsFewerThanTenThousandRows()
     // Everything is selected, and nothing of it is listed.
     QCOMPARE(m_form->session().resultList().selection().size(), size_t(m_form->session().resultList().count()));
     QVERIFY(!widget("PanelMultiSelect")->isVisible());
-    QCOMPARE(m_form->shownPartNo(), u"8100554"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"8100554"_s);
     // A search afterwards selects one row again.
     edit1()->clear();
     QTest::keyClicks(edit1(), u"536256"_s);
     QCOMPARE(list()->selectionModel()->selectedRows().size(), 1);
-    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"536256"_s);
 }
 
 void TestSearchWindow::languageSwitch_takesTheNewRegionsCoreRange()
@@ -510,7 +511,7 @@ void TestSearchWindow::languageSwitch_takesTheNewRegionsCoreRange()
     emit languages->activated(17);
     QCOMPARE(stars(), american);
     QCOMPARE(focusedPartNo(), u"536256"_s); // the product stays
-    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"536256"_s);
     QCOMPARE(list()->header()->sortIndicatorSection(), 1);
 }
 
@@ -569,7 +570,7 @@ void TestSearchWindow::accessoryRow_showsNoEmptyChild()
     list()->selectionModel()->setCurrentIndex(list()->model()->index(0, 1, parent),
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QCOMPARE(edit1()->text(), typed);
-    QCOMPARE(m_form->shownPartNo(), u"152600"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"152600"_s);
     QCOMPARE(m_form->windowTitle(), title);
 }
 
@@ -645,7 +646,7 @@ void TestSearchWindow::userData_extendsTheList()
     // The customer's number typed into the search field finds the product it names.
     edit1()->clear();
     QTest::keyClicks(edit1(), u"4711"_s);
-    QCOMPARE(m_form->shownPartNo(), u"559311"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"559311"_s);
     QCOMPARE(focusedPartNo(), u"4711"_s); // the customer's row shows the customer's number
     QCOMPARE(list()->currentIndex().siblingAtColumn(ResultList::ColumnType).data().toString(), u"KCNGF-MINE"_s);
     QCOMPARE(edit1()->text(), u"4711"_s); // what was typed stays
@@ -704,7 +705,7 @@ void TestSearchWindow::customerKeys_panelColoursAndChoice()
     // A product with a key shows it in the box, coloured; its documentation opens.
     edit1()->clear();
     QTest::keyClicks(edit1(), u"536256"_s);
-    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"536256"_s);
     QCOMPARE(box->currentIndex(), 0);
     QCOMPARE(box->palette().color(QPalette::Button), green);
     QVERIFY(documentation->isEnabled());
@@ -713,7 +714,7 @@ void TestSearchWindow::customerKeys_panelColoursAndChoice()
     // A product without one empties it.
     edit1()->clear();
     QTest::keyClicks(edit1(), u"1234"_s);
-    QCOMPARE(m_form->shownPartNo(), u"1234"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"1234"_s);
     QCOMPARE(box->currentIndex(), -1);
     QCOMPARE(box->palette().color(QPalette::Button), QColor(Qt::white));
 
@@ -725,17 +726,17 @@ void TestSearchWindow::customerKeys_panelColoursAndChoice()
     };
     // A part number the list knows: its product, with the customer's texts in the search fields.
     choose(1);
-    QCOMPARE(m_form->shownPartNo(), u"559311"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"559311"_s);
     QCOMPARE(edit1()->text(), u"KCNGF-MINE"_s);
     QCOMPARE(box->currentIndex(), 1);
     QCOMPARE(box->palette().color(QPalette::Button), green);
     // One it does not know: the customer's text is searched.
     choose(2);
-    QCOMPARE(m_form->shownPartNo(), u"1234"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"1234"_s);
     QCOMPARE(edit1()->text(), u"KDV-1/8-B"_s);
     QCOMPARE(box->currentIndex(), 2);
     // The table copy names the chosen key.
-    QCOMPARE(m_form->copySource().customerNumber, u"C-300"_s);
+    QCOMPARE(m_form->detail().copySource().customerNumber, u"C-300"_s);
 }
 
 void TestSearchWindow::colourLegend_showsBesideTheFirstColumn()
@@ -913,7 +914,7 @@ void TestSearchWindow::topPanelExpanded_keepsTheStoredChoice()
     start("ProductRange=i:2\nTopPanelExpanded=i:" + QByteArray::number(stored) + '\n');
     edit1()->clear();
     QTest::keyClicks(edit1(), lastProduct);
-    QCOMPARE(m_form->shownPartNo(), lastProduct);
+    QCOMPARE(m_form->detail().shownPartNo(), lastProduct);
     QCOMPARE(m_form->findChild<QLineEdit *>(u"EditID2"_s)->isVisible(), lastProduct == u"547965");
     m_form->close();
     SettingsStore settings(m_startup->environment.settingsFile);

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "product/ui/DetailController.h"
+#include "userdata/ui/CustomerKeysController.h"
 #include "search/ui/FilterBar.h"
 #include "search/ui/ProductTreeController.h"
 #include "search/ui/ProductTreeModel.h"
@@ -119,13 +121,13 @@ void TestTreeWindow::clickingANode_narrowsTheListAndTheCounter()
     QCOMPARE(shownPartNos(), (QStringList{u"152600"_s, u"197330"_s, u"536256"_s, u"559311"_s, u"564212"_s,
                                           u"8024299"_s, u"8100554"_s, u"8102172"_s}));
     QVERIFY(tree()->isExpanded(node(1000))); // the click opened it
-    QCOMPARE(m_form->shownPartNo(), u"536256"_s); // still shown: it is one of them
+    QCOMPARE(m_form->detail().shownPartNo(), u"536256"_s); // still shown: it is one of them
 
     // A leaf whose products do not hold the focused one: the first one shown takes the focus and the field.
     clickNode(1210);
     QTRY_COMPARE(counter(), u"2/10"_s);
     QCOMPARE(shownPartNos(), (QStringList{u"1234"_s, u"547965"_s}));
-    QVERIFY(m_form->shownPartNo() == u"1234"_s || m_form->shownPartNo() == u"547965"_s);
+    QVERIFY(m_form->detail().shownPartNo() == u"1234"_s || m_form->detail().shownPartNo() == u"547965"_s);
     QCOMPARE(edit1(), list()->currentIndex().siblingAtColumn(1).data().toString());
 
     // "products" shows everything again and closes the tree.
@@ -185,7 +187,7 @@ void TestTreeWindow::search_releasesTheFiltersAndOpensTheGroup()
     field->setFocus();
     field->clear();
     QTest::keyClicks(field, u"KQMT-6"_s);
-    QTRY_COMPARE(m_form->shownPartNo(), u"547965"_s);
+    QTRY_COMPARE(m_form->detail().shownPartNo(), u"547965"_s);
     QVERIFY(!filters.coreRangeButton()->isChecked());
     QCOMPARE(counter(), u"10/10"_s);
     QTRY_COMPARE(currentNode(), 1210);
@@ -265,11 +267,11 @@ void TestTreeWindow::addSearchKeyDialog_writesTheFilterListAtOnce()
     m_startup->writeProgramFile(u"ProductFilter1.txt"_s,
                                 "[Settings]\r\nFilterDescriptionShort=Stock\r\nAllowEdit=1\r\n[PartNumbers]\r\n8102172\r\n");
     start();
-    QCOMPARE(m_form->shownPartNo(), u"536256"_s);
-    QVERIFY(m_form->addSearchKeyDialog());
+    QCOMPARE(m_form->detail().shownPartNo(), u"536256"_s);
+    QVERIFY(m_form->userData().addSearchKeyDialog());
     bool added = false;
     QTimer::singleShot(0, this, [this, &added] {
-        AddSearchKeyDialog *dialog = m_form->addSearchKeyDialog();
+        AddSearchKeyDialog *dialog = m_form->userData().addSearchKeyDialog();
         // A failed check below must not leave the modal dialog waiting for a user.
         const auto closeOnFailure = qScopeGuard([dialog] {
             if (dialog->isVisible())
@@ -317,7 +319,7 @@ void TestTreeWindow::filter9Label_namesItsProductsAndOpensItsPage()
                                 "FilterLink=https://eco.example/list\r\nFilterShowDescriptionOnImage="
                                     + showOnImage + "\r\n[PartNumbers]\r\n536256\r\n");
     start("ProductRange=i:2\nLastPartNo=s:" + partNo.toLatin1() + "\n");
-    QCOMPARE(m_form->shownPartNo(), partNo);
+    QCOMPARE(m_form->detail().shownPartNo(), partNo);
     auto *label = m_form->findChild<QLabel *>(u"LnkLabelFilter9"_s);
     QVERIFY(label);
     QCOMPARE(label->isVisible(), shown);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "partslist/ui/PartsListDock.h"
 #include "partslist/ui/PartsListWindow.h"
 #include "settings/ui/SettingsDialog.h"
 #include "widgets/FlowToolBar.h"
@@ -368,7 +369,7 @@ void TestSettingsDialog::mainWindow_appliesEveryOptionAndKeepsThemOverARestart()
     QCOMPARE(s.linkBases().siteScheme, u"http"_s);
     QVERIFY(m_form->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(m_form->isVisible());
-    PartsListWindow &partsList = m_form->partsListWindow();
+    PartsListWindow &partsList = m_form->partsLists().window();
     QVERIFY(partsList.isWindow());
     QVERIFY(partsList.isVisible());
     QVERIFY(partsList.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -405,7 +406,7 @@ void TestSettingsDialog::mainWindow_appliesEveryOptionAndKeepsThemOverARestart()
     QCOMPARE(again.productRange(), 2);
     QCOMPARE(again.languageIndex(), newLanguage);
     QCOMPARE(again.linkBases().siteScheme, u"http"_s);
-    QVERIFY(m_form->partsListWindow().isWindow());
+    QVERIFY(m_form->partsLists().window().isWindow());
     QVERIFY(!(m_form->windowFlags() & Qt::WindowStaysOnTopHint));
 }
 

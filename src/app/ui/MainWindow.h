@@ -2,58 +2,52 @@
 
 #include "session/CommandLine.h"
 #include "session/Session.h"
-#include "partslist/LineBuilder.h"
-#include "product/CopyFormats.h"
-#include "product/ProductDetails.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
 
-class CopyActions;
+class ActionDispatcher;
+class ActionMenus;
+class BrowserButton;
+class ColourLegend;
+class CustomerKeyPanel;
+class CustomerKeysController;
+class DetailController;
 class DetailPanel;
+class EncryptMenu;
 class FilterBar;
 class FlowToolBar;
 class HistoryMenu;
-class FunctionKeyMenu;
+class LanguageComboBox;
 class Launcher;
 class LinkLabel;
-class SingleInstance;
-class ActionMenus;
-class AddSearchKeyDialog;
-class ClipboardMonitor;
-class ColourLegend;
-class PartsListWindow;
-class CustomerKeyPanel;
-class EncryptMenu;
-class LengthField;
 class ListZoom;
-class PicturePanels;
-class QuickStartButtons;
-class ProductActions;
+class MultiSelectionPanel;
+class PartsListDock;
+class PartsListWindow;
 class ProductTreeController;
-class QToolBar;
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QMenu;
 class QSlider;
 class QSplitter;
-class QToolButton;
+class QToolBar;
 class QTreeView;
-class QTreeWidget;
-class SettingsDialog;
-class SplashScreen;
-class QLabel;
-class QListWidget;
-class QMenu;
-class MultiSelectionPanel;
+class QuickStartButtons;
 class SearchController;
-class LanguageComboBox;
+class SettingsDialog;
+class SingleInstance;
+class SplashScreen;
 
-// The main window. It is built once, in two halves: creation reads the
-// settings and the part-number tables; the first activation, while the
-// splash window shows, loads the rest of the catalogue and the user data.
+// The main window: it lays out the features' widgets, runs the start-up and
+// closing order and connects the features; what each feature does lives in
+// its own class. It is built once, in two halves: creation reads the settings
+// and the part-number tables; the first activation, while the splash window
+// shows, loads the rest of the catalogue and the user data.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -65,9 +59,6 @@ public:
               QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The feedback button's hint on the rows served by the Spanish-speaking support.
-    static inline const QString kSpanishSupportHint = QStringLiteral("Soporte técnico: envíenos su consulta");
-
     Session &session() { return *m_session; }
     const Session &session() const { return *m_session; }
 
@@ -78,36 +69,27 @@ public:
     // The catalogue could not be loaded; the window shows why and does nothing else.
     QString startupError() const { return m_startupError; }
     int activationCount() const { return m_activationCount; }
+
+    // The features.
     SearchController &search() { return *m_search; }
     ProductTreeController &tree();
     FilterBar &filterBar();
-    AddSearchKeyDialog *addSearchKeyDialog() const { return m_addSearchKeyDialog; }
-    // The part number and type code the detail view shows.
-    QString shownPartNo() const { return m_view.partNo; }
-    // What the detail view shows, as data.
-    const ProductDetails &details() const { return m_view; }
-    // What the copies of the shown product are made from.
-    CopySource copySource() const;
-    ProductActions &productActions() { return *m_actions; }
-    CopyActions &copyActions() { return *m_copy; }
+    DetailController &detail() { return *m_detailController; }
+    CustomerKeysController &userData() { return *m_userData; }
+    PartsListDock &partsLists() { return *m_partsLists; }
+    // Null until creation installed the keyboard and clipboard workflow.
+    ActionDispatcher *actions() const { return m_actions; }
     DetailPanel &detailPanel() { return *m_detail; }
     EncryptMenu &encryptMenu() { return *m_encryptMenu; }
     CustomerKeyPanel &customerKeys() { return *m_customerKeys; }
     ColourLegend &colourLegend() { return *m_colourLegend; }
-    PartsListWindow &partsListWindow();
+
     // The closing pass over the settings store, one atomic write; the close runs it.
     void saveAll();
     // Ends as a closed window does when the desktop, a service manager or a terminal asks the program to end.
     void endOnTerminationRequests();
-    // Appends the selected products (or the search fields) to parts list n.
-    void addSelectedResults(int number);
     // Moves the list zoom to a position (6 ... 18).
     void setZoom(int position);
-    // Fetches the key features of the shown product into the feature list;
-    // with `wait` it returns once they are in (or the request failed).
-    void refreshTopFeatures(bool wait);
-    // The search button beside the search fields.
-    void buttonSearchClick();
 
     // Runs the first activation now if it is still pending (normally raised by showing the window).
     void formActivate();
@@ -140,6 +122,10 @@ private:
     QWidget *buildBottomPanel();
     QWidget *buildProductsPanel();
     QWidget *buildClientPanel();
+    void buildFeatures();
+    // The buttons that act on several selected rows.
+    void buildMultiSelectionBar();
+    void showMultiSelection(bool shown);
 
     void formCreate();
     void formClose();
@@ -151,59 +137,33 @@ private:
     // called in their place so that each part hooks in where it belongs.
     void registerDropTarget() { setAcceptDrops(true); }
     void installSettingChangeFilter() {} // a Windows message quirk; nothing to filter elsewhere
-    // The function keys: their menu, the keyboard filter and what each code does.
+    // The function keys and the clipboard: their menus, the keyboard filter and what each code does.
     void installFunctionKeyHook();
-    void buildFunctionKeyMenu();
     void createDialogs();
     void detectExternalTools() {} // with the hand-overs to the CAD launcher, Draftix, EPLAN and SAP GUI
     void createHistoryMenu();
+    void addButtonsWithTextMenus();
 
     // First-activation steps that belong to other parts of the program.
     void restorePreviewWindowGeometry() {} // with the CAD preview window
     void loadLogoAndDetectPackages();
-    void applyDealerBranding();
-    // The dealer's shop page of the shown product (and its length while the length field shows).
-    QString dealerShopAddress() const;
-    // Reads the user data files and shows their columns.
-    void loadUserDataFiles();
-    void customerEntryChosen(int index);
-    void addSearchKey();
-    void refreshColourLegend();
     // Builds the result list anew; the product named stays focused.
     void buildResultList(QString focusPartNo = {}, QString focusTypeCode = {});
     void selectLastProduct();
-    void restoreClipboardOptionsAndPartsList();
-    void buildPartsListEntries();
-    LineBuilder::AddContext partsListContext() const;
-    void refreshPartsListEntries();
-    void showPartsListLine(const PartsListLine &line);
-    void showAppCode(const QString &code, const QString &partNo);
-    void applyPartsListPlacement(PartsListPlacement placement);
-    // Keeps the free parts-list window against the side its placement names.
-    void snapPartsListWindow();
     void restoreColumnPositions();
     // False while there is no version service to ask: the check is due again at the next start.
     bool startVersionCheck() { return false; }
+    void checkForNewVersion();
     void buildCatalogueTree();
-    // Internal users: the country field and the customer numbers for delivery dates.
-    void fillCustomerFields();
+    void recaptionCatalogueTree();
     // Language-change steps whose elements other parts of the program bring.
     void showDeliveryDateButton(bool) {} // with the delivery-date query
-    void setFeedbackHint();
-    void showBasketButtons(bool shown);
-    void recaptionCatalogueTree();
-    void refreshPartsListTexts();
-    // The browser button shows the browser links open in.
-    void setBrowserButtonImage();
-    void showProductDetails(bool fromCustomerList);
-    DetailContext detailContext(bool fromCustomerList) const;
-    void applyDetails(const ProductDetails &view);
-    void productKeyLookedUp(const QString &typed, bool found);
+
+    void sizeTopPanel();
+    int topSplitterMinimum() const;
     void fitTopSplitterToPicture();
     // Scrolls the focused row of the result list into the middle of the list.
     void centreFocusedRow();
-    QList<CopyFormats::TableRow> selectedTableRows() const;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void restoreLayout();
     void restoreWindowPosition();
     // Stay on top and buttons with text, as the settings dialog leaves them.
@@ -211,21 +171,6 @@ private:
     // Shows the settings dialog and applies what it leaves, however it was closed.
     void showSettings();
     void applySettings();
-    // Another program's copy: find its product, then run the chosen follow-ups.
-    void startClipboardMonitoring();
-    void clipboardTextCopied(const QString &text);
-    void clipboardFound(bool fromList);
-    void runReturnActions();
-    // One follow-up of a clipboard hit or of Return, by its menu item's name.
-    void runAction(const QString &name);
-    void addButtonsWithTextMenus();
-    void sizeTopPanel();
-    int topSplitterMinimum() const;
-    QWidget *buildDetailPanel();
-    // The buttons that act on several selected rows.
-    void buildMultiSelectionBar();
-    void showMultiSelection(bool shown);
-    void checkForNewVersion();
     void saveScreenshotAndClose();
 
     std::unique_ptr<Session> m_session;
@@ -237,6 +182,8 @@ private:
     bool m_textsApplied = false;
     bool m_closed = false;
     bool m_settingsFailureShown = false;
+    bool m_endRequested = false; // by the desktop: nobody is there to answer a question
+    bool m_topPanelExpanded = false; // the second search line's room, as the settings keep it
     int m_activationCount = 0;
     QString m_startupError;
 
@@ -245,56 +192,47 @@ private:
     QWidget *m_panelSubTop = nullptr;
     QWidget *m_panelInput = nullptr;
     QWidget *m_panelPartsList = nullptr;
+    QWidget *m_panelXLength = nullptr;
     QSplitter *m_splitterVertikal = nullptr;
     QSplitter *m_splitterTop = nullptr;
     QSplitter *m_splitterPartsList = nullptr;
     QLineEdit *m_editId1 = nullptr;
     QLineEdit *m_editId2 = nullptr;
     QLineEdit *m_editX = nullptr;
+    QLabel *m_labelX = nullptr;
+    QLabel *m_labelX2 = nullptr;
+    LinkLabel *m_labelSearch = nullptr;
+    QLabel *m_counter = nullptr;
     LanguageComboBox *m_languageCb = nullptr;
     QSlider *m_zoomSlider = nullptr;
     ListZoom *m_zoom = nullptr;
     QTreeView *m_productList = nullptr;
     QTreeView *m_productTree = nullptr;
     QPointer<FilterBar> m_filterBar; // goes with the central widget when a start fails
-    QToolButton *m_browserButton = nullptr;
     QPointer<ProductTreeController> m_tree;
+    BrowserButton *m_browserButton = nullptr;
+    QLineEdit *m_country = nullptr;
+    QComboBox *m_customers = nullptr;
     QAction *m_showPartslist = nullptr;
+    QToolBar *m_showPartslistBar = nullptr;
+    QMenu *m_partsListMenu = nullptr;
+    QMenu *m_copyMenu = nullptr;
     QList<QAction *> m_internalActions;
     QuickStartButtons *m_quickStart = nullptr;
     DetailPanel *m_detail = nullptr;
-    ProductActions *m_actions = nullptr;
-    CopyActions *m_copy = nullptr;
-    QMenu *m_copyMenu = nullptr;
-    PicturePanels *m_pictures = nullptr;
-    LengthField *m_length = nullptr;
     FlowToolBar *m_toolBarMain = nullptr;
-    LinkLabel *m_labelSearch = nullptr;
-    QLabel *m_labelX = nullptr;
-    ProductDetails m_view;
-    QString m_orderNumberPartNo; // the product the order number on the app button names
-    bool m_secondLineAnswered = false; // an online answer just filled both search lines
-    QString m_secondLinePartNo; // the product whose second search line an answer filled
-    bool m_compareToolsEnabled = true; // as the last product shown left them
-    QHash<QString, QPointer<QObject>> m_namedObjects; // the window's named elements, for the detail view's states
-    QLabel *m_counter = nullptr;
-    QLabel *m_labelX2 = nullptr;
-    QWidget *m_panelXLength = nullptr;
     MultiSelectionPanel *m_multiSelection = nullptr;
-    EncryptMenu *m_encryptMenu = nullptr;
     CustomerKeyPanel *m_customerKeys = nullptr;
-    std::optional<CustomerChoice> m_customerChoice; // while a chosen customer entry is being shown
     ColourLegend *m_colourLegend = nullptr;
+    EncryptMenu *m_encryptMenu = nullptr;
     ActionMenus *m_actionMenus = nullptr;
-    ClipboardMonitor *m_clipboardMonitor = nullptr;
-    QTimer *m_armActions = nullptr; // one set of follow-ups per tick at most
-    bool m_actionsArmed = true;
-    bool m_endRequested = false; // by the desktop: nobody is there to answer a question
     QPointer<PartsListWindow> m_partsListWindow; // goes with the central widget when a start fails
-    bool m_topPanelExpanded = false; // the second search line's room, as the settings keep it
-    SearchController *m_search = nullptr;
     SettingsDialog *m_settingsDialog = nullptr;
-    AddSearchKeyDialog *m_addSearchKeyDialog = nullptr;
     HistoryMenu *m_history = nullptr;
-    FunctionKeyMenu *m_functionKeys = nullptr;
+
+    SearchController *m_search = nullptr;
+    DetailController *m_detailController = nullptr;
+    CustomerKeysController *m_userData = nullptr;
+    PartsListDock *m_partsLists = nullptr;
+    ActionDispatcher *m_actions = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "ProductListModel.h"
 #include "SearchController.h"
 #include "session/Session.h"
+#include "userdata/UserData.h"
 #include "widgets/BusyCursor.h"
 
 #include <QAbstractButton>
@@ -58,9 +59,48 @@ void ProductTreeController::treeBuilt(const ProductTreeModel::Colours &colours)
         m_widgets.tree->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
 }
 
-void ProductTreeController::captionsChanged()
+void ProductTreeController::recaption()
 {
+    m_session.recaptionCatalogueTree();
     m_model->captionsChanged();
+}
+
+void ProductTreeController::buildTree()
+{
+    Session &s = m_session;
+    s.buildCatalogueTree();
+    ProductTreeModel::Colours colours;
+    if (const auto &products = s.userData().products) {
+        for (size_t k = 0; k < colours.groupBack.size(); ++k) {
+            colours.groupBack[k] = products->groups[k].colourBack;
+            colours.groupFont[k] = products->groups[k].colourFont;
+        }
+    }
+    if (const auto &keys = s.userData().searchKeys) {
+        colours.customerKeyBack = keys->backColour;
+        colours.customerKeyMarker = keys->colour;
+    }
+    if (const auto &additional = s.additionalTreeNodes())
+        colours.additional = additional->colour;
+    const ProductFilterLists &lists = s.filterLists();
+    for (size_t k = 0; k < lists.size(); ++k) {
+        if (lists[k]) {
+            colours.filterFont[k] = lists[k]->colour;
+            colours.filterBack[k] = lists[k]->colourBack;
+        }
+    }
+    treeBuilt(colours);
+    m_widgets.filters->setLists(lists);
+    std::array<FilterBar::InfoColumn, 9> columns;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        if (const auto &file = s.userData().information[k]) {
+            columns[k].panelShown = file->filterPanelShown();
+            columns[k].hints = file->filterHints();
+        }
+    }
+    m_widgets.filters->setInfoColumns(columns);
+    // The new tree starts at "products", with whatever filters are on.
+    productTreeClick(false);
 }
 
 FilterState ProductTreeController::filterState() const

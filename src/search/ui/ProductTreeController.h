@@ -31,9 +31,11 @@ public:
     ProductTreeController(Session &session, SearchController &search, const Widgets &widgets, QObject *parent = nullptr);
 
     ProductTreeModel *model() const { return m_model; }
-    // After the session built the tree: shown with node 0 focused.
-    void treeBuilt(const ProductTreeModel::Colours &colours);
-    void captionsChanged();
+    // Builds the tree anew in the user data's colours, with the filters the lists
+    // and information files bring, and applies its first node.
+    void buildTree();
+    // The captions in the language of this moment.
+    void recaption();
 
     // Applies the focused node to the result list; nothing happens without one.
     void productTreeClick(bool setEdit);
@@ -51,6 +53,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // After the session built the tree: shown with node 0 focused.
+    void treeBuilt(const ProductTreeModel::Colours &colours);
+
     Session &m_session;
     SearchController &m_search;
     Widgets m_widgets;

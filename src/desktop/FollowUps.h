@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// What an entry of the clipboard and Return menus, or a function key, does
+// with the product shown. Stored choices name the entries; they are mapped
+// here once, so that an entry nobody handles is a known case, not a lookup.
+enum class FollowUp {
+    CopyPartNo,
+    CopyPartNoType,
+    CopyPartNoTypeDesignation,
+    CopyPartNoTypeDesignationPackingUnit,
+    CopyDesignation,
+    CopyType,
+    CopyTypePartNo,
+    CopyTypePartNoDesignation,
+    CopyLineDrawing,
+    CopyPhoto,
+    CopySymbol,
+    CopyFullInformation,
+    CopyTableLine,
+    WordDocument,
+    MailTableLine,
+    MailFullInformation,
+    OpenDocumentation,
+    OpenDataSheet,
+    OpenSpareParts,
+    OpenAccessories,
+    OpenUserManual,
+    OpenCad,
+    OpenLocalCad,
+    OpenProductDataManagement,
+    AddToBasket,
+    AddToPartsList,
+    AddToDrawing,
+    DeliveryDate,
+    DeliveryDateService,
+    Search,
+};
+
+namespace FollowUps {
+
+// The follow-up of a menu entry by its object name; none for names that are no follow-up.
+std::optional<FollowUp> of(QStringView entryName);
+// The object name of the action that carries the follow-up, where one does; empty otherwise.
+QString actionName(FollowUp followUp);
+
+} // namespace FollowUps
