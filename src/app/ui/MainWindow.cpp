@@ -68,24 +68,6 @@ Q_LOGGING_CATEGORY(lcStartup, "zelquist.startup")
 namespace {
 
 constexpr int kSecondSearchLineHeight = 28;
-// The design-time caption of the parts-list entry; it is replaced when the
-// interface texts are applied for the first time.
-const QString kPlaceholderCaption = QStringLiteral("Sss");
-
-QWidget *panel(const char *name, QWidget *parent = nullptr)
-{
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QSplitter *splitter(const char *name, Qt::Orientation orientation)
-{
-    auto *widget = new QSplitter(orientation);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setChildrenCollapsible(false);
-    return widget;
-}
 
 } // namespace
 
@@ -97,7 +79,7 @@ MainWindow::MainWindow(StartupEnvironment environment, Launcher &launcher, Splas
     , m_splash(splash)
 {
     setObjectName(QStringLiteral("MainForm"));
-    buildWindow();
+    m_ui.build(*this, *m_session, m_launcher);
     buildFeatures();
     formCreate();
 }
@@ -105,289 +87,34 @@ MainWindow::MainWindow(StartupEnvironment environment, Launcher &launcher, Splas
 MainWindow::~MainWindow()
 {
     // The free parts-list window hides as it goes; nothing of this window may answer then.
-    if (m_partsListWindow) {
-        m_partsListWindow->disconnect(this);
-        m_partsListWindow->disconnect(m_partsLists);
+    if (m_ui.partsListWindow) {
+        m_ui.partsListWindow->disconnect(this);
+        m_ui.partsListWindow->disconnect(m_partsLists);
     }
     formDestroy();
 }
 
 // --- window -----------------------------------------------------------------
 
-void MainWindow::buildWindow()
-{
-    auto *central = panel("PanelMain");
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(buildTopPanel());
-    layout->addWidget(buildProductsPanel(), 1);
-    layout->addWidget(buildBottomPanel());
-    setCentralWidget(central);
-
-    m_partsListMenu = menuBar()->addMenu(QStringLiteral("&Parts list"));
-    m_partsListMenu->setObjectName(QStringLiteral("MenuPartsList"));
-    m_partsListMenu->addAction(m_showPartslist);
-
-    m_copyMenu = menuBar()->addMenu(QStringLiteral("&Copy"));
-    m_copyMenu->setObjectName(QStringLiteral("MenuCopy"));
-    QMenu *copyMenu = m_copyMenu;
-    // The search-text copy is everyone's; its caption comes with the product shown.
-    copyMenu->addAction(QStringLiteral("ID1CopyCode"))->setObjectName(QStringLiteral("ID1CopyCode"));
-    const std::pair<const char *, const char *> internalEntries[] = {
-        {"CopyTypeCodeShortToClipboard", "Type code, short"},
-        {"CopyID1MatchCode", "Search text as match code"},
-        {"CrossReferenceTool", "Cross-reference tool"},
-        {"CopyIDforSAP", "Identification for SAP"},
-    };
-    for (const auto &[name, caption] : internalEntries) {
-        QAction *action = copyMenu->addAction(QString::fromLatin1(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setVisible(false);
-        m_internalActions.append(action);
-    }
-}
-
-QWidget *MainWindow::buildTopPanel()
-{
-    m_panelTop = panel("PanelTop");
-    auto *layout = new QHBoxLayout(m_panelTop);
-    layout->setContentsMargins(4, 2, 4, 2);
-
-    // Shows or hides the free parts-list window; its drop-down picks the list.
-    auto *toggle = m_showPartslistBar = new QToolBar(m_panelTop);
-    toggle->setObjectName(QStringLiteral("ShowHidePartsListWindow"));
-    toggle->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_showPartslist = new QAction(kPlaceholderCaption, this);
-    m_showPartslist->setObjectName(QStringLiteral("ShowPartslist"));
-    toggle->addAction(m_showPartslist);
-    qobject_cast<QToolButton *>(toggle->widgetForAction(m_showPartslist))->setPopupMode(QToolButton::MenuButtonPopup);
-    layout->addWidget(toggle);
-
-    m_quickStart = new QuickStartButtons(*m_session, m_launcher, layout, m_panelTop);
-
-    layout->addStretch();
-    auto *localPictures = new QPushButton(m_panelTop);
-    localPictures->setObjectName(QStringLiteral("ButtonGetLocalPIC"));
-    localPictures->setVisible(false);
-    layout->addWidget(localPictures);
-    return m_panelTop;
-}
-
-QWidget *MainWindow::buildBottomPanel()
-{
-    m_panelBottom = panel("Panel_Bottom");
-    auto *layout = new QHBoxLayout(m_panelBottom);
-    layout->setContentsMargins(4, 2, 4, 2);
-
-    m_languageCb = new LanguageComboBox(m_panelBottom);
-    m_languageCb->setObjectName(QStringLiteral("LanguageCB"));
-    m_languageCb->setMinimumContentsLength(18);
-    layout->addWidget(m_languageCb);
-
-    auto *zoomPanel = panel("PanelZoomMain", m_panelBottom);
-    auto *zoomLayout = new QHBoxLayout(zoomPanel);
-    zoomLayout->setContentsMargins(0, 0, 0, 0);
-    const auto toolButton = [](const char *name, const QString &text, QWidget *parent) {
-        auto *button = new QToolButton(parent);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setText(text);
-        button->setAutoRaise(true);
-        return button;
-    };
-    QToolButton *zoomMinus = toolButton("ButtonZoomMinus", QStringLiteral("−"), zoomPanel);
-    m_zoomSlider = new QSlider(Qt::Horizontal, zoomPanel);
-    m_zoomSlider->setObjectName(QStringLiteral("TrackBarZoom"));
-    m_zoomSlider->setRange(6, 18);
-    m_zoomSlider->setPageStep(1);
-    m_zoomSlider->setValue(12);
-    m_zoomSlider->setFixedWidth(120);
-    QToolButton *zoomPlus = toolButton("ButtonZoomPlus", QStringLiteral("+"), zoomPanel);
-    auto *zoomLabel = new QLabel(QStringLiteral("100%"), zoomPanel);
-    zoomLabel->setObjectName(QStringLiteral("LabelZoom"));
-    zoomLabel->setMinimumWidth(zoomLabel->fontMetrics().horizontalAdvance(QStringLiteral("150%")) + 4);
-    zoomLayout->addWidget(zoomMinus);
-    zoomLayout->addWidget(m_zoomSlider);
-    zoomLayout->addWidget(zoomPlus);
-    zoomLayout->addWidget(zoomLabel);
-    layout->addWidget(zoomPanel);
-    layout->addStretch();
-
-    auto *spims = new QLabel(QStringLiteral("🔎"), m_panelBottom);
-    spims->setObjectName(QStringLiteral("ImageSPIMS"));
-    spims->setCursor(Qt::PointingHandCursor);
-    spims->setVisible(false);
-    layout->addWidget(spims);
-    auto *sap = new QLabel(QStringLiteral("SAP"), m_panelBottom);
-    sap->setObjectName(QStringLiteral("ImageSAP"));
-    sap->setVisible(false);
-    layout->addWidget(sap);
-    layout->addWidget(toolButton("ButtonNewProducts", QStringLiteral("New products"), m_panelBottom));
-    QToolButton *settings = toolButton("BtnSettings", QString(), m_panelBottom);
-    settings->setIcon(QIcon::fromTheme(QStringLiteral("preferences-system"),
-                                       style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
-    connect(settings, &QToolButton::clicked, this, &MainWindow::showSettings);
-    layout->addWidget(settings);
-    m_browserButton = new BrowserButton(*m_session, m_panelBottom);
-    layout->addWidget(m_browserButton);
-    m_actionMenus = new ActionMenus(m_session->actionChoices(), this);
-    layout->addWidget(m_actionMenus->clipboardButton());
-    layout->addWidget(m_actionMenus->returnButton());
-    QToolButton *feedback = toolButton("ButtonFeedback", QStringLiteral("Feedback"), m_panelBottom);
-    feedback->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    layout->addWidget(feedback);
-    auto *dealer = new QLabel(m_panelBottom);
-    dealer->setObjectName(QStringLiteral("ImageDealer"));
-    dealer->setCursor(Qt::PointingHandCursor);
-    dealer->setVisible(false);
-    layout->addWidget(dealer);
-    QToolButton *logo = toolButton("LOGO", QStringLiteral("NORIX"), m_panelBottom);
-    logo->setStyleSheet(QStringLiteral("QToolButton { color: #0091DC; font-weight: bold; letter-spacing: 2px; }"));
-    layout->addWidget(logo);
-
-    m_country = new QLineEdit(m_panelBottom);
-    m_country->setObjectName(QStringLiteral("EditCountry"));
-    m_country->setVisible(false);
-    layout->addWidget(m_country);
-    m_customers = new QComboBox(m_panelBottom);
-    m_customers->setObjectName(QStringLiteral("CBCustNo"));
-    m_customers->setVisible(false);
-    layout->addWidget(m_customers);
-    return m_panelBottom;
-}
-
-QWidget *MainWindow::buildProductsPanel()
-{
-    QWidget *products = panel("PanelProducts");
-    auto *layout = new QHBoxLayout(products);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    m_splitterVertikal = splitter("SplitterVertikal", Qt::Horizontal);
-    QWidget *tree = panel("PanelTree");
-    auto *treeLayout = new QVBoxLayout(tree);
-    treeLayout->setContentsMargins(0, 0, 0, 0);
-    m_productTree = new QTreeView(tree);
-    m_productTree->setObjectName(QStringLiteral("ProductTree"));
-    m_productTree->setHeaderHidden(true);
-    treeLayout->addWidget(m_productTree);
-
-    m_splitterVertikal->addWidget(tree);
-    m_splitterVertikal->addWidget(buildClientPanel());
-    m_splitterVertikal->setStretchFactor(1, 1);
-    layout->addWidget(m_splitterVertikal);
-    return products;
-}
-
-QWidget *MainWindow::buildClientPanel()
-{
-    QWidget *client = panel("PanelClient");
-    auto *layout = new QVBoxLayout(client);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    m_panelSubTop = panel("PanelSubTop");
-    auto *subTopLayout = new QVBoxLayout(m_panelSubTop);
-    subTopLayout->setContentsMargins(4, 4, 4, 4);
-    m_panelInput = panel("PanelInput", m_panelSubTop);
-    auto *inputLayout = new QGridLayout(m_panelInput);
-    inputLayout->setContentsMargins(0, 0, 0, 0);
-    m_editId1 = new QLineEdit(m_panelInput);
-    m_editId1->setObjectName(QStringLiteral("EditID1"));
-    m_editId2 = new QLineEdit(m_panelInput);
-    m_editId2->setObjectName(QStringLiteral("EditID2"));
-    m_editId2->setVisible(false);
-    m_panelXLength = panel("Panel_XLength", m_panelInput);
-    auto *lengthLayout = new QHBoxLayout(m_panelXLength);
-    lengthLayout->setContentsMargins(0, 0, 0, 0);
-    m_labelX = new QLabel(m_panelXLength);
-    m_labelX->setObjectName(QStringLiteral("Label_X"));
-    lengthLayout->addWidget(m_labelX);
-    m_editX = new QLineEdit(m_panelXLength);
-    m_editX->setObjectName(QStringLiteral("Edit_X"));
-    m_editX->setMaximumWidth(90);
-    m_labelX2 = new QLabel(m_panelXLength);
-    m_labelX2->setObjectName(QStringLiteral("LabelX2"));
-    lengthLayout->addWidget(m_editX);
-    lengthLayout->addWidget(m_labelX2);
-    m_panelXLength->setVisible(false);
-    m_labelSearch = new LinkLabel(QStringLiteral("LabelSearch"), m_panelInput);
-    inputLayout->addWidget(m_labelSearch, 0, 0);
-    for (QLineEdit *edit : {m_editId1, m_editId2}) {
-        QAction *search = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-        if (edit == m_editId1)
-            search->setObjectName(QStringLiteral("RightButton"));
-        connect(search, &QAction::triggered, this, [this] { m_detailController->searchButtonClicked(); });
-    }
-    inputLayout->addWidget(m_editId1, 0, 1);
-    inputLayout->addWidget(m_panelXLength, 0, 2);
-    inputLayout->addWidget(m_editId2, 1, 1);
-    subTopLayout->addWidget(m_panelInput);
-    m_detail = new DetailPanel;
-    subTopLayout->addWidget(m_detail, 1);
-    m_multiSelection = new MultiSelectionPanel(m_panelSubTop);
-    subTopLayout->addWidget(m_multiSelection, 1);
-
-    QWidget *listArea = panel("PanelListArea");
-    auto *listAreaLayout = new QVBoxLayout(listArea);
-    listAreaLayout->setContentsMargins(0, 0, 0, 0);
-    m_customerKeys = new CustomerKeyPanel(listArea);
-    listAreaLayout->addWidget(m_customerKeys);
-
-    QWidget *productListPanel = panel("PanelProductList", listArea);
-    auto *productListLayout = new QVBoxLayout(productListPanel);
-    productListLayout->setContentsMargins(0, 0, 0, 0);
-    m_toolBarMain = new FlowToolBar(productListPanel);
-    m_toolBarMain->setObjectName(QStringLiteral("ToolBarMain"));
-    m_counter = new QLabel(productListPanel);
-    m_counter->setObjectName(QStringLiteral("NoOfItemsInProductList"));
-    auto *toolRow = new QHBoxLayout;
-    toolRow->addWidget(m_toolBarMain, 1);
-    toolRow->addWidget(m_multiSelection->toolBar(), 1);
-    toolRow->addWidget(m_counter);
-    productListLayout->addLayout(toolRow);
-    m_productList = new QTreeView(productListPanel);
-    m_productList->setObjectName(QStringLiteral("ProductList"));
-    m_productList->setRootIsDecorated(true);
-    m_filterBar = new FilterBar(m_productList, productListPanel);
-    productListLayout->addWidget(m_filterBar);
-    productListLayout->addWidget(m_productList, 1);
-    m_colourLegend = new ColourLegend(productListPanel);
-    listAreaLayout->addWidget(productListPanel, 1);
-
-    m_panelPartsList = panel("PanelPartsList");
-    auto *partsListLayout = new QVBoxLayout(m_panelPartsList);
-    partsListLayout->setContentsMargins(0, 0, 0, 0);
-    m_partsListWindow = new PartsListWindow(m_session->partsLists(), m_panelPartsList);
-    partsListLayout->addWidget(m_partsListWindow);
-    m_splitterPartsList = splitter("SplitterPartsList", Qt::Vertical);
-    m_splitterPartsList->addWidget(listArea);
-    m_splitterPartsList->addWidget(m_panelPartsList);
-    m_splitterPartsList->setStretchFactor(0, 1);
-
-    m_splitterTop = splitter("SplitterTop", Qt::Vertical);
-    m_splitterTop->addWidget(m_panelSubTop);
-    m_splitterTop->addWidget(m_splitterPartsList);
-    m_splitterTop->setStretchFactor(1, 1);
-    layout->addWidget(m_splitterTop);
-    return client;
-}
-
 void MainWindow::buildFeatures()
 {
     Session &s = *m_session;
+    const MainWindowUi &ui = m_ui;
     m_search = new SearchController(s,
-                                    {m_editId1, m_editId2, m_editX, m_productList, m_counter, m_multiSelection,
-                                     m_detail->quantityEdit(), m_toolBarMain},
+                                    {ui.editId1, ui.editId2, ui.editX, ui.productList, ui.counter, ui.multiSelection,
+                                     ui.detail->quantityEdit(), ui.toolBarMain},
                                     this);
     connect(m_search, &SearchController::multiSelectionShown, this, &MainWindow::showMultiSelection);
     m_tree = new ProductTreeController(s, *m_search,
-                                       {m_productTree, m_filterBar, m_customerKeys->filterButton(), m_productList}, this);
+                                       {ui.productTree, ui.filterBar, ui.customerKeys->filterButton(), ui.productList}, this);
     connect(m_search, &SearchController::lookupBusy, this, [this](bool busy) {
         if (busy)
             setCursor(Qt::BusyCursor);
         else
             unsetCursor();
     });
-    connect(m_languageCb, &QComboBox::activated, this, &MainWindow::applyLanguage);
+    connect(ui.languageCb, &QComboBox::activated, this, &MainWindow::applyLanguage);
+    connect(ui.settingsButton, &QToolButton::clicked, this, &MainWindow::showSettings);
     // Once is enough: every later change is lost for the same reason.
     connect(&s.settings(), &SettingsStore::writeFailed, this, [this](const QString &message) {
         if (!std::exchange(m_settingsFailureShown, true))
@@ -395,65 +122,39 @@ void MainWindow::buildFeatures()
     });
 
     m_encryptMenu = new EncryptMenu(s, this);
-    DetailController::Widgets detail;
-    detail.window = this;
-    detail.editId1 = m_editId1;
-    detail.editId2 = m_editId2;
-    detail.editX = m_editX;
-    detail.labelX = m_labelX;
-    detail.lengthRange = m_labelX2;
-    detail.lengthPanel = m_panelXLength;
-    detail.labelSearch = m_labelSearch;
-    detail.counter = m_counter;
-    detail.toolBar = m_toolBarMain;
-    detail.copyMenu = m_copyMenu;
-    detail.customerKeys = m_customerKeys;
-    detail.encryptMenu = m_encryptMenu;
-    detail.pictures = {this, m_panelSubTop, m_panelTop, m_productList};
-    m_detailController = new DetailController(s, m_launcher, *m_search, *m_detail, detail, this);
+    m_detailController = new DetailController(
+        s, m_launcher, *m_search, *ui.detail,
+        {.window = this, .editId1 = ui.editId1, .editId2 = ui.editId2, .editX = ui.editX, .labelX = ui.labelX,
+         .lengthRange = ui.labelX2, .lengthPanel = ui.panelXLength, .labelSearch = ui.labelSearch, .counter = ui.counter,
+         .toolBar = ui.toolBarMain, .copyMenu = ui.copyMenu, .customerKeys = ui.customerKeys, .encryptMenu = m_encryptMenu,
+         .pictures = {this, ui.panelSubTop, ui.panelTop, ui.productList}},
+        this);
     connect(&m_detailController->pictures(), &PicturePanels::pictureShown, this, &MainWindow::fitTopSplitterToPicture);
+    for (QAction *search : ui.searchButtons)
+        connect(search, &QAction::triggered, m_detailController, &DetailController::searchButtonClicked);
+    m_userData = new CustomerKeysController(
+        s, *m_search, *m_detailController,
+        {.window = this, .editId1 = ui.editId1, .editId2 = ui.editId2, .editX = ui.editX, .labelX = ui.labelX,
+         .lengthPanel = ui.panelXLength, .productList = ui.productList, .keys = ui.customerKeys,
+         .legend = ui.colourLegend, .country = ui.country, .customers = ui.customers},
+        this);
 
-    CustomerKeysController::Widgets userData;
-    userData.window = this;
-    userData.editId1 = m_editId1;
-    userData.editId2 = m_editId2;
-    userData.editX = m_editX;
-    userData.labelX = m_labelX;
-    userData.lengthPanel = m_panelXLength;
-    userData.productList = m_productList;
-    userData.keys = m_customerKeys;
-    userData.legend = m_colourLegend;
-    userData.country = m_country;
-    userData.customers = m_customers;
-    m_userData = new CustomerKeysController(s, *m_search, *m_detailController, userData, this);
-
-    m_zoom = new ListZoom({m_zoomSlider, findChild<QToolButton *>(QStringLiteral("ButtonZoomMinus")),
-                           findChild<QToolButton *>(QStringLiteral("ButtonZoomPlus")),
-                           findChild<QLabel *>(QStringLiteral("LabelZoom")), m_productList, m_productTree, m_detail},
+    m_zoom = new ListZoom({ui.zoomSlider, ui.zoomMinus, ui.zoomPlus, ui.zoomLabel, ui.productList, ui.productTree, ui.detail},
                           this);
-    m_quickStart->values = [this] {
+    ui.quickStart->values = [this] {
         const ProductDetails &shown = m_detailController->details();
-        return QuickStartCommand::Values{shown.partNo, shown.typeCode, m_editId1->text(), m_editId2->text(),
+        return QuickStartCommand::Values{shown.partNo, shown.typeCode, m_ui.editId1->text(), m_ui.editId2->text(),
                                          m_session->folders().programFolder};
     };
-    connect(m_quickStart, &QuickStartButtons::closeRequested, this, &QWidget::close);
+    connect(ui.quickStart, &QuickStartButtons::closeRequested, this, &QWidget::close);
 
-    PartsListDock::Widgets partsLists;
-    partsLists.window = this;
-    partsLists.lists = m_partsListWindow;
-    partsLists.panel = m_panelPartsList;
-    partsLists.showAction = m_showPartslist;
-    partsLists.showBar = m_showPartslistBar;
-    partsLists.partsListMenu = m_partsListMenu;
-    partsLists.toolBar = m_toolBarMain;
-    partsLists.productList = m_productList;
-    partsLists.productTree = m_productTree;
-    partsLists.zoom = m_zoomSlider;
-    partsLists.editId1 = m_editId1;
-    partsLists.editId2 = m_editId2;
-    partsLists.editX = m_editX;
-    partsLists.quantity = m_detail->quantityEdit();
-    m_partsLists = new PartsListDock(s, *m_search, *m_detailController, *m_customerKeys, partsLists, this);
+    m_partsLists = new PartsListDock(
+        s, *m_search, *m_detailController, *ui.customerKeys,
+        {.window = this, .lists = ui.partsListWindow, .panel = ui.panelPartsList, .showAction = ui.showPartslist,
+         .showBar = ui.showPartslistBar, .partsListMenu = ui.partsListMenu, .toolBar = ui.toolBarMain,
+         .productList = ui.productList, .productTree = ui.productTree, .zoom = ui.zoomSlider, .editId1 = ui.editId1,
+         .editId2 = ui.editId2, .editX = ui.editX, .quantity = ui.detail->quantityEdit()},
+        this);
     buildMultiSelectionBar();
 
     // Administrators find it in the menu bar as well.
@@ -464,7 +165,7 @@ void MainWindow::buildFeatures()
 
 void MainWindow::buildMultiSelectionBar()
 {
-    MultiSelectionPanel &panel = *m_multiSelection;
+    MultiSelectionPanel &panel = *m_ui.multiSelection;
     auto *copyAll = new QAction(QStringLiteral("CopyAllMulti"), this);
     copyAll->setObjectName(QStringLiteral("BtnCopyAllMulti"));
     connect(copyAll, &QAction::triggered, &m_detailController->copies(), &CopyActions::copyAll);
@@ -494,9 +195,9 @@ void MainWindow::showMultiSelection(bool multiple)
 {
     const ProductDetails &shown = m_detailController->details();
     // The panel takes the detail view's place, its tool bar the main one's.
-    m_detail->setVisible(!multiple);
-    m_panelInput->setVisible(!multiple);
-    m_toolBarMain->setVisible(!multiple && (!shown.hasProduct || shown.isVisible(QStringLiteral("ToolBarMain"))));
+    m_ui.detail->setVisible(!multiple);
+    m_ui.panelInput->setVisible(!multiple);
+    m_ui.toolBarMain->setVisible(!multiple && (!shown.hasProduct || shown.isVisible(QStringLiteral("ToolBarMain"))));
 }
 
 // --- creation ---------------------------------------------------------------
@@ -523,14 +224,14 @@ void MainWindow::formCreate()
     createDialogs();
     s.determineFolders();
     s.readAdditionalSettings();
-    m_quickStart->configure();
+    m_ui.quickStart->configure();
     setWindowTitle(QStringLiteral("Zelquist") + s.captionSuffix());
-    for (QAction *action : std::as_const(m_internalActions))
+    for (QAction *action : std::as_const(m_ui.internalActions))
         action->setVisible(s.internalMode());
     s.deriveUserId();
     if (!s.loadProgramStrings())
         return failStartup(s.catalogue().errorString());
-    m_languageCb->addItems(s.languageNames());
+    m_ui.languageCb->addItems(s.languageNames());
     m_settingsDialog->setLanguageNames(s.languageNames());
     s.readOrCreateInstallationId();
     s.chooseLanguage();
@@ -539,7 +240,7 @@ void MainWindow::formCreate()
     s.updateLanguageDependents();
     if (const QStringList problems = s.readStoredValues(); !problems.isEmpty())
         QTimer::singleShot(0, this, [this, problems] { showNotice(problems.join(u'\n')); });
-    m_actionMenus->refresh();
+    m_ui.actionMenus->refresh();
     detectExternalTools();
     restoreLayout();
     applyLanguage(s.languageIndex());
@@ -548,34 +249,28 @@ void MainWindow::formCreate()
 
 void MainWindow::installFunctionKeyHook()
 {
-    ActionDispatcher::Parts parts;
-    parts.window = this;
-    parts.search = m_search;
-    parts.detail = m_detailController;
-    parts.partsLists = m_partsLists;
-    parts.customerKeys = m_customerKeys;
-    parts.menus = m_actionMenus;
-    parts.browser = m_browserButton;
-    parts.productList = m_productList;
-    parts.productTree = m_productTree;
-    parts.editId1 = m_editId1;
-    parts.editId2 = m_editId2;
-    parts.editX = m_editX;
-    m_actions = new ActionDispatcher(*m_session, parts, this);
+    const MainWindowUi &ui = m_ui;
+    m_actions = new ActionDispatcher(
+        *m_session,
+        {.window = this, .search = m_search, .detail = m_detailController, .partsLists = m_partsLists,
+         .customerKeys = ui.customerKeys, .menus = ui.actionMenus, .browser = ui.browserButton,
+         .productList = ui.productList, .productTree = ui.productTree, .editId1 = ui.editId1, .editId2 = ui.editId2,
+         .editX = ui.editX},
+        this);
     connect(m_actions, &ActionDispatcher::languageChosen, this, &MainWindow::applyLanguage);
     connect(m_actions, &ActionDispatcher::notice, this, &MainWindow::showNotice);
     // Tighter gaps pay for the button: the window keeps its narrowest width.
-    m_panelBottom->layout()->setSpacing(2);
-    m_panelBottom->layout()->addWidget(m_actions->functionKeyButton());
+    m_ui.panelBottom->layout()->setSpacing(2);
+    m_ui.panelBottom->layout()->addWidget(m_actions->functionKeyButton());
 }
 
 void MainWindow::createHistoryMenu()
 {
     m_history = new HistoryMenu(*m_session, *m_search,
-                                {m_editId1, m_editId2, findChild<QLabel *>(QStringLiteral("LabelPartNo")),
+                                {m_ui.editId1, m_ui.editId2, findChild<QLabel *>(QStringLiteral("LabelPartNo")),
                                  findChild<QLabel *>(QStringLiteral("LabelTypeCode"))},
-                                m_panelTop);
-    static_cast<QBoxLayout *>(m_panelTop->layout())->insertWidget(0, m_history->button());
+                                m_ui.panelTop);
+    static_cast<QBoxLayout *>(m_ui.panelTop->layout())->insertWidget(0, m_history->button());
     connect(this, &MainWindow::firstActivationCompleted, m_history, &HistoryMenu::restart);
     connect(m_detailController, &DetailController::productShown, m_history, &HistoryMenu::productShown);
 }
@@ -635,7 +330,7 @@ void MainWindow::showNotice(const QString &text)
 void MainWindow::sizeTopPanel()
 {
     m_topPanelExpanded = m_session->settings().read(Keys::TopPanelExpanded);
-    m_editId2->setVisible(m_topPanelExpanded);
+    m_ui.editId2->setVisible(m_topPanelExpanded);
 }
 
 int MainWindow::topSplitterMinimum() const
@@ -646,7 +341,7 @@ int MainWindow::topSplitterMinimum() const
 void MainWindow::restoreLayout()
 {
     const SettingsStore &settings = m_session->settings();
-    QHeaderView *header = m_productList->header();
+    QHeaderView *header = m_ui.productList->header();
     // The first column is a narrow marker; the style's minimum would widen it on every save.
     header->setMinimumSectionSize(Keys::kColumnWidthDefaults[0]);
     for (int column = 0; column < 5; ++column)
@@ -655,13 +350,13 @@ void MainWindow::restoreLayout()
     resize(settings.read(Keys::WindowWidth), settings.read(Keys::WindowHeight));
 
     const int treeWidth = settings.read(Keys::TreeWidth);
-    m_splitterVertikal->setSizes({treeWidth, qMax(1, width() - treeWidth)});
+    m_ui.splitterVertikal->setSizes({treeWidth, qMax(1, width() - treeWidth)});
     const int minimum = topSplitterMinimum();
-    m_panelSubTop->setMinimumHeight(minimum);
+    m_ui.panelSubTop->setMinimumHeight(minimum);
     const int subTop = qMax(minimum, settings.readInteger(Keys::PanelSubTop.name, minimum));
-    m_splitterTop->setSizes({subTop, qMax(1, height() - subTop)});
+    m_ui.splitterTop->setSizes({subTop, qMax(1, height() - subTop)});
     const int partsList = settings.read(Keys::PanelPartsListHeight);
-    m_splitterPartsList->setSizes({qMax(1, height() - subTop - partsList), partsList});
+    m_ui.splitterPartsList->setSizes({qMax(1, height() - subTop - partsList), partsList});
 }
 
 void MainWindow::applyLanguage(int index)
@@ -674,8 +369,8 @@ void MainWindow::applyLanguage(int index)
     const int regionBefore = s.regionIndex();
     s.setLanguageIndex(index);
     {
-        const QSignalBlocker blocker(m_languageCb);
-        m_languageCb->setCurrentIndex(index);
+        const QSignalBlocker blocker(m_ui.languageCb);
+        m_ui.languageCb->setCurrentIndex(index);
     }
     showDeliveryDateButton(s.linkBases().deliveryDateAvailable);
     m_search->leaveMultiSelection();
@@ -683,7 +378,7 @@ void MainWindow::applyLanguage(int index)
     if (m_settingsDialog)
         m_settingsDialog->applyTexts([&s](int line) { return s.text(line); });
     constexpr int kFilterBy = 243;
-    m_filterBar->setTexts(s.text(kFilterBy).isEmpty() ? QStringLiteral("Filter by") : s.text(kFilterBy),
+    m_ui.filterBar->setTexts(s.text(kFilterBy).isEmpty() ? QStringLiteral("Filter by") : s.text(kFilterBy),
                           m_search->model()->headerData(ResultList::ColumnType, Qt::Horizontal).toString(),
                           m_search->model()->headerData(ResultList::ColumnDescription, Qt::Horizontal).toString());
     // The button shows a picture only: it needs its hint even where a text table lacks the line.
@@ -692,11 +387,11 @@ void MainWindow::applyLanguage(int index)
     m_detailController->applyLanguage();
     // The parts-list status: until the parts-list window exists, whether it is to be shown.
     constexpr int kShowPartsList = 142;
-    m_showPartslist->setText(s.text(kShowPartsList));
-    m_textsApplied = m_showPartslist->text() != kPlaceholderCaption;
+    m_ui.showPartslist->setText(s.text(kShowPartsList));
+    m_textsApplied = m_ui.showPartslist->text() != MainWindowUi::kPlaceholderCaption;
     setLayoutDirection(s.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     m_detailController->showBasketButtons(s.basketShown());
-    m_multiSelection->applyLanguage();
+    m_ui.multiSelection->applyLanguage();
     m_userData->refreshColourLegend();
     const bool activated = !m_firstActivationPending && m_startupError.isEmpty() && s.resultList().count() > 0;
     if (activated && s.regionIndex() != regionBefore) {
@@ -714,7 +409,7 @@ void MainWindow::applyLanguage(int index)
         recaptionCatalogueTree();
         m_partsLists->refreshTexts();
     }
-    m_browserButton->refresh();
+    m_ui.browserButton->refresh();
     m_detailController->showProductDetails(false);
     QApplication::restoreOverrideCursor();
 }
@@ -748,8 +443,8 @@ void MainWindow::openStartRequest(const StartRequest &request)
                            .arg(others.join(u'\n')));
     }
     if (!request.search.isEmpty()) {
-        m_editId1->setText(request.search);
-        m_editId2->clear();
+        m_ui.editId1->setText(request.search);
+        m_ui.editId2->clear();
         m_search->runSearch();
     }
 }
@@ -794,7 +489,7 @@ void MainWindow::loadLogoAndDetectPackages()
     m_detailController->pictures().loader().setPicturePackage(local ? m_session->localPackages().picturePackage : QString());
     m_search->model()->setThumbnailPackage(local ? m_session->localPackages().picturePackage : QString());
     findChild<QWidget *>(QStringLiteral("ButtonGetLocalPIC"))->setVisible(!local);
-    m_productList->setColumnHidden(ResultList::ColumnPhoto, !local);
+    m_ui.productList->setColumnHidden(ResultList::ColumnPhoto, !local);
 }
 
 void MainWindow::buildResultList(QString focusPartNo, QString focusTypeCode)
@@ -812,7 +507,7 @@ ProductTreeController &MainWindow::tree()
 
 FilterBar &MainWindow::filterBar()
 {
-    return *m_filterBar;
+    return *m_ui.filterBar;
 }
 
 void MainWindow::buildCatalogueTree()
@@ -832,20 +527,20 @@ void MainWindow::selectLastProduct()
     static const QString kDefaultPartNo = QStringLiteral("8100554");
     const QString last = m_session->settings().read(Keys::LastPartNo);
     // The selection empties the length field; a length restored with its product stays.
-    const QString length = m_editX->text();
+    const QString length = m_ui.editX->text();
     if (m_search->selectProduct(last, true, true)) {
         const int focused = m_session->resultList().focused();
         if (focused >= 0 && m_session->resultList().record(focused).isVariableLength())
-            m_editX->setText(length);
+            m_ui.editX->setText(length);
         return;
     }
     m_search->selectProduct(kDefaultPartNo, true, true);
-    m_editId1->setText(QStringLiteral("KGTZ-GF-10-10-P-A"));
+    m_ui.editId1->setText(QStringLiteral("KGTZ-GF-10-10-P-A"));
 }
 
 void MainWindow::restoreColumnPositions()
 {
-    QHeaderView *header = m_productList->header();
+    QHeaderView *header = m_ui.productList->header();
     const SettingsStore &settings = m_session->settings();
     std::vector<std::pair<int, int>> wanted; // position, column
     for (int column = 0; column < ResultList::ColumnCount; ++column)
@@ -858,19 +553,19 @@ void MainWindow::restoreColumnPositions()
 
 void MainWindow::fitTopSplitterToPicture()
 {
-    const QImage picture = m_detail->productPicture();
-    if (picture.isNull() || !m_splitterTop)
+    const QImage picture = m_ui.detail->productPicture();
+    if (picture.isNull() || !m_ui.splitterTop)
         return;
     // Tall enough for the picture at its own height, one ID row more when the second line shows.
     constexpr int kTallestPicture = 180;
     const int wanted = qBound(topSplitterMinimum(),
-                              qMin(picture.height(), kTallestPicture) + m_panelInput->sizeHint().height()
-                                  + (m_editId2->isVisible() ? kSecondSearchLineHeight : 0),
+                              qMin(picture.height(), kTallestPicture) + m_ui.panelInput->sizeHint().height()
+                                  + (m_ui.editId2->isVisible() ? kSecondSearchLineHeight : 0),
                               height() / 3);
-    QList<int> sizes = m_splitterTop->sizes();
+    QList<int> sizes = m_ui.splitterTop->sizes();
     if (sizes.size() == 2 && sizes[0] < wanted) {
         const int total = sizes[0] + sizes[1];
-        m_splitterTop->setSizes({wanted, qMax(1, total - wanted)});
+        m_ui.splitterTop->setSizes({wanted, qMax(1, total - wanted)});
         centreFocusedRow(); // the list lost height
     }
 }
@@ -879,8 +574,8 @@ void MainWindow::centreFocusedRow()
 {
     // Only once the layout is final do the list's height and rows stay where they are.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    if (const QModelIndex current = m_productList->currentIndex(); current.isValid())
-        m_productList->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    if (const QModelIndex current = m_ui.productList->currentIndex(); current.isValid())
+        m_ui.productList->scrollTo(current, QAbstractItemView::PositionAtCenter);
 }
 
 void MainWindow::setZoom(int position)
@@ -925,16 +620,16 @@ void MainWindow::formActivate()
     }
     m_userData->loadUserDataFiles();
     buildResultList();
-    m_editId1->setText(s.settings().read(Keys::LastID1));
-    m_editId2->setText(s.settings().read(Keys::LastID2));
-    m_editX->setText(s.settings().read(Keys::LastX));
+    m_ui.editId1->setText(s.settings().read(Keys::LastID1));
+    m_ui.editId2->setText(s.settings().read(Keys::LastID2));
+    m_ui.editX->setText(s.settings().read(Keys::LastX));
     selectLastProduct();
     if (const QStringList problems = m_partsLists->restore(); !problems.isEmpty())
         showNotice(problems.join(u'\n'));
     m_actions->buildFunctionKeyMenu();
     m_zoom->setPosition(s.settings().read(Keys::ZoomFactor));
     m_zoom->reapply(); // also when the stored position is the slider's own
-    m_partsLists->window().setTableFont(m_productTree->font());
+    m_partsLists->window().setTableFont(m_ui.productTree->font());
     restoreColumnPositions();
 
     centralWidget()->setVisible(true);
@@ -1007,8 +702,8 @@ void MainWindow::applySettings()
 {
     Session &s = *m_session;
     const UserOptions &options = s.options();
-    m_detail->setProductPicture(m_detail->productPicture());
-    m_detail->setSymbol(m_detail->symbolPicture());
+    m_ui.detail->setProductPicture(m_ui.detail->productPicture());
+    m_ui.detail->setSymbol(m_ui.detail->symbolPicture());
     // The language row: fixed by the dialog, or kept. Applying it also brings the https choice,
     // the shop's guest account and the SAP button of the product shown.
     applyLanguage(options.overwriteLanguage ? options.overwriteLanguageIndex : s.languageIndex());
@@ -1048,16 +743,16 @@ void MainWindow::saveScreenshotAndClose()
     const QString file = m_session->switches().screenshotFile;
     QPixmap shot = grab();
     // A free parts-list window belongs in the picture: both windows where they stand.
-    if (m_partsListWindow->isWindow() && m_partsListWindow->isVisible()) {
+    if (m_ui.partsListWindow->isWindow() && m_ui.partsListWindow->isVisible()) {
         const QRect main = geometry();
-        const QRect list = m_partsListWindow->geometry();
+        const QRect list = m_ui.partsListWindow->geometry();
         const QRect both = main.united(list);
         QPixmap composed(both.size() * shot.devicePixelRatio());
         composed.setDevicePixelRatio(shot.devicePixelRatio());
         composed.fill(palette().color(QPalette::Mid));
         QPainter painter(&composed);
         painter.drawPixmap(main.topLeft() - both.topLeft(), shot);
-        painter.drawPixmap(list.topLeft() - both.topLeft(), m_partsListWindow->grab());
+        painter.drawPixmap(list.topLeft() - both.topLeft(), m_ui.partsListWindow->grab());
         painter.end();
         shot = composed;
     }
@@ -1099,14 +794,14 @@ void MainWindow::saveAll()
 
     // 3: layout, last search, options.
     for (int column = 0; column < ResultList::ColumnCount; ++column)
-        settings.writeInteger(Keys::numbered(Keys::ColPosPrefix, column), m_productList->header()->visualIndex(column));
+        settings.writeInteger(Keys::numbered(Keys::ColPosPrefix, column), m_ui.productList->header()->visualIndex(column));
     carried.write(settings, 3);
     m_session->actionChoices().write(settings);
     // The choice as read, not whether the product shown last has a second line.
     settings.write(Keys::TopPanelExpanded, m_topPanelExpanded);
-    settings.write(Keys::LastID1, m_editId1->text());
-    settings.write(Keys::LastID2, m_editId2->text());
-    settings.write(Keys::LastX, m_editX->text());
+    settings.write(Keys::LastID1, m_ui.editId1->text());
+    settings.write(Keys::LastID2, m_ui.editId2->text());
+    settings.write(Keys::LastX, m_ui.editX->text());
     settings.write(Keys::LastPartNo, m_detailController->shownPartNo());
     m_userData->save(settings);
     StoredCredentials::save(settings, m_session->credentials(), m_session->deployment());
@@ -1114,15 +809,15 @@ void MainWindow::saveAll()
     settings.write(Keys::WindowPositionTop, y());
     settings.write(Keys::WindowWidth, width());
     settings.write(Keys::WindowHeight, height());
-    settings.write(Keys::TreeWidth, m_splitterVertikal->sizes().value(0));
-    settings.write(Keys::PanelPartsListHeight, m_splitterPartsList->sizes().value(1));
-    if (const int subTop = m_splitterTop->sizes().value(0); subTop > 0)
+    settings.write(Keys::TreeWidth, m_ui.splitterVertikal->sizes().value(0));
+    settings.write(Keys::PanelPartsListHeight, m_ui.splitterPartsList->sizes().value(1));
+    if (const int subTop = m_ui.splitterTop->sizes().value(0); subTop > 0)
         settings.write(Keys::PanelSubTop, subTop);
     settings.write(Keys::ZoomFactor, m_zoom->position());
     for (int column = 0; column < ResultList::ColumnPhoto; ++column) {
         // An information column keeps its stored width while its file is away.
-        if (column < ResultList::ColumnFirstAddInfo || !m_productList->isColumnHidden(column))
-            settings.writeInteger(Keys::numbered(Keys::ColWidthPrefix, column), m_productList->header()->sectionSize(column));
+        if (column < ResultList::ColumnFirstAddInfo || !m_ui.productList->isColumnHidden(column))
+            settings.writeInteger(Keys::numbered(Keys::ColWidthPrefix, column), m_ui.productList->header()->sectionSize(column));
     }
     // The settings dialog's options, the product range among them as chosen for the next start.
     m_session->options().save(settings);
@@ -1140,8 +835,8 @@ void MainWindow::formDestroy()
     // header: they go first, so that the list dies without calling them.
     delete m_tree;
     m_tree = nullptr;
-    delete m_filterBar;
-    m_filterBar = nullptr;
+    delete m_ui.filterBar;
+    m_ui.filterBar = nullptr;
     // The views read the session's result list until they are gone: free
     // them while the session still lives (it is a member, destroyed before
     // the widgets the base class would delete).

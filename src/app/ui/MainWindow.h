@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MainWindowUi.h"
 #include "session/CommandLine.h"
 #include "session/Session.h"
 
@@ -79,10 +80,10 @@ public:
     PartsListDock &partsLists() { return *m_partsLists; }
     // Null until creation installed the keyboard and clipboard workflow.
     ActionDispatcher *actions() const { return m_actions; }
-    DetailPanel &detailPanel() { return *m_detail; }
+    DetailPanel &detailPanel() { return *m_ui.detail; }
     EncryptMenu &encryptMenu() { return *m_encryptMenu; }
-    CustomerKeyPanel &customerKeys() { return *m_customerKeys; }
-    ColourLegend &colourLegend() { return *m_colourLegend; }
+    CustomerKeyPanel &customerKeys() { return *m_ui.customerKeys; }
+    ColourLegend &colourLegend() { return *m_ui.colourLegend; }
 
     // The closing pass over the settings store, one atomic write; the close runs it.
     void saveAll();
@@ -117,11 +118,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void buildWindow();
-    QWidget *buildTopPanel();
-    QWidget *buildBottomPanel();
-    QWidget *buildProductsPanel();
-    QWidget *buildClientPanel();
     void buildFeatures();
     // The buttons that act on several selected rows.
     void buildMultiSelectionBar();
@@ -187,46 +183,10 @@ private:
     int m_activationCount = 0;
     QString m_startupError;
 
-    QWidget *m_panelTop = nullptr;
-    QWidget *m_panelBottom = nullptr;
-    QWidget *m_panelSubTop = nullptr;
-    QWidget *m_panelInput = nullptr;
-    QWidget *m_panelPartsList = nullptr;
-    QWidget *m_panelXLength = nullptr;
-    QSplitter *m_splitterVertikal = nullptr;
-    QSplitter *m_splitterTop = nullptr;
-    QSplitter *m_splitterPartsList = nullptr;
-    QLineEdit *m_editId1 = nullptr;
-    QLineEdit *m_editId2 = nullptr;
-    QLineEdit *m_editX = nullptr;
-    QLabel *m_labelX = nullptr;
-    QLabel *m_labelX2 = nullptr;
-    LinkLabel *m_labelSearch = nullptr;
-    QLabel *m_counter = nullptr;
-    LanguageComboBox *m_languageCb = nullptr;
-    QSlider *m_zoomSlider = nullptr;
+    MainWindowUi m_ui;
     ListZoom *m_zoom = nullptr;
-    QTreeView *m_productList = nullptr;
-    QTreeView *m_productTree = nullptr;
-    QPointer<FilterBar> m_filterBar; // goes with the central widget when a start fails
     QPointer<ProductTreeController> m_tree;
-    BrowserButton *m_browserButton = nullptr;
-    QLineEdit *m_country = nullptr;
-    QComboBox *m_customers = nullptr;
-    QAction *m_showPartslist = nullptr;
-    QToolBar *m_showPartslistBar = nullptr;
-    QMenu *m_partsListMenu = nullptr;
-    QMenu *m_copyMenu = nullptr;
-    QList<QAction *> m_internalActions;
-    QuickStartButtons *m_quickStart = nullptr;
-    DetailPanel *m_detail = nullptr;
-    FlowToolBar *m_toolBarMain = nullptr;
-    MultiSelectionPanel *m_multiSelection = nullptr;
-    CustomerKeyPanel *m_customerKeys = nullptr;
-    ColourLegend *m_colourLegend = nullptr;
     EncryptMenu *m_encryptMenu = nullptr;
-    ActionMenus *m_actionMenus = nullptr;
-    QPointer<PartsListWindow> m_partsListWindow; // goes with the central widget when a start fails
     SettingsDialog *m_settingsDialog = nullptr;
     HistoryMenu *m_history = nullptr;
 
