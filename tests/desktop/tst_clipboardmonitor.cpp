@@ -2,7 +2,10 @@
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "product/ui/DetailController.h"
+#include "desktop/ui/ActionDispatcher.h"
 #include "desktop/ui/ClipboardMonitor.h"
+#include "partslist/ui/PartsListDock.h"
+#include "partslist/ui/PartsListWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <QUrl>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -35,6 +39,7 @@ private slots:
     void returnActions_runInTheListAndStopWithTheirButton();
     void menus_keepTheirMarksOverARestart();
     void manyChangesASecond_endWithTheLast();
+    void followUpsNotBuilt_changeNothingElse();
 
 private:
     void start(const QByteArray &settings = "ProductRange=i:2\nLastPartNo=s:1234\n");
@@ -234,6 +239,53 @@ void TestClipboardMonitor::manyChangesASecond_endWithTheLast()
     QCOMPARE(handedOn.size(), 1);
     QCOMPARE(handedOn.at(0).at(0).toString(), u"01234"_s);
     QVERIFY(m_form->isVisible());
+}
+
+void TestClipboardMonitor::followUpsNotBuilt_changeNothingElse()
+{
+    // Ticked follow-ups whose features this version lacks, beside one it has: a hit and Return
+    // run the one, and the others run nothing in their stead (the free parts-list window, whose
+    // toggle is the window's first action, stays as it is).
+    start("ProductRange=i:2\nLastPartNo=s:1234\nPL_INTEGRATED=s:0\nPL_RIGHT=s:1\nCB_PartNo=s:1\n"
+          "DO_LocalCAD=s:1\nAT_ShippingDate=s:1\nAT_Draftix=s:1\n"
+          "RET_Search=s:0\nRET_VED90=s:1\nRET_PDM=s:1\nRET_ShippingDate=s:1\n");
+    ActionDispatcher *actions = m_form->actions();
+    QVERIFY(actions);
+    for (const FollowUp followUp : {FollowUp::OpenLocalCad, FollowUp::DeliveryDate, FollowUp::AddToDrawing,
+                                    FollowUp::DeliveryDateService, FollowUp::OpenProductDataManagement})
+        QVERIFY2(!actions->isAvailable(followUp), qPrintable(QString::number(int(followUp))));
+    for (const FollowUp followUp : {FollowUp::CopyPartNo, FollowUp::CopyLineDrawing, FollowUp::OpenDataSheet,
+                                    FollowUp::AddToPartsList, FollowUp::CopyFullInformation, FollowUp::MailTableLine,
+                                    FollowUp::Search})
+        QVERIFY(actions->isAvailable(followUp));
+
+    PartsListWindow &lists = m_form->partsLists().window();
+    if (!lists.isVisible())
+        m_form->findChild<QAction *>(u"ShowPartslist"_s)->trigger();
+    QTRY_VERIFY(lists.isWindow() && lists.isVisible());
+    const auto linesInLists = [this] {
+        int lines = 0;
+        for (int n = 1; n <= PartsLists::Count; ++n)
+            lines += int(m_form->session().partsLists().list(n).lines.size());
+        return lines;
+    };
+    const int lines = linesInLists();
+    const auto nothingElseHappened = [&] {
+        QVERIFY(m_launcher.opened.isEmpty());
+        QVERIFY(m_launcher.started.isEmpty());
+        QCOMPARE(linesInLists(), lines);
+        QVERIFY(lists.isVisible());
+    };
+    copy(u"0536256"_s);
+    QTRY_COMPARE(shown(), u"536256"_s);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text().trimmed(), u"536256"_s);
+    nothingElseHappened();
+    auto *list = m_form->findChild<QTreeView *>(u"ProductList"_s);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::qWait(50);
+    nothingElseHappened();
+    QCOMPARE(shown(), u"536256"_s);
 }
 
 QTEST_MAIN(TestClipboardMonitor)

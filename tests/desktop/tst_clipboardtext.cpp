@@ -1,5 +1,6 @@
 #include "desktop/ActionChoices.h"
 #include "desktop/ClipboardText.h"
+#include "desktop/FollowUps.h"
 #include "settings/SettingsStore.h"
 
 #include <QImage>
@@ -38,6 +39,7 @@ private slots:
     void concealed_passwordManagersCopies();
     void choices_radioGroupsAndMarks();
     void choices_storedAndOrdered();
+    void followUps_everyTickableEntryHasOne();
 };
 
 void TestClipboardText::searchText_data()
@@ -155,6 +157,22 @@ void TestClipboardText::choices_storedAndOrdered()
     const ActionChoices back = ActionChoices::read(again);
     for (const ActionChoices::Item &item : ActionChoices::items())
         QCOMPARE(back.isOn(item.name), read.isOn(item.name));
+}
+
+void TestClipboardText::followUps_everyTickableEntryHasOne()
+{
+    // A follow-up a menu can tick but nobody maps would never run, without a word.
+    for (const ActionChoices::Item &item : ActionChoices::items()) {
+        const bool tickable = item.group != ActionChoices::Group::None && item.name != u"CB_DoNothing"
+            && item.name != u"RET_NoAction";
+        QVERIFY2(FollowUps::of(item.name).has_value() == tickable, qPrintable(item.name));
+    }
+    for (const QString &name : {u""_s, u"MNU_WindowFlash"_s, u"CopyPartNoToClipboard"_s, u"cb_partno"_s})
+        QVERIFY2(!FollowUps::of(name), qPrintable(name));
+    // The clipboard's and Return's names of one follow-up meet.
+    QCOMPARE(FollowUps::of(u"CB_Type"), FollowUps::of(u"RET_Type"));
+    QCOMPARE(FollowUps::actionName(*FollowUps::of(u"RET_SPC")), u"BtnSpareParts"_s);
+    QVERIFY(FollowUps::actionName(*FollowUps::of(u"RET_Search")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestClipboardText)
