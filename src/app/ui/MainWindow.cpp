@@ -1,13 +1,11 @@
 #include "MainWindow.h"
 
 #include "SplashScreen.h"
-#include "desktop/platform/Launcher.h"
 #include "desktop/platform/SingleInstance.h"
 #include "desktop/platform/TerminationSignals.h"
 #include "desktop/ui/ActionDispatcher.h"
 #include "desktop/ui/ActionMenus.h"
 #include "desktop/ui/BrowserButton.h"
-#include "desktop/ui/FunctionKeyMenu.h"
 #include "desktop/ui/TextBinder.h"
 #include "partslist/ui/PartsListDock.h"
 #include "partslist/ui/PartsListWindow.h"
@@ -18,7 +16,6 @@
 #include "product/ui/ProductActions.h"
 #include "product/ui/HistoryMenu.h"
 #include "product/ui/QuickStartButtons.h"
-#include "search/ui/ColourLegend.h"
 #include "search/ui/FilterBar.h"
 #include "search/ui/ListZoom.h"
 #include "search/ui/MultiSelectionPanel.h"
@@ -42,7 +39,6 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -51,17 +47,13 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
-#include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
-#include <QSlider>
 #include <QSplitter>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcStartup, "zelquist.startup")
 
@@ -377,13 +369,10 @@ void MainWindow::applyLanguage(int index)
     TextBinder::apply(this, [&s](int line) { return s.text(line); });
     if (m_settingsDialog)
         m_settingsDialog->applyTexts([&s](int line) { return s.text(line); });
-    constexpr int kFilterBy = 243;
-    m_ui.filterBar->setTexts(s.text(kFilterBy).isEmpty() ? QStringLiteral("Filter by") : s.text(kFilterBy),
-                          m_search->model()->headerData(ResultList::ColumnType, Qt::Horizontal).toString(),
-                          m_search->model()->headerData(ResultList::ColumnDescription, Qt::Horizontal).toString());
+    m_tree->applyLanguage();
     // The button shows a picture only: it needs its hint even where a text table lacks the line.
-    if (auto *settings = findChild<QToolButton *>(QStringLiteral("BtnSettings")); settings && settings->toolTip().isEmpty())
-        settings->setToolTip(QStringLiteral("Settings"));
+    if (m_ui.settingsButton->toolTip().isEmpty())
+        m_ui.settingsButton->setToolTip(QStringLiteral("Settings"));
     m_detailController->applyLanguage();
     // The parts-list status: until the parts-list window exists, whether it is to be shown.
     constexpr int kShowPartsList = 142;
@@ -472,24 +461,16 @@ void MainWindow::bringToFront()
     activateWindow();
 }
 
-void MainWindow::loadLogoAndDetectPackages()
+void MainWindow::detectPackages()
 {
-    // An administrator's own logo beside the program takes the logo button's place.
-    const QImage logo(m_session->folders().programFolder + QStringLiteral("Logo.jpg"));
-    if (!logo.isNull()) {
-        auto *button = findChild<QToolButton *>(QStringLiteral("LOGO"));
-        const int height = button->sizeHint().height();
-        button->setIcon(QPixmap::fromImage(logo.scaledToHeight(height, Qt::SmoothTransformation)));
-        button->setIconSize(QSize(logo.width() * height / qMax(1, logo.height()), height));
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
-    m_session->detectPackages();
-    const bool local = m_session->localPackages().localPictures;
-    m_detailController->pictures().loader().setWebClient(&m_session->webClient());
-    m_detailController->pictures().loader().setPicturePackage(local ? m_session->localPackages().picturePackage : QString());
-    m_search->model()->setThumbnailPackage(local ? m_session->localPackages().picturePackage : QString());
-    findChild<QWidget *>(QStringLiteral("ButtonGetLocalPIC"))->setVisible(!local);
-    m_ui.productList->setColumnHidden(ResultList::ColumnPhoto, !local);
+    Session &s = *m_session;
+    s.detectPackages();
+    const QString pictures = s.localPackages().localPictures ? s.localPackages().picturePackage : QString();
+    m_detailController->pictures().loader().setWebClient(&s.webClient());
+    m_detailController->pictures().loader().setPicturePackage(pictures);
+    m_search->model()->setThumbnailPackage(pictures);
+    m_ui.localPicturesButton->setVisible(!s.localPackages().localPictures);
+    m_ui.productList->setColumnHidden(ResultList::ColumnPhoto, !s.localPackages().localPictures);
 }
 
 void MainWindow::buildResultList(QString focusPartNo, QString focusTypeCode)
@@ -520,22 +501,6 @@ void MainWindow::buildCatalogueTree()
 void MainWindow::recaptionCatalogueTree()
 {
     m_tree->recaption();
-}
-
-void MainWindow::selectLastProduct()
-{
-    static const QString kDefaultPartNo = QStringLiteral("8100554");
-    const QString last = m_session->settings().read(Keys::LastPartNo);
-    // The selection empties the length field; a length restored with its product stays.
-    const QString length = m_ui.editX->text();
-    if (m_search->selectProduct(last, true, true)) {
-        const int focused = m_session->resultList().focused();
-        if (focused >= 0 && m_session->resultList().record(focused).isVariableLength())
-            m_ui.editX->setText(length);
-        return;
-    }
-    m_search->selectProduct(kDefaultPartNo, true, true);
-    m_ui.editId1->setText(QStringLiteral("KGTZ-GF-10-10-P-A"));
 }
 
 void MainWindow::restoreColumnPositions()
@@ -610,8 +575,8 @@ void MainWindow::formActivate()
 
     restoreWindowPosition();
     restorePreviewWindowGeometry();
-    loadLogoAndDetectPackages();
-    m_detailController->applyDealerBranding();
+    m_detailController->applyBranding();
+    detectPackages();
     if (!s.loadCatalogue()) {
         QApplication::restoreOverrideCursor();
         delete m_splash;
@@ -623,7 +588,7 @@ void MainWindow::formActivate()
     m_ui.editId1->setText(s.settings().read(Keys::LastID1));
     m_ui.editId2->setText(s.settings().read(Keys::LastID2));
     m_ui.editX->setText(s.settings().read(Keys::LastX));
-    selectLastProduct();
+    m_search->restoreLastProduct(s.settings().read(Keys::LastPartNo));
     if (const QStringList problems = m_partsLists->restore(); !problems.isEmpty())
         showNotice(problems.join(u'\n'));
     m_actions->buildFunctionKeyMenu();
@@ -678,23 +643,7 @@ void MainWindow::applyStayOnTopAndButtonCaptions()
 
 void MainWindow::showSettings()
 {
-    Session &s = *m_session;
-    SettingsDialog::Mode mode;
-    mode.internalMode = s.internalMode();
-    mode.newShopLive = s.newShopLive();
-    mode.basketShown = s.basketShown();
-    mode.restrictedPartNumbers = s.userData().visiblePartNumbers.has_value();
-    mode.listProductRange = s.productRange();
-    mode.rightToLeft = s.rightToLeft();
-    m_settingsDialog->prepare(mode);
-    QString languageId = s.environment().localeAbbreviation;
-    if (s.internalMode())
-        languageId += u'-' + s.environment().userName.toUpper();
-    m_settingsDialog->setIdentity(s.domainId(), s.userId(), languageId);
-    m_settingsDialog->setOptions(s.options());
-    m_settingsDialog->exec();
-    // The dialog's controls are the options: closed by any means, it keeps what was changed.
-    s.options() = m_settingsDialog->options();
+    m_settingsDialog->editOptions(*m_session);
     applySettings();
 }
 

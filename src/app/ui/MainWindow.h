@@ -142,10 +142,9 @@ private:
 
     // First-activation steps that belong to other parts of the program.
     void restorePreviewWindowGeometry() {} // with the CAD preview window
-    void loadLogoAndDetectPackages();
+    void detectPackages();
     // Builds the result list anew; the product named stays focused.
     void buildResultList(QString focusPartNo = {}, QString focusTypeCode = {});
-    void selectLastProduct();
     void restoreColumnPositions();
     // False while there is no version service to ask: the check is due again at the next start.
     bool startVersionCheck() { return false; }

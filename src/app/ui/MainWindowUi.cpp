@@ -104,10 +104,10 @@ QWidget *MainWindowUi::buildTopPanel(QMainWindow &window, Session &session, Laun
     quickStart = new QuickStartButtons(session, launcher, layout, panelTop);
 
     layout->addStretch();
-    auto *localPictures = new QPushButton(panelTop);
-    localPictures->setObjectName(QStringLiteral("ButtonGetLocalPIC"));
-    localPictures->setVisible(false);
-    layout->addWidget(localPictures);
+    localPicturesButton = new QPushButton(panelTop);
+    localPicturesButton->setObjectName(QStringLiteral("ButtonGetLocalPIC"));
+    localPicturesButton->setVisible(false);
+    layout->addWidget(localPicturesButton);
     return panelTop;
 }
 

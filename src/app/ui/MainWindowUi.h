@@ -68,6 +68,7 @@ public:
     QTreeView *productTree = nullptr;
     QPointer<FilterBar> filterBar; // goes with the central widget when a start fails
     QToolButton *settingsButton = nullptr;
+    QWidget *localPicturesButton = nullptr;
     BrowserButton *browserButton = nullptr;
     QLineEdit *country = nullptr;
     QComboBox *customers = nullptr;

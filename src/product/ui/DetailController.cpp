@@ -398,8 +398,17 @@ QString DetailController::dealerShopAddress() const
     return address;
 }
 
-void DetailController::applyDealerBranding()
+void DetailController::applyBranding()
 {
+    // An administrator's own logo beside the program takes the logo button's place.
+    const QImage logo(m_session.folders().programFolder + QStringLiteral("Logo.jpg"));
+    if (!logo.isNull()) {
+        auto *button = m_widgets.window->findChild<QToolButton *>(QStringLiteral("LOGO"));
+        const int height = button->sizeHint().height();
+        button->setIcon(QPixmap::fromImage(logo.scaledToHeight(height, Qt::SmoothTransformation)));
+        button->setIconSize(QSize(logo.width() * height / qMax(1, logo.height()), height));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     // A click on the dealer opens the dealer's shop for the product.
     auto *dealer = m_widgets.window->findChild<QLabel *>(QStringLiteral("ImageDealer"));
     const DealerStrings &strings = m_session.dealerStrings();

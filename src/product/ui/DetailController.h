@@ -84,8 +84,8 @@ public:
 
     // The search button beside the search fields.
     void searchButtonClicked();
-    // A dealer's release shows the dealer beside the maker.
-    void applyDealerBranding();
+    // An administrator's own logo, and a dealer's release's dealer beside the maker.
+    void applyBranding();
     // After the interface texts are applied.
     void applyLanguage();
     // The ninth filter list's hint beside the product, in the list's colours.

@@ -65,6 +65,16 @@ void ProductTreeController::recaption()
     m_model->captionsChanged();
 }
 
+void ProductTreeController::applyLanguage()
+{
+    constexpr int kFilterBy = 243;
+    const QString filterBy = m_session.text(kFilterBy);
+    const ProductListModel &model = *m_search.model();
+    m_widgets.filters->setTexts(filterBy.isEmpty() ? QStringLiteral("Filter by") : filterBy,
+                                model.headerData(ResultList::ColumnType, Qt::Horizontal).toString(),
+                                model.headerData(ResultList::ColumnDescription, Qt::Horizontal).toString());
+}
+
 void ProductTreeController::buildTree()
 {
     Session &s = m_session;

@@ -36,6 +36,8 @@ public:
     void buildTree();
     // The captions in the language of this moment.
     void recaption();
+    // The filter bar's texts in the language of this moment.
+    void applyLanguage();
 
     // Applies the focused node to the result list; nothing happens without one.
     void productTreeClick(bool setEdit);

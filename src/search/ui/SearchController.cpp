@@ -638,3 +638,18 @@ void SearchController::productListClick()
     }
     emit showProductDetails(false);
 }
+
+void SearchController::restoreLastProduct(const QString &partNo)
+{
+    static const QString kDefaultPartNo = QStringLiteral("8100554");
+    // The selection empties the length field; a length restored with its product stays.
+    const QString length = m_widgets.editX->text();
+    if (selectProduct(partNo, true, true)) {
+        const int focused = m_session.resultList().focused();
+        if (focused >= 0 && m_session.resultList().record(focused).isVariableLength())
+            m_widgets.editX->setText(length);
+        return;
+    }
+    selectProduct(kDefaultPartNo, true, true);
+    m_widgets.edit1->setText(QStringLiteral("KGTZ-GF-10-10-P-A"));
+}

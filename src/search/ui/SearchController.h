@@ -63,6 +63,8 @@ public:
     void dropPendingLookups();
     // Selects the first row the key names; true when a row was selected.
     bool selectProduct(const QString &key, bool fromOutside, bool keepEdit);
+    // Selects the product shown when the program last closed, or the introductory one.
+    void restoreLastProduct(const QString &partNo);
     // Another program's copy: the search text, then the copy's lines as an identification code, then a
     // product key or an order number online. `done` says whether a product was found, perhaps later.
     enum class ClipboardHit { None, Local, IdCode, ProductKey, OrderNumber };

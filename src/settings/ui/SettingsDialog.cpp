@@ -3,6 +3,7 @@
 #include "desktop/platform/BrowserChoice.h"
 #include "widgets/BrowserIcons.h"
 #include "desktop/ui/TextBinder.h"
+#include "session/Session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -380,4 +381,24 @@ void SettingsDialog::applyTexts(const std::function<QString(int)> &text)
     // The quick-add dialog's prompt shares the hint's name and comes later in the bindings.
     m_hint->setText(text(kRestartHintLine));
     m_browser->setItemText(0, text(kSystemBrowserLine));
+}
+
+void SettingsDialog::editOptions(Session &session)
+{
+    const Session &s = session;
+    Mode mode;
+    mode.internalMode = s.internalMode();
+    mode.newShopLive = s.newShopLive();
+    mode.basketShown = s.basketShown();
+    mode.restrictedPartNumbers = s.userData().visiblePartNumbers.has_value();
+    mode.listProductRange = s.productRange();
+    mode.rightToLeft = s.rightToLeft();
+    prepare(mode);
+    QString languageId = s.environment().localeAbbreviation;
+    if (s.internalMode())
+        languageId += u'-' + s.environment().userName.toUpper();
+    setIdentity(s.domainId(), s.userId(), languageId);
+    setOptions(s.options());
+    exec();
+    session.options() = options();
 }

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class Session;
 
 // The user's options that are not menu check marks, and who the user is.
 // It edits a copy of the options and writes nothing: the main window hands
@@ -48,6 +49,9 @@ public:
     std::function<bool(int browser)> browserStartable;
 
     void prepare(const Mode &mode);
+    // Shows the session's options in the session's mode and keeps what the user changed,
+    // however the dialog was closed: its controls are the options.
+    void editOptions(Session &session);
     void setOptions(const UserOptions &options);
     UserOptions options() const;
     // Captions in the interface language: text(k) is line k of the row.
