@@ -5,9 +5,8 @@
 
 #include <optional>
 
-// What an entry of the clipboard and Return menus, or a function key, does
-// with the product shown. Stored choices name the entries; they are mapped
-// here once, so that an entry nobody handles is a known case, not a lookup.
+// What a clipboard or Return menu entry, or a function key, does with the product shown; stored
+// names map here once, so that an entry nobody handles is a known case, not a lookup.
 enum class FollowUp {
     CopyPartNo,
     CopyPartNoType,

@@ -493,9 +493,8 @@ FilterBar &MainWindow::filterBar()
 
 void MainWindow::buildCatalogueTree()
 {
-    // The hint first: the tree's first node shows the product again.
-    m_detailController->showFilterList9();
     m_tree->buildTree();
+    m_detailController->showFilterList9();
 }
 
 void MainWindow::recaptionCatalogueTree()

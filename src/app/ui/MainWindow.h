@@ -44,11 +44,9 @@ class SettingsDialog;
 class SingleInstance;
 class SplashScreen;
 
-// The main window: it lays out the features' widgets, runs the start-up and
-// closing order and connects the features; what each feature does lives in
-// its own class. It is built once, in two halves: creation reads the settings
-// and the part-number tables; the first activation, while the splash window
-// shows, loads the rest of the catalogue and the user data.
+// The main window: runs the start-up and closing order and connects the features, each of
+// which lives in a class of its own. Creation reads the settings and the part-number tables;
+// the first activation, while the splash window shows, loads the rest.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT

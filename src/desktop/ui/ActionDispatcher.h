@@ -24,9 +24,8 @@ class SearchController;
 class Session;
 class SettingsStore;
 
-// The keyboard and clipboard workflow: another program's copy finds its product
-// and runs the ticked follow-ups, Return runs its own, and F1 ... F12 run what
-// their menu assigns. Every follow-up goes through one table built at start.
+// The clipboard and keyboard workflow: a copy elsewhere, Return and F1 ... F12 run their
+// ticked follow-ups through one table of typed entries built at start.
 class ActionDispatcher final : public QObject
 {
     Q_OBJECT

@@ -24,9 +24,8 @@ class SearchController;
 class Session;
 class SettingsStore;
 
-// The parts lists in the main window: the window of the ten lists, in its panel
-// or free beside the main window, the entries that show, fill and empty the
-// lists, what goes into a list from the result list, and the lists' save step.
+// The parts lists in the main window: their window, in its panel or free beside the main
+// window, the entries that show, fill and empty them, what the result list adds, their saving.
 class PartsListDock final : public QObject
 {
     Q_OBJECT

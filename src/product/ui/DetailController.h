@@ -25,9 +25,8 @@ class QMenu;
 class SearchController;
 class Session;
 
-// The product the main window shows: the detail view's data (a ProductDetails),
-// what fills it from the focused row and the search fields, and the actions,
-// copies, pictures and length field that read it.
+// The product the main window shows: its ProductDetails, filled from the focused row
+// and the search fields, and the actions, copies, pictures and length field that read it.
 class DetailController final : public QObject
 {
     Q_OBJECT

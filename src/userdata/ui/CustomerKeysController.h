@@ -15,9 +15,8 @@ class SearchController;
 class Session;
 class SettingsStore;
 
-// The user data in the main window: loading the files into the result list's
-// colours and columns, the customer's own keys (choosing one, adding one), the
-// colour legend, and the internal users' country and customer-number fields.
+// The user data in the main window: the files' colours and columns in the result list, the
+// customer's own keys (chosen, added), the colour legend and the customer-number fields.
 class CustomerKeysController final : public QObject
 {
     Q_OBJECT
