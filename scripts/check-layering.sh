@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a source file includes across the layers:
-#  - the catalogue uses nothing above it (search, product, session, app, windows);
+#  - the catalogue uses nothing above it (web, search, product, session, app, windows);
+#  - web/, the HTTP client and what it answers, uses nothing above it (product,
+#    search, session, partslist, userdata, app, windows);
+#  - the search's core code uses nothing from product/;
 #  - the core (every folder but app/, the ui/ folders and widgets/) uses no
 #    window code: no ui/ or widgets/ header and no QtWidgets header;
 #  - window code does not reach into app/, where main and the main window live.
@@ -28,6 +31,8 @@ while IFS= read -r file; do
     app/*) layer=app ;;
     */ui/* | widgets/*) layer=ui ;;
     catalogue/*) layer=catalogue ;;
+    web/*) layer=web ;;
+    search/*) layer=search ;;
     *) layer=core ;;
     esac
     while IFS= read -r line; do
@@ -35,8 +40,18 @@ while IFS= read -r file; do
         angled=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/\1/p' <<<"$line")
         case "$layer" in
         catalogue)
-            if [[ "$quoted" =~ ^(search|product|session|app|widgets)/ || "$quoted" == */ui/* || "$quoted" == ui/* ]]; then
+            if [[ "$quoted" =~ ^(web|search|product|session|app|widgets)/ || "$quoted" == */ui/* || "$quoted" == ui/* ]]; then
                 fail "$file" "the catalogue includes \"$quoted\" from above it"
+            fi
+            ;;
+        web)
+            if [[ "$quoted" =~ ^(product|search|session|partslist|userdata|app|widgets)/ || "$quoted" == */ui/* || "$quoted" == ui/* ]]; then
+                fail "$file" "web code includes \"$quoted\" from above it"
+            fi
+            ;;
+        search)
+            if [[ "$quoted" == product/* ]]; then
+                fail "$file" "search code includes \"$quoted\" from product/"
             fi
             ;;
         ui)
@@ -45,7 +60,7 @@ while IFS= read -r file; do
             fi
             ;;
         esac
-        if [[ "$layer" == catalogue || "$layer" == core ]]; then
+        if [[ "$layer" != app && "$layer" != ui ]]; then
             if [[ "$quoted" == */ui/* || "$quoted" == ui/* || "$quoted" == widgets/* ]]; then
                 fail "$file" "core code includes the window header \"$quoted\""
             fi

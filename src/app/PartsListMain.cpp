@@ -242,6 +242,22 @@ int build(const QString &textPath, const QString &outPath)
     return 0;
 }
 
+// A command: its name, how many arguments it takes, the problem a usage error
+// names when it gets another number of them, and what it does.
+struct Command
+{
+    const char16_t *name;
+    qsizetype argumentCount;
+    const char16_t *argumentProblem;
+    int (*run)(const QStringList &arguments);
+};
+
+constexpr Command kCommands[] = {
+    {u"dump", 1, u"dump takes one file", [](const QStringList &arguments) { return dump(arguments[0]); }},
+    {u"build", 2, u"build takes the text and the parts-list file",
+     [](const QStringList &arguments) { return build(arguments[0], arguments[1]); }},
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -253,16 +269,13 @@ int main(int argc, char *argv[])
         return *answered;
     if (arguments.isEmpty())
         return usage({});
-    const QString command = arguments.takeFirst();
-    if (command == u"dump") {
-        if (arguments.size() != 1)
-            return usage(QStringLiteral("dump takes one file"));
-        return dump(arguments[0]);
-    }
-    if (command == u"build") {
-        if (arguments.size() != 2)
-            return usage(QStringLiteral("build takes the text and the parts-list file"));
-        return build(arguments[0], arguments[1]);
-    }
-    return usage(QStringLiteral("unknown command %1").arg(command));
+    const QString name = arguments.takeFirst();
+    const auto command =
+        std::find_if(std::begin(kCommands), std::end(kCommands),
+                     [&name](const Command &entry) { return name == QStringView(entry.name); });
+    if (command == std::end(kCommands))
+        return usage(QStringLiteral("unknown command %1").arg(name));
+    if (arguments.size() != command->argumentCount)
+        return usage(QString::fromUtf16(command->argumentProblem));
+    return command->run(arguments);
 }

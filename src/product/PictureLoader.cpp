@@ -1,7 +1,7 @@
 #include "PictureLoader.h"
 
-#include "WebClient.h"
 #include "packages/Packages.h"
+#include "web/WebClient.h"
 
 #include <QPointer>
 

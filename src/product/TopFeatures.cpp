@@ -1,6 +1,6 @@
 #include "TopFeatures.h"
 
-#include "XmlAnswer.h"
+#include "web/XmlAnswer.h"
 
 namespace TopFeatures {
 

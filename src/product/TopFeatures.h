@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LinkBases.h"
+#include "web/LinkBases.h"
 
 #include <QList>
 #include <QString>

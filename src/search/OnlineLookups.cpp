@@ -2,9 +2,9 @@
 
 #include "catalogue/ProductRecord.h"
 #include "catalogue/ResourceTable.h"
-#include "product/WebClient.h"
-#include "product/XmlAnswer.h"
 #include "search/QueryText.h"
+#include "web/WebClient.h"
+#include "web/XmlAnswer.h"
 
 #include <QNetworkReply>
 #include <QPointer>

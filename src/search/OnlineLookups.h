@@ -1,6 +1,6 @@
 #pragma once
 
-#include "product/LinkBases.h"
+#include "web/LinkBases.h"
 
 #include <QList>
 #include <QObject>

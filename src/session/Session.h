@@ -9,8 +9,6 @@
 #include "desktop/ClipboardMarks.h"
 #include "desktop/InterfaceTexts.h"
 #include "product/History.h"
-#include "product/LinkBases.h"
-#include "product/WebClient.h"
 #include "search/CatalogueTree.h"
 #include "search/ProductFilters.h"
 #include "search/ProductMatcher.h"
@@ -24,6 +22,8 @@
 #include "settings/StoredCredentials.h"
 #include "settings/UserOptions.h"
 #include "userdata/UserData.h"
+#include "web/LinkBases.h"
+#include "web/WebClient.h"
 
 #include <memory>
 

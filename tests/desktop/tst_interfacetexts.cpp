@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 #include "catalogue/Catalogue.h"
 #include "desktop/InterfaceTexts.h"
-#include "product/LinkBases.h"
 #include "search/SalesRegion.h"
 #include "settings/Deployment.h"
+#include "web/LinkBases.h"
 
 #include <QFile>
 #include <QTest>

@@ -8,12 +8,14 @@ output=$(bash "$script" "$tree" 2>&1)
 status=$?
 expected='catalogue/Table.h: the catalogue includes "search/ResultList.h" from above it
 product/ui/Panel.cpp: window code includes "app/ui/MainWindow.h" from app/
+search/Lookups.cpp: search code includes "product/Links.h" from product/
 search/Matcher.cpp: core code includes the window header "search/ui/Controller.h"
 settings/Store.cpp: core code includes the QtWidgets header <QLabel>
-4 include(s) cross the layers'
+web/Client.cpp: web code includes "product/Details.h" from above it
+6 include(s) cross the layers'
 if [ "$status" -eq 0 ] || [ "$output" != "$expected" ]; then
     echo "exit status $status, output:" >&2
     echo "$output" >&2
     exit 1
 fi
-echo "the layering check names all four broken includes"
+echo "the layering check names all six broken includes"

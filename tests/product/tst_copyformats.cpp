@@ -2,8 +2,8 @@
 // line end, colour and address shows up in the expected text, so a wrong or
 // missing piece fails.
 #include "product/CopyFormats.h"
-#include "product/LinkBases.h"
 #include "product/ProductDetails.h"
+#include "web/LinkBases.h"
 
 #include <QRegularExpression>
 #include <QTest>

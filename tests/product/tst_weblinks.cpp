@@ -2,11 +2,11 @@
 // (base, locale, path, encoding, campaign code) shows up in the expected text,
 // so a wrong or missing piece fails.
 #include "desktop/InterfaceTexts.h"
-#include "product/LinkBases.h"
 #include "product/PartDocuments.h"
 #include "product/TopFeatures.h"
 #include "product/WebLinks.h"
 #include "settings/Deployment.h"
+#include "web/LinkBases.h"
 
 #include <QTest>
 

@@ -6,11 +6,11 @@
 #include "app/ui/MainWindow.h"
 #include "product/ui/DetailController.h"
 #include "catalogue/TableSource.h"
-#include "product/WebClient.h"
 #include "search/OnlineLookups.h"
 #include "search/QueryText.h"
 #include "search/ui/ProductListModel.h"
 #include "search/ui/SearchController.h"
+#include "web/WebClient.h"
 
 #include <QAction>
 #include <QClipboard>

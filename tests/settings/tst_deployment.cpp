@@ -1,9 +1,9 @@
 #include "desktop/InterfaceTexts.h"
-#include "product/LinkBases.h"
-#include "product/WebClient.h"
 #include "settings/AdditionalSettings.h"
 #include "settings/ConfigFolders.h"
 #include "settings/Deployment.h"
+#include "web/LinkBases.h"
+#include "web/WebClient.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // The stand-in web service under load and misuse: it runs in tests and
 // demonstrations, so it must not be the weak part of either.
 #include "TestSupport.h"
-#include "product/WebClient.h"
-#include "product/XmlAnswer.h"
+#include "web/WebClient.h"
+#include "web/XmlAnswer.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 // The web client against the stand-in service on a free loopback port: every
 // kind of answer the program relies on, and every fault the service can stage.
-#include "product/WebClient.h"
-#include "product/XmlAnswer.h"
+#include "web/WebClient.h"
+#include "web/XmlAnswer.h"
 
 #include <QElapsedTimer>
 #include <QImage>
