@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kFailed = 1;
-constexpr int kUsage = 2;
 
 void printUsage(QTextStream &out)
 {
@@ -50,11 +49,7 @@ void printUsage(QTextStream &out)
 
 int usage(const QString &problem)
 {
-    QTextStream err(stderr);
-    if (!problem.isEmpty())
-        err << "zelquist-admin: " << problem << '\n';
-    printUsage(err);
-    return kUsage;
+    return answerUsageError(u"zelquist-admin", problem, printUsage);
 }
 
 int fail(const QString &message)

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kFailed = 1;
-constexpr int kUsage = 2;
 
 struct Column
 {
@@ -67,11 +66,7 @@ void printUsage(QTextStream &out)
 
 int usage(const QString &problem)
 {
-    QTextStream err(stderr);
-    if (!problem.isEmpty())
-        err << "zelquist-partslist: " << problem << '\n';
-    printUsage(err);
-    return kUsage;
+    return answerUsageError(u"zelquist-partslist", problem, printUsage);
 }
 
 int fail(const QString &message)

@@ -175,3 +175,12 @@ std::optional<int> answerInformationRequest(const QStringList &arguments, QStrin
         out << program << ' ' << programVersionText() << '\n';
     return 0;
 }
+
+int answerUsageError(QStringView program, const QString &problem, void (*printUsage)(QTextStream &))
+{
+    QTextStream err(stderr);
+    if (!problem.isEmpty())
+        err << program << ": " << problem << '\n';
+    printUsage(err);
+    return 2;
+}

@@ -56,3 +56,6 @@ struct CommandLine
 // or nothing when neither was asked for.
 std::optional<int> answerInformationRequest(const QStringList &arguments, QStringView program,
                                             void (*printUsage)(QTextStream &));
+// A command-line tool's usage error: "program: problem" (when there is a problem) and the
+// usage on standard error. The exit status for it, 2.
+int answerUsageError(QStringView program, const QString &problem, void (*printUsage)(QTextStream &));

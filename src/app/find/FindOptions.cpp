@@ -3,6 +3,7 @@
 #include "desktop/platform/SystemInfo.h"
 #include "product/CopyFormats.h"
 #include "search/SalesRegion.h"
+#include "session/CommandLine.h"
 
 #include <QProcessEnvironment>
 #include <QTextStream>
@@ -193,9 +194,5 @@ void printFindUsage(QTextStream &out)
 
 int findUsageError(const QString &problem)
 {
-    QTextStream err(stderr);
-    if (!problem.isEmpty())
-        err << "zelquist-find: " << problem << '\n';
-    printFindUsage(err);
-    return kFindUsageError;
+    return answerUsageError(u"zelquist-find", problem, printFindUsage);
 }
