@@ -38,6 +38,7 @@ enum class FollowUp {
     DeliveryDate,
     DeliveryDateService,
     Search,
+    Last = Search,
 };
 
 namespace FollowUps {

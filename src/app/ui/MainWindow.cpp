@@ -389,13 +389,13 @@ void MainWindow::applyLanguage(int index)
         const ProductRecord *record = focused >= 0 ? &s.resultList().record(focused) : nullptr;
         buildResultList(record ? record->partNo : QString(), record ? record->typeCode : QString());
         buildCatalogueTree();
-        recaptionCatalogueTree();
+        m_tree->recaption();
         m_partsLists->refreshTexts();
     } else if (activated) {
         // Only the descriptions change; the list is neither rebuilt nor reordered.
         s.resultList().refreshDescriptions(s.texts(), s.descriptionLanguage());
         m_search->descriptionsChanged();
-        recaptionCatalogueTree();
+        m_tree->recaption();
         m_partsLists->refreshTexts();
     }
     m_ui.browserButton->refresh();
@@ -495,11 +495,6 @@ void MainWindow::buildCatalogueTree()
 {
     m_tree->buildTree();
     m_detailController->showFilterList9();
-}
-
-void MainWindow::recaptionCatalogueTree()
-{
-    m_tree->recaption();
 }
 
 void MainWindow::restoreColumnPositions()

@@ -10,8 +10,6 @@
 #include <memory>
 
 class ActionDispatcher;
-class ActionMenus;
-class BrowserButton;
 class ColourLegend;
 class CustomerKeyPanel;
 class CustomerKeysController;
@@ -19,26 +17,11 @@ class DetailController;
 class DetailPanel;
 class EncryptMenu;
 class FilterBar;
-class FlowToolBar;
 class HistoryMenu;
-class LanguageComboBox;
 class Launcher;
-class LinkLabel;
 class ListZoom;
-class MultiSelectionPanel;
 class PartsListDock;
-class PartsListWindow;
 class ProductTreeController;
-class QAction;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QSlider;
-class QSplitter;
-class QToolBar;
-class QTreeView;
-class QuickStartButtons;
 class SearchController;
 class SettingsDialog;
 class SingleInstance;
@@ -148,7 +131,6 @@ private:
     bool startVersionCheck() { return false; }
     void checkForNewVersion();
     void buildCatalogueTree();
-    void recaptionCatalogueTree();
     // Language-change steps whose elements other parts of the program bring.
     void showDeliveryDateButton(bool) {} // with the delivery-date query
 

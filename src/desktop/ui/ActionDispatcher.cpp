@@ -51,13 +51,15 @@ void ActionDispatcher::buildTable()
     m_run.insert(FollowUp::AddToPartsList, [this] { m_parts.partsLists->addSelectedResults(m_session.partsLists().currentNumber()); });
     m_run.insert(FollowUp::Search, [this] { m_parts.search->runSearch(); });
     // The others are the entries of the copy menus and the tool bar: they run as a click on
-    // them would, and not while the product shown disables them.
-    for (int value = 0; value <= int(FollowUp::Search); ++value) {
+    // them would, and not while the product shown disables them. One walk over the window finds them.
+    QHash<QString, QAction *> actions;
+    for (QAction *action : p.window->findChildren<QAction *>()) {
+        if (!action->objectName().isEmpty() && !actions.contains(action->objectName()))
+            actions.insert(action->objectName(), action);
+    }
+    for (int value = 0; value <= int(FollowUp::Last); ++value) {
         const auto followUp = FollowUp(value);
-        const QString name = FollowUps::actionName(followUp);
-        if (name.isEmpty())
-            continue;
-        if (QPointer<QAction> entry = p.window->findChild<QAction *>(name)) {
+        if (QPointer<QAction> entry = actions.value(FollowUps::actionName(followUp))) {
             m_run.insert(followUp, [entry] {
                 if (entry && entry->isEnabled())
                     entry->trigger();

@@ -16,14 +16,12 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
-#include <QUrl>
 
 PartsListDock::PartsListDock(Session &session, SearchController &search, DetailController &detail,
                              CustomerKeyPanel &keys, const Widgets &widgets, QObject *parent)
@@ -353,13 +351,9 @@ bool PartsListDock::loadDropped(const QMimeData *data)
 
 QStringList PartsListDock::openFiles(const QStringList &files)
 {
-    QMimeData dropped;
-    QList<QUrl> urls;
-    for (const QString &file : files)
-        urls << QUrl::fromLocalFile(file);
-    dropped.setUrls(urls);
-    m_window->loadDropped(&dropped);
     const QStringList lists = PartsListStorage::partsListFiles(files);
+    if (!lists.isEmpty())
+        m_window->loadFiles(lists);
     QStringList others;
     for (const QString &file : files) {
         if (!lists.contains(file))
