@@ -111,6 +111,7 @@ int main(int argc, char *argv[])
 
     DesktopLauncher launcher;
     MainWindow mainForm(std::move(environment), launcher, splash);
+    mainForm.setUnattended(commandLine.runsAlone());
     // --startup-timing prints how long the program took to show the result
     // list and be ready for input, then closes it.
     if (commandLine.startupTiming) {

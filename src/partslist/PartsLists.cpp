@@ -156,11 +156,17 @@ void save(SettingsStore &store, const PartsLists &lists, const PartsListWindowSt
     store.writeBool(QStringLiteral("FieldSeparatorTAB"), window.fieldSeparatorTab);
     store.writeBool(QStringLiteral("QuickAddRB1"), window.quickAddRb1);
     store.writeInteger(QStringLiteral("TabIndex"), lists.currentNumber() - 1);
+    saveLists(store, lists, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+}
+
+void saveLists(SettingsStore &store, const PartsLists &lists, const QList<int> &numbers)
+{
+    const SettingsStore::Batch batch(store);
     for (int n = 1; n <= PartsLists::Count; ++n)
         store.writeText(nameName(n), lists.list(n).name);
     // Older values were taken over at the start: from now on the lists are streams.
     store.writeBool(kNewStyle, true);
-    for (int n = 1; n <= PartsLists::Count; ++n)
+    for (const int n : numbers)
         writeList(store, n, lists.list(n));
 }
 

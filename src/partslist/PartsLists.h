@@ -83,6 +83,8 @@ QStringList largeListWarnings(const PartsLists &lists);
 
 // Writes the window state, tab, names and then the ten lists, in one batch.
 void save(SettingsStore &store, const PartsLists &lists, const PartsListWindowState &window);
+// Writes the names and the lists numbered in `numbers`, in one batch: what a crash must not lose.
+void saveLists(SettingsStore &store, const PartsLists &lists, const QList<int> &numbers);
 
 // The stream of one list, and its column-20 width under "nColW20".
 void writeList(SettingsStore &store, int number, const PartsLists::List &list);

@@ -6,6 +6,8 @@
 #include "partslist/PartsListModel.h"
 #include "partslist/ui/PartsListWindow.h"
 #include "search/ResultList.h"
+#include "settings/SettingsStore.h"
+#include "session/Session.h"
 
 #include <QAction>
 #include <QWheelEvent>
@@ -22,7 +24,18 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <QTemporaryFile>
+#include <QRegularExpression>
+#include <QPointer>
+#include <QMessageBox>
+#include <QFileDialog>
+#include <QCheckBox>
 #include <QTreeView>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using TestSupport::RecordingLauncher;
@@ -46,6 +59,15 @@ private slots:
     void tools_followTheInstallationAndTheSelection_data();
     void tools_followTheInstallationAndTheSelection();
     void appCodeLine_showsTheCodeOnTheAppButton();
+    void editDialog_closesWhenItsListIsReplaced();
+    void closing_commitsOpenEditors_data();
+    void closing_commitsOpenEditors();
+    void clickingALine_keepsTheKeyboardInTheList();
+    void ampersandInAName_showsAsTyped();
+    void largeLists_unattendedRunsTellStandardError_data();
+    void largeLists_unattendedRunsTellStandardError();
+    void edits_reachTheStoreSoonAfter();
+    void fileDialogs_startInTheProfileFolder();
 
 private:
     void start(const QByteArray &settings = {});
@@ -542,6 +564,256 @@ void TestPartsListWindow::appCodeLine_showsTheCodeOnTheAppButton()
     window().selectRows({1});
     QCOMPARE(m_form->detail().shownPartNo(), u"1234"_s);
     QVERIFY(!app->isVisible());
+}
+
+void TestPartsListWindow::editDialog_closesWhenItsListIsReplaced()
+{
+    start("ProductRange=i:2\n");
+    window().addLines(1, {line(u"1"_s, u"X-1"_s, u"first"_s), line(u"2"_s, u"X-2"_s, u"second"_s)});
+    QString told;
+    window().showMessage = [&told](const QString &, const QString &text) { told = text; };
+    const QString folder = m_startup->environment.programFolder;
+    PartsLists::List other;
+    other.lines.resize(1);
+    other.lines[0][PartsListLine::PartNo] = u"8100554"_s;
+    other.lines[0][PartsListLine::Designation] = u"from the file"_s;
+    QVERIFY(PartsListStorage::saveFile(folder + u"Other.ZL+"_s, other).ok);
+    QVERIFY(PartsListStorage::saveFile(folder + u"Empty.ZL+"_s, PartsLists::List{}).ok);
+
+    const auto openDialog = [this](int row) {
+        QTableView *table = window().table(1);
+        const QPoint cell = table->visualRect(table->model()->index(row, 3)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell);
+        PartsListEditDialog *dialog = window().editDialog();
+        return dialog && dialog->isVisible() ? dialog : nullptr;
+    };
+
+    // Lines added meanwhile (the clipboard workflow adds while the dialog is open) leave its line where it is.
+    QPointer<PartsListEditDialog> dialog = openDialog(1);
+    QVERIFY(dialog);
+    auto *description = dialog->findChild<QLineEdit *>(u"EditTableLineDES"_s);
+    description->selectAll();
+    QTest::keyClicks(description, u"edited"_s);
+    window().addLines(1, {line(u"3"_s, u"X-3"_s, u"third"_s)});
+    QTest::keyClick(description, Qt::Key_Return);
+    dialog->findChild<QAbstractButton *>(u"ButtonOK"_s)->click();
+    QCOMPARE(column(1, 3), QStringList({u"first"_s, u"edited"_s, u"third"_s}));
+
+    // A file handed over by a later start replaces the list: the dialog closes, says so and writes nothing,
+    // and its lookup no longer reaches a line that is gone.
+    for (const QString &file : {u"Other.ZL+"_s, u"Empty.ZL+"_s}) {
+        window().clearList(1);
+        window().addLines(1, {line(u"1"_s, u"X-1"_s, u"first"_s), line(u"2"_s, u"X-2"_s, u"second"_s)});
+        told.clear();
+        dialog = openDialog(1);
+        QVERIFY(dialog);
+        auto *partNo = dialog->findChild<QLineEdit *>(u"EditTableLinePTN"_s);
+        QTest::keyClicks(partNo, u"536256"_s);
+        auto *getData = dialog->findChild<QAbstractButton *>(u"BtnGetDataForPartNo"_s);
+        m_form->openStartRequest({{folder + file}, {}});
+        QVERIFY(told.contains(u"not written"_s));
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        if (dialog) {
+            getData->click();
+            dialog->accept();
+        }
+        QCOMPARE(column(1, 3), file == u"Other.ZL+" ? QStringList{u"from the file"_s} : QStringList{});
+        QCOMPARE(window().lists().list(1).name, QFileInfo(file).completeBaseName());
+    }
+
+    // A file that cannot be read changes nothing, so the dialog goes on.
+    window().addLines(1, {line(u"1"_s, u"X-1"_s, u"first"_s)});
+    dialog = openDialog(0);
+    QVERIFY(dialog);
+    m_form->openStartRequest({{folder + u"Missing.ZL+"_s}, {}});
+    QVERIFY(dialog->isVisible());
+    dialog->reject();
+}
+
+void TestPartsListWindow::closing_commitsOpenEditors_data()
+{
+    QTest::addColumn<bool>("dialog");
+    QTest::newRow("cell editor") << false;
+    QTest::newRow("edit dialog") << true;
+}
+
+void TestPartsListWindow::closing_commitsOpenEditors()
+{
+    QFETCH(bool, dialog);
+    start("ProductRange=i:2\n");
+    window().addLines(1, {line(u"1"_s, u"X-1"_s, u"first"_s)});
+    QTableView *table = window().table(1);
+    const QPoint cell = table->visualRect(table->model()->index(0, 1 + PartsListLine::Remarks)).center();
+    if (dialog) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell);
+        QVERIFY(window().editDialog());
+        QTRY_VERIFY(window().editDialog()->isVisible());
+    } else {
+        QTest::mousePress(table->viewport(), Qt::MiddleButton, {}, cell);
+        QVERIFY(cellEditor());
+    }
+    // Typed, never confirmed: the window closes under the editor.
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), u"typed before the close"_s);
+    restart();
+    QCOMPARE(column(1, 1 + PartsListLine::Remarks), QStringList{u"typed before the close"_s});
+}
+
+void TestPartsListWindow::clickingALine_keepsTheKeyboardInTheList()
+{
+    start("ProductRange=i:2\nLastPartNo=s:1234\n");
+    m_form->partsLists().applyPlacement(PartsListPlacement::Integrated);
+    PartsListLine known;
+    known.quantity = u"1"_s;
+    known[PartsListLine::PartNo] = u"536256"_s;
+    known[PartsListLine::Type] = known[PartsListLine::Id1] = u"KRNU-10-25-P-A"_s;
+    known[PartsListLine::Designation] = u"known"_s;
+    window().addLines(1, {line(u"1"_s, u"X-1"_s, u"first"_s), known, line(u"3"_s, u"X-3"_s, u"third"_s)});
+    QTableView *table = window().table(1);
+    const auto cellAt = [table](int row, int column) { return table->visualRect(table->model()->index(row, column)).center(); };
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cellAt(1, 3));
+    QCOMPARE(m_form->detail().shownPartNo(), u"536256"_s);
+    QCOMPARE(QApplication::focusWidget(), table);
+
+    // The user's keys go where the keyboard focus is, as a keyboard's do.
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    press(Qt::Key_Down);
+    QCOMPARE(window().selectedRows(), std::vector<int>{2});
+    press(Qt::Key_Up);
+    QCOMPARE(window().selectedRows(), std::vector<int>{1});
+    QCOMPARE(QApplication::focusWidget(), table);
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Control);
+    QLineEdit *editor = cellEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), u"known"_s);
+    press(Qt::Key_Escape);
+    QTest::keyRelease(table, Qt::Key_Control);
+    QCOMPARE(QApplication::focusWidget(), table);
+    press(Qt::Key_F2);
+    QVERIFY(cellEditor());
+    press(Qt::Key_Escape);
+    press(Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(window().selectedRows(), (std::vector<int>{0, 1, 2}));
+    QVERIFY(resultList()->selectionModel()->selectedRows().size() <= 1);
+}
+
+void TestPartsListWindow::ampersandInAName_showsAsTyped()
+{
+    start("ProductRange=i:2\n");
+    window().askText = [](const QString &, const QString &, const QString &) { return std::optional(u"Tools & Dies"_s); };
+    window().renameList(1);
+    // What a button, tab, menu entry or check box shows: one "&" marks a shortcut letter, "&&" is an "&".
+    const auto shown = [](QString text) {
+        text.replace(QRegularExpression(u"&(.)"_s), u"\\1"_s);
+        return text;
+    };
+    QCOMPARE(shown(window().findChild<QTabBar *>(u"SmartTabs"_s)->tabText(0)), u"Tools & Dies[0]"_s);
+    QCOMPARE(shown(m_form->findChild<QAction *>(u"BtnAddToPartsList"_s)->text()), u"Tools & Dies"_s);
+    QCOMPARE(shown(m_form->findChild<QAction *>(u"DMAdd2Partslist1"_s)->text()), u"Tools & Dies[0]"_s);
+    QCOMPARE(shown(window().findChild<QAction *>(u"CopyToList1"_s)->text()), u"Tools & Dies[0]"_s);
+    window().openDeleteAllDialog();
+    auto *deleteAll = window().findChild<QDialog *>(u"PartsListFormDeleteAllItems"_s);
+    QVERIFY(deleteAll);
+    QCOMPARE(shown(deleteAll->findChild<QCheckBox *>(u"CBPartslist1"_s)->text()), u"Tools & Dies[0]"_s);
+    deleteAll->reject();
+    // The name itself is kept as typed.
+    QCOMPARE(window().lists().list(1).name, u"Tools & Dies"_s);
+}
+
+void TestPartsListWindow::largeLists_unattendedRunsTellStandardError_data()
+{
+    QTest::addColumn<bool>("unattended");
+    QTest::newRow("a user's close asks") << false;
+    QTest::newRow("a run that closes itself writes") << true;
+}
+
+void TestPartsListWindow::largeLists_unattendedRunsTellStandardError()
+{
+    QFETCH(bool, unattended);
+    start("ProductRange=i:2\n");
+    m_form->setUnattended(unattended);
+    window().addLines(2, std::vector<PartsListLine>(PartsLists::LargeList + 1, line(u"1"_s, u"X-1"_s)));
+
+    QTemporaryFile errors;
+    QVERIFY(errors.open());
+    std::fflush(stderr);
+    const int savedStderr = ::dup(STDERR_FILENO);
+    ::dup2(errors.handle(), STDERR_FILENO);
+    QStringList boxes;
+    // A box nobody answers would hold the close forever: answer it, and count it.
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&boxes] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->accept();
+        }
+    });
+    answer.start(50);
+    m_form->close();
+    answer.stop();
+    std::fflush(stderr);
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+    errors.seek(0);
+    const QString stderrText = QString::fromLocal8Bit(errors.readAll());
+
+    const QString note = u"contains %1 items."_s.arg(PartsLists::LargeList + 1);
+    if (unattended) {
+        QVERIFY(boxes.isEmpty());
+        QVERIFY2(stderrText.contains(note), qPrintable(stderrText));
+    } else {
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes.first().contains(note));
+    }
+    // Kept whole either way.
+    m_form.reset();
+    start();
+    QCOMPARE(window().model(2)->rowCount(), PartsLists::LargeList + 1);
+}
+
+void TestPartsListWindow::edits_reachTheStoreSoonAfter()
+{
+    start("ProductRange=i:2\n");
+    const auto stored = [this](int number) {
+        SettingsStore store(m_startup->environment.settingsFile);
+        store.open();
+        return PartsListStream::read(store.readStream(u"PartsListStream%1"_s.arg(number))).lines;
+    };
+    window().addLines(4, {line(u"1"_s, u"X-1"_s, u"first"_s)});
+    // A burst of edits is written once, after the last of them.
+    QTest::qWait(PartsListDock::AutosaveDelayMs / 2);
+    QVERIFY(stored(4).empty());
+    window().model(4)->setData(window().model(4)->index(0, 3), u"changed"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(stored(4).size(), size_t(1), PartsListDock::AutosaveDelayMs * 3);
+    QCOMPARE(stored(4).front()[PartsListLine::Designation], u"changed"_s);
+    window().askText = [](const QString &, const QString &, const QString &) { return std::optional(u"Renamed"_s); };
+    window().renameList(4);
+    QTRY_COMPARE_WITH_TIMEOUT([this] {
+        SettingsStore store(m_startup->environment.settingsFile);
+        store.open();
+        return store.readText(u"PartsList4");
+    }(), u"Renamed"_s, PartsListDock::AutosaveDelayMs * 3);
+}
+
+void TestPartsListWindow::fileDialogs_startInTheProfileFolder()
+{
+    start("ProductRange=i:2\n");
+    const QString profile = m_form->session().folders().profileFolder;
+    QVERIFY(!profile.isEmpty());
+    QDir(profile).removeRecursively();
+    QString startedIn;
+    QTimer::singleShot(0, this, [&startedIn] {
+        QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        startedIn = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    window().findChild<QAction *>(u"ButtonLoadPL"_s)->trigger();
+    QCOMPARE(startedIn, QDir(profile).absolutePath());
 }
 
 QTEST_MAIN(TestPartsListWindow)

@@ -9,9 +9,11 @@
 #include "settings/SettingsStore.h"
 #include "userdata/FileEncryption.h"
 #include "userdata/TextScrambler.h"
+#include "userdata/ui/CustomerKeyPanel.h"
 #include "userdata/ui/EncryptMenu.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QDir>
@@ -22,7 +24,9 @@
 #include <QListWidget>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QApplication>
 #include <QTreeView>
 #include <QAction>
 
@@ -63,6 +67,7 @@ private slots:
     void columns_fillTheListWithoutSavedWidths();
     void userData_extendsTheList();
     void customerKeys_panelColoursAndChoice();
+    void customerKeys_dialogEditsSurviveTheClose();
     void colourLegend_showsBesideTheFirstColumn();
     void encryptMenu_encryptsTheChosenFile();
     void customerFields_forInternalUsers_data();
@@ -737,6 +742,32 @@ void TestSearchWindow::customerKeys_panelColoursAndChoice()
     QCOMPARE(box->currentIndex(), 2);
     // The table copy names the chosen key.
     QCOMPARE(m_form->detail().copySource().customerNumber, u"C-300"_s);
+}
+
+void TestSearchWindow::customerKeys_dialogEditsSurviveTheClose()
+{
+    m_startup->writeProgramFile(u"AdditionalSearchkey.txt"_s,
+                                "[Settings]\r\nAdditionalSearchDescription=Car part\r\n"
+                                "[Additional_SearchKey]\r\nA-100=536256\r\n");
+    start("ProductRange=i:2\nLastPartNo=s:152600\n");
+    QCOMPARE(m_form->detail().shownPartNo(), u"152600"_s);
+    // The key is typed, the program is ended before OK: the key is kept all the same.
+    bool closed = false;
+    QTimer::singleShot(0, this, [this, &closed] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QTRY_VERIFY(QApplication::focusWidget() && dialog && dialog->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), u"Z-900"_s);
+        m_form->close();
+        closed = true;
+        // Never hang the run: a dialog still open here is the fault under test.
+        if (dialog->isVisible())
+            static_cast<QDialog *>(dialog)->reject();
+    });
+    QTest::mouseClick(m_form->customerKeys().addButton(), Qt::LeftButton);
+    QVERIFY(closed);
+    QFile keys(m_startup->environment.programFolder + u"AdditionalSearchkey.txt"_s);
+    QVERIFY(keys.open(QIODevice::ReadOnly));
+    QVERIFY2(keys.readAll().contains("Z-900=152600;"), "the typed key was written");
 }
 
 void TestSearchWindow::colourLegend_showsBesideTheFirstColumn()

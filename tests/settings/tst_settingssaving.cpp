@@ -1,6 +1,10 @@
 #include "TestSupport.h"
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "partslist/PartsListModel.h"
+#include "partslist/PartsListStream.h"
+#include "partslist/ui/PartsListDock.h"
+#include "partslist/ui/PartsListWindow.h"
 #include "settings/CredentialCipher.h"
 #include "settings/SettingsTable.h"
 #include "settings/StoredCredentials.h"
@@ -85,6 +89,7 @@ private slots:
     void killedInTheClosingPass_leavesAWholeStore();
     void endRequest_savesAsACloseDoes_data();
     void endRequest_savesAsACloseDoes();
+    void killedSoonAfterAPartsListEdit_keepsTheEdit();
 };
 
 void TestSettingsSaving::table_namesEveryValueOnce()
@@ -379,6 +384,28 @@ void TestSettingsSaving::endRequest_savesAsACloseDoes()
     QCOMPARE(again.findChild<QLineEdit *>(u"EditID1"_s)->text(), u"KGTZ-GF"_s);
 }
 
+void TestSettingsSaving::killedSoonAfterAPartsListEdit_keepsTheEdit()
+{
+    TemporaryStartup startup;
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QCoreApplication::applicationFilePath(), {u"--edit-parts-list"_s, startup.root()});
+    QVERIFY(program.waitForReadyRead(20000));
+    QCOMPARE(program.readAll(), QByteArray("edited\n"));
+    // A crash or a power cut some seconds after the edit: no closing pass runs.
+    QTest::qWait(3000);
+    ::kill(pid_t(program.processId()), SIGKILL);
+    QVERIFY(program.waitForFinished(10000));
+
+    SettingsStore stored(startup.environment.settingsFile);
+    QVERIFY2(stored.open(), qPrintable(stored.warning()));
+    const std::vector<PartsListLine> lines = PartsListStream::read(stored.readStream(u"PartsListStream3")).lines;
+    QCOMPARE(lines.size(), size_t(2));
+    QCOMPARE(lines[0][PartsListLine::PartNo], u"536256"_s);
+    QCOMPARE(lines[1][PartsListLine::Remarks], u"kept after a crash"_s);
+    QCOMPARE(stored.readText(u"PartsList3"), u"Line 7"_s);
+}
+
 namespace {
 
 // Saves one pass after the other until it is killed.
@@ -431,6 +458,26 @@ int runWindow(const QString &root)
     return QApplication::exec();
 }
 
+// Edits a parts list as a user does and goes on running, until it is killed.
+int editPartsList(const QString &root)
+{
+    RecordingLauncher launcher;
+    MainWindow form(TemporaryStartup::environmentAt(root), launcher);
+    if (!TestSupport::showAndActivate(form, 20000))
+        return 1;
+    PartsListWindow &window = form.partsLists().window();
+    PartsListLine line;
+    line.quantity = u"1"_s;
+    line[PartsListLine::PartNo] = u"536256"_s;
+    window.addLines(3, {line, PartsListLine{}});
+    window.model(3)->setData(window.model(3)->index(1, 1 + PartsListLine::Remarks), u"kept after a crash"_s);
+    window.askText = [](const QString &, const QString &, const QString &) { return std::optional(u"Line 7"_s); };
+    window.renameList(3);
+    std::puts("edited");
+    std::fflush(stdout);
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -442,6 +489,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--window") == 0)
         return runWindow(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--edit-parts-list") == 0)
+        return editPartsList(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--save-all-loop") == 0)
         return saveAllLoop(QString::fromLocal8Bit(argv[2]));
     TestSettingsSaving test;

@@ -55,6 +55,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <cstdio>
+
 Q_LOGGING_CATEGORY(lcStartup, "zelquist.startup")
 
 namespace {
@@ -312,6 +314,10 @@ void MainWindow::failStartup(const QString &message)
 
 void MainWindow::showNotice(const QString &text)
 {
+    if (m_unattended) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return;
+    }
     // Not modal: start-up goes on, and nothing waits for the user.
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -718,8 +724,12 @@ void MainWindow::formClose()
         return;
     m_closed = true;
     // A start that failed (its window shows why) writes nothing either.
-    if (m_textsApplied && m_startupError.isEmpty())
-        saveAll();
+    if (!m_textsApplied || !m_startupError.isEmpty())
+        return;
+    // What is typed but not yet confirmed belongs to the lists and files the pass writes.
+    m_partsLists->commitEdits();
+    m_userData->commitEdits();
+    saveAll();
 }
 
 void MainWindow::saveAll()
@@ -730,7 +740,7 @@ void MainWindow::saveAll()
     const SettingsTable::CarriedValues &carried = m_session->carriedValues();
 
     // 1: the parts lists.
-    m_partsLists->save(settings, !m_endRequested);
+    m_partsLists->save(settings, !m_endRequested && !m_unattended);
 
     // 2: the function keys.
     m_actions->save(settings);

@@ -70,6 +70,9 @@ public:
     void saveAll();
     // Ends as a closed window does when the desktop, a service manager or a terminal asks the program to end.
     void endOnTerminationRequests();
+    // A run that closes itself (a screenshot, the start-up timing): nobody answers a message, so what
+    // there is to tell goes to standard error.
+    void setUnattended(bool unattended) { m_unattended = unattended; }
     // Moves the list zoom to a position (6 ... 18).
     void setZoom(int position);
 
@@ -158,6 +161,7 @@ private:
     bool m_closed = false;
     bool m_settingsFailureShown = false;
     bool m_endRequested = false; // by the desktop: nobody is there to answer a question
+    bool m_unattended = false;
     bool m_topPanelExpanded = false; // the second search line's room, as the settings keep it
     int m_activationCount = 0;
     QString m_startupError;

@@ -8,6 +8,7 @@
 #include "userdata/UserData.h"
 #include "userdata/ui/CustomerKeyPanel.h"
 #include "widgets/FlowToolBar.h"
+#include "widgets/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,9 +20,13 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <cstdio>
+#include <utility>
 
 PartsListDock::PartsListDock(Session &session, SearchController &search, DetailController &detail,
                              CustomerKeyPanel &keys, const Widgets &widgets, QObject *parent)
@@ -39,6 +44,21 @@ PartsListDock::PartsListDock(Session &session, SearchController &search, DetailC
     m_addSelected->setObjectName(QStringLiteral("BtnAddToPartsListMulti"));
     connect(m_addSelected, &QAction::triggered, this, [this] { addSelectedResults(m_session.partsLists().currentNumber()); });
     buildEntries();
+
+    // Lists are otherwise written only at the close: a crash or a power cut would take every change since the start.
+    m_autosave = new QTimer(this);
+    m_autosave->setSingleShot(true);
+    m_autosave->setInterval(AutosaveDelayMs);
+    connect(m_window, &PartsListWindow::listEdited, this, [this](int number) {
+        if (!m_restored)
+            return;
+        if (!m_edited.contains(number))
+            m_edited << number;
+        m_autosave->start();
+    });
+    connect(m_autosave, &QTimer::timeout, this, [this] {
+        PartsListStorage::saveLists(m_session.settings(), m_session.partsLists(), std::exchange(m_edited, {}));
+    });
 }
 
 void PartsListDock::buildEntries()
@@ -71,13 +91,13 @@ void PartsListDock::buildEntries()
     m_widgets.partsListMenu->addMenu(m_showMenu);
     qobject_cast<QToolButton *>(m_widgets.showBar->widgetForAction(m_widgets.showAction))->setMenu(m_showMenu);
     for (int n = 1; n <= PartsLists::Count; ++n) {
-        QAction *to = addTo->addAction(lists.caption(n));
+        QAction *to = addTo->addAction(Mnemonics::escaped(lists.caption(n)));
         to->setObjectName(QStringLiteral("DMAdd2Partslist%1").arg(n));
         connect(to, &QAction::triggered, this, [this, n] { addSelectedResults(n); });
-        QAction *clear = clearAll->addAction(lists.caption(n));
+        QAction *clear = clearAll->addAction(Mnemonics::escaped(lists.caption(n)));
         clear->setObjectName(QStringLiteral("DelAllPL%1").arg(n));
         connect(clear, &QAction::triggered, this, [window, n] { window->clearList(n); });
-        QAction *pl = m_showMenu->addAction(lists.caption(n));
+        QAction *pl = m_showMenu->addAction(Mnemonics::escaped(lists.caption(n)));
         pl->setObjectName(QStringLiteral("PL%1").arg(n));
         connect(pl, &QAction::triggered, this, [window, n] { window->setCurrent(n); });
         m_listEntries[size_t(n - 1)] = {to, clear, pl};
@@ -115,9 +135,9 @@ void PartsListDock::refreshEntries()
     const PartsLists &lists = s.partsLists();
     for (int n = 1; n <= PartsLists::Count; ++n) {
         for (QAction *entry : m_listEntries[size_t(n - 1)])
-            entry->setText(lists.caption(n));
+            entry->setText(Mnemonics::escaped(lists.caption(n)));
     }
-    const QString current = lists.caption(lists.currentNumber());
+    const QString current = Mnemonics::escaped(lists.caption(lists.currentNumber()));
     QAction *show = m_widgets.showAction;
     show->setText(current);
     m_showMenu->setTitle(lists.label());
@@ -125,7 +145,7 @@ void PartsListDock::refreshEntries()
     const QString hint = s.text(shown ? TextLine::HidePartsList : TextLine::ShowPartsList);
     show->setToolTip(!hint.isEmpty() ? hint : shown ? QStringLiteral("Hide parts list") : QStringLiteral("Show parts list"));
     for (QAction *add : {m_add, m_addSelected}) {
-        add->setText(lists.current().name);
+        add->setText(Mnemonics::escaped(lists.current().name));
         add->setToolTip(s.text(TextLine::AddToPartsList) + QStringLiteral(": ") + lists.current().name);
     }
     if (m_clearCurrent)
@@ -207,6 +227,17 @@ LineBuilder::AddContext PartsListDock::context() const
 
 void PartsListDock::showLine(const PartsListLine &line)
 {
+    // Showing the product selects it in the result list, which takes the focus; the user goes on in the parts list.
+    struct KeepFocus
+    {
+        QPointer<QWidget> focused = QApplication::focusWidget();
+        QPointer<PartsListWindow> window;
+        ~KeepFocus()
+        {
+            if (focused && window && window->isAncestorOf(focused) && QApplication::focusWidget() != focused)
+                focused->setFocus(Qt::OtherFocusReason);
+        }
+    } keepFocus{QApplication::focusWidget(), m_window};
     const QString id1 = line[PartsListLine::Id1];
     const QString id2 = line[PartsListLine::Id2];
     // A configured product written down by its app code: the code goes on the app button, the part number is searched.
@@ -324,6 +355,7 @@ QStringList PartsListDock::restore()
     const PartsListPlacement placement = s.options().partsListPlacement;
     m_window->setVisible(s.partsListWindow().shown || placement == PartsListPlacement::Integrated);
     applyPlacement(placement);
+    m_restored = true;
     return problems;
 }
 
@@ -373,9 +405,19 @@ void PartsListDock::save(SettingsStore &settings, bool ask)
     }
     state.shown = m_window->isVisible();
     // Large lists are kept whole; the user only hears that the next start will take longer.
-    if (ask) {
-        for (const QString &warning : PartsListStorage::largeListWarnings(m_session.partsLists()))
+    for (const QString &warning : PartsListStorage::largeListWarnings(m_session.partsLists())) {
+        if (ask)
             QMessageBox::information(m_widgets.window, QStringLiteral("Please Note"), warning);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(QString(warning).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
     }
+    m_autosave->stop();
+    m_edited.clear();
     PartsListStorage::save(settings, m_session.partsLists(), state);
+}
+
+void PartsListDock::commitEdits()
+{
+    if (m_window)
+        m_window->commitEdits();
 }

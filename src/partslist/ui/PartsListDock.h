@@ -17,6 +17,7 @@ class QMainWindow;
 class QMenu;
 class QMimeData;
 class QSlider;
+class QTimer;
 class QToolBar;
 class QTreeView;
 class QWidget;
@@ -70,8 +71,13 @@ public:
     bool loadDropped(const QMimeData *data);
     // Loads the files as a drop of them would; returns those that are no parts lists.
     QStringList openFiles(const QStringList &files);
-    // Writes the lists and their window's place; `ask` lets it tell the user of large lists first.
+    // Writes the lists and their window's place; `ask` lets it tell the user of large lists
+    // first, else what there is to tell goes to standard error.
     void save(SettingsStore &settings, bool ask);
+    // Open cell editors and the edit dialog write into their lines, as before a close.
+    void commitEdits();
+    // Lists changed since the last write go to the store this long after the last change.
+    static constexpr int AutosaveDelayMs = 2000;
     // The main window's frame moved or changed size: a free window follows it.
     void snapWindow();
 
@@ -93,4 +99,7 @@ private:
     QMenu *m_showMenu = nullptr;
     std::array<std::array<QAction *, 3>, PartsLists::Count> m_listEntries{}; // add to, empty, show
     QPointer<QAction> m_appButton;
+    QTimer *m_autosave = nullptr;
+    QList<int> m_edited; // lists changed since the last write
+    bool m_restored = false;
 };

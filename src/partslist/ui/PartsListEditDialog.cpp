@@ -131,6 +131,34 @@ PartsListEditDialog::PartsListEditDialog(PartsListModel &model, int row, int col
 
     setCaptions({});
     fill();
+
+    // Other windows stay usable while the dialog is open (a second start hands over a file, the main
+    // window empties the list): the row it edits must still be that line when OK writes it.
+    connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this, &PartsListEditDialog::loseLine);
+    connect(&m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &, int first, int last) {
+        if (m_row >= first && m_row <= last)
+            loseLine();
+        else if (m_row > last)
+            m_row -= last - first + 1;
+    });
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        if (m_row >= first)
+            m_row += last - first + 1;
+    });
+}
+
+bool PartsListEditDialog::rowValid() const
+{
+    return m_row >= 0 && m_row < m_model.rowCount();
+}
+
+void PartsListEditDialog::loseLine()
+{
+    if (m_row < 0)
+        return;
+    m_row = -1;
+    reject();
+    emit lineLost();
 }
 
 void PartsListEditDialog::setCaptions(const Captions &captions)
@@ -142,6 +170,8 @@ void PartsListEditDialog::setCaptions(const Captions &captions)
 
 void PartsListEditDialog::accept()
 {
+    if (m_row < 0)
+        return;
     writeBack();
     QDialog::accept();
 }
@@ -164,6 +194,8 @@ bool PartsListEditDialog::eventFilter(QObject *watched, QEvent *event)
 
 void PartsListEditDialog::fill()
 {
+    if (!rowValid())
+        return;
     const PartsListLine &line = m_model.line(m_row);
     for (int f = 0; f < FieldCount; ++f)
         m_fields[size_t(f)]->setText(line.column(columnOf(f)));
@@ -175,6 +207,8 @@ void PartsListEditDialog::fill()
 
 void PartsListEditDialog::showTitle()
 {
+    if (!rowValid())
+        return;
     const PartsListLine &line = m_model.line(m_row);
     setWindowTitle(line[PartsListLine::PartNo] + u' ' + line[PartsListLine::Type] + u' ' +
                    line[PartsListLine::Designation]);
@@ -182,7 +216,7 @@ void PartsListEditDialog::showTitle()
 
 void PartsListEditDialog::writeBack()
 {
-    if (m_row < 0 || m_row >= m_model.rowCount())
+    if (!rowValid())
         return;
     PartsListLine line = m_model.line(m_row);
     for (int f = 0; f < FieldCount; ++f)
@@ -192,6 +226,8 @@ void PartsListEditDialog::writeBack()
 
 void PartsListEditDialog::step(int delta)
 {
+    if (!rowValid())
+        return;
     writeBack();
     const int next = m_row + delta;
     if (next < 0 || next >= m_model.rowCount()) {
@@ -205,6 +241,8 @@ void PartsListEditDialog::step(int delta)
 
 void PartsListEditDialog::lookUp(Field keyField)
 {
+    if (!rowValid())
+        return;
     const QString key = field(keyField)->text();
     const std::optional<PartsListLine> found =
         m_lookup.lookUp ? m_lookup.lookUp(key, m_model.line(m_row)) : std::nullopt;

@@ -52,6 +52,8 @@ public:
 signals:
     // The arrows moved to another line: the window selects it and scrolls to it.
     void rowChanged(int row);
+    // The list was replaced or its line removed under the dialog: it closed, its fields dropped.
+    void lineLost();
 
 public slots:
     void accept() override;
@@ -69,6 +71,8 @@ private:
     void lookUp(Field keyField);
     void configureAgain();
     void focusField();
+    bool rowValid() const;
+    void loseLine();
     QLineEdit *field(Field f) const { return m_fields[size_t(f)]; }
 
     PartsListModel &m_model;

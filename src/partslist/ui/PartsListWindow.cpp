@@ -4,8 +4,10 @@
 #include "PartsListEditDialog.h"
 #include "partslist/PartsListModel.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/Mnemonics.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -58,9 +60,10 @@ PartsListWindow::PartsListWindow(PartsLists &lists, QWidget *parent)
         return ok ? std::optional<QString>(typed) : std::nullopt;
     };
     askFile = [this](const QString &title, const QString &proposed, bool save) {
-        const QString folder = profileFolder.isEmpty()
-            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-            : profileFolder;
+        // A new profile has no folder yet, and a dialog given a missing one starts wherever the program was started.
+        const QString folder = !profileFolder.isEmpty() && QDir().mkpath(profileFolder)
+            ? profileFolder
+            : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         const QString filter = QStringLiteral("Zelquist parts list files (*.ZL+)");
         if (save) {
             QFileDialog dialog(this, title, folder + u'/' + proposed, filter);
@@ -81,7 +84,7 @@ PartsListWindow::PartsListWindow(PartsLists &lists, QWidget *parent)
     m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
     m_stack = new QStackedWidget(this);
     for (int n = 1; n <= PartsLists::Count; ++n) {
-        m_tabs->addTab(m_lists.caption(n));
+        m_tabs->addTab(Mnemonics::escaped(m_lists.caption(n)));
         m_stack->addWidget(buildTable(n));
     }
     buildTools();
@@ -126,6 +129,8 @@ QTableView *PartsListWindow::buildTable(int number)
     view->horizontalHeader()->setMinimumSectionSize(10);
 
     connect(model, &PartsListModel::linesChanged, this, &PartsListWindow::refreshCaptions);
+    connect(model, &PartsListModel::linesChanged, this, [this, number] { emit listEdited(number); });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this, number] { emit listEdited(number); });
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &PartsListWindow::selectionChanged);
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this, &PartsListWindow::sortByColumn);
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, [this, number](int column, int, int size) {
@@ -298,7 +303,7 @@ void PartsListWindow::buildContextMenu()
     m_copyToList = m_contextMenu->addMenu(QStringLiteral("Copy to"));
     m_copyToList->menuAction()->setObjectName(QStringLiteral("CopyToList"));
     for (int n = 1; n <= PartsLists::Count; ++n) {
-        QAction *copy = m_copyToList->addAction(m_lists.caption(n));
+        QAction *copy = m_copyToList->addAction(Mnemonics::escaped(m_lists.caption(n)));
         copy->setObjectName(QStringLiteral("CopyToList%1").arg(n));
         connect(copy, &QAction::triggered, this, [this, n] { copySelectedTo(n); });
     }
@@ -454,9 +459,9 @@ void PartsListWindow::setCurrent(int number)
 void PartsListWindow::refreshCaptions()
 {
     for (int n = 1; n <= PartsLists::Count; ++n) {
-        m_tabs->setTabText(n - 1, m_lists.caption(n));
+        m_tabs->setTabText(n - 1, Mnemonics::escaped(m_lists.caption(n)));
         if (QAction *copy = findChild<QAction *>(QStringLiteral("CopyToList%1").arg(n)))
-            copy->setText(m_lists.caption(n));
+            copy->setText(Mnemonics::escaped(m_lists.caption(n)));
     }
     const PartsLists::List &list = m_lists.current();
     const std::vector<int> selected = selectedRows();
@@ -464,7 +469,7 @@ void PartsListWindow::refreshCaptions()
     m_count->setText(QStringLiteral("%1/%2 ").arg(selected.size()).arg(list.lines.size()));
     setWindowTitle(m_label + QStringLiteral(" - ") + m_lists.caption(m_lists.currentNumber()));
     // The menu's actions name the list they act on.
-    const QString tab = m_lists.caption(m_lists.currentNumber());
+    const QString tab = Mnemonics::escaped(m_lists.caption(m_lists.currentNumber()));
     const std::pair<const char *, QString> named[] = {{"PartsListCopyAll", m_actionNames.value(0)},
                                                       {"PartsListExporttoExcel", m_actionNames.value(1)},
                                                       {"PartsListAdd2Basket", m_actionNames.value(2)},
@@ -532,11 +537,29 @@ void PartsListWindow::editLine(int row, int column)
     PartsListEditDialog::Lookup lookup;
     lookup.lookUp = lookUp;
     auto *dialog = new PartsListEditDialog(*current, row, column, lookup, this);
+    m_editDialog = dialog;
     dialog->setCaptions(editCaptions);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &PartsListEditDialog::rowChanged, this, [this](int line) { selectRows({line}); });
+    connect(dialog, &PartsListEditDialog::lineLost, this, [this] {
+        showMessage(m_label, QStringLiteral("The list changed while one of its lines was being edited. "
+                                            "The dialog closed; its changes were not written."));
+    });
     connect(dialog, &QDialog::finished, this, &PartsListWindow::refreshCaptions);
     dialog->open();
+}
+
+void PartsListWindow::commitEdits()
+{
+    for (QTableView *view : m_tables) {
+        // The cell editor opens on the current cell; the view hands out editors as index widgets.
+        if (QWidget *editor = view->indexWidget(view->currentIndex())) {
+            emit view->itemDelegate()->commitData(editor);
+            emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+    if (m_editDialog && m_editDialog->isVisible())
+        m_editDialog->accept();
 }
 
 void PartsListWindow::openDeleteAllDialog()
@@ -546,7 +569,7 @@ void PartsListWindow::openDeleteAllDialog()
         focused->clearFocus();
     std::array<QString, PartsLists::Count> captions;
     for (int n = 1; n <= PartsLists::Count; ++n)
-        captions[size_t(n - 1)] = m_lists.caption(n);
+        captions[size_t(n - 1)] = Mnemonics::escaped(m_lists.caption(n));
     auto *dialog = new PartsListDeleteAllDialog(captions, m_lists.currentNumber(), deleteAllTexts, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
@@ -555,9 +578,9 @@ void PartsListWindow::openDeleteAllDialog()
         for (int n = 1; n <= PartsLists::Count; ++n) {
             if (!checked[size_t(n - 1)])
                 continue;
-            clearList(n);
             if (reset)
                 m_lists.list(n).name = m_lists.resetName(n);
+            clearList(n);
         }
         refreshCaptions();
     });
@@ -697,10 +720,11 @@ void PartsListWindow::loadFiles(const QStringList &paths)
     const BusyCursor busy;
     PartsListModel *current = model(m_lists.currentNumber());
     for (const QString &path : paths) {
-        PartsListStorage::FileResult result;
-        current->change([&](PartsListEdits::Lines &) {
-            result = PartsListStorage::loadFile(path, m_lists.current(), addInfo);
-        });
+        // Read aside first: a file that cannot be read leaves the list, its view and an open edit alone.
+        PartsLists::List loaded = m_lists.current();
+        const PartsListStorage::FileResult result = PartsListStorage::loadFile(path, loaded, addInfo);
+        if (result.ok)
+            current->change([&](PartsListEdits::Lines &) { m_lists.current() = std::move(loaded); });
         if (!result.ok)
             showMessage(QStringLiteral("Load parts list"), result.error);
         else if (!result.problem.isEmpty())
@@ -721,6 +745,7 @@ void PartsListWindow::renameList(int number)
         return;
     m_lists.list(number).name = *name;
     refreshCaptions();
+    emit listEdited(number);
 }
 
 void PartsListWindow::tabContextMenu(const QPoint &at)
@@ -732,13 +757,13 @@ void PartsListWindow::tabContextMenu(const QPoint &at)
     }
     m_tabMenu->clear();
     if (tab >= 0) {
-        QAction *rename = m_tabMenu->addAction(m_rename + QStringLiteral(" >%1<").arg(m_lists.list(tab + 1).name));
+        QAction *rename = m_tabMenu->addAction(m_rename + QStringLiteral(" >%1<").arg(Mnemonics::escaped(m_lists.list(tab + 1).name)));
         rename->setObjectName(QStringLiteral("RenameList"));
         connect(rename, &QAction::triggered, this, [this, tab] { renameList(tab + 1); });
         m_tabMenu->addSeparator();
     }
     for (int n = 1; n <= PartsLists::Count; ++n) {
-        QAction *show = m_tabMenu->addAction(m_lists.caption(n));
+        QAction *show = m_tabMenu->addAction(Mnemonics::escaped(m_lists.caption(n)));
         connect(show, &QAction::triggered, this, [this, n] { setCurrent(n); });
     }
     m_tabMenu->popup(m_tabs->mapToGlobal(at));

@@ -6,6 +6,7 @@
 #include "settings/UserOptions.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -103,6 +104,9 @@ public:
 
     // Opens the edit dialog on a line, its field for the column focused.
     void editLine(int row, int column);
+    PartsListEditDialog *editDialog() const { return m_editDialog; }
+    // Writes what open cell editors and the edit dialog hold into their lines, as Enter and OK would.
+    void commitEdits();
     // Asks which lists to empty.
     void openDeleteAllDialog();
     // The localised texts of the delete-all dialog and the edit dialog's buttons.
@@ -112,6 +116,8 @@ public:
 signals:
     // Names or line counts changed: the main window's entries follow.
     void captionsChanged();
+    // The lines or the name of list n changed.
+    void listEdited(int number);
     // Exactly one line is selected: the main window shows its product.
     void lineChosen(const PartsListLine &line);
     void placementChosen(Placement placement);
@@ -170,4 +176,5 @@ private:
     std::optional<QPoint> m_lastClick; // in the current table's viewport
     std::optional<QPoint> m_menuAt;
     QTimer *m_settle = nullptr;
+    QPointer<PartsListEditDialog> m_editDialog;
 };

@@ -189,6 +189,12 @@ std::optional<SearchKeyEditor::Form> AddSearchKeyDialog::ask(const SearchKeyEdit
     return edited();
 }
 
+void AddSearchKeyDialog::commitEdits()
+{
+    if (isVisible() && m_add->isEnabled())
+        accept();
+}
+
 bool AddSearchKeyDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease &&

@@ -30,6 +30,8 @@ public:
     SearchKeyEditor::Form edited() const;
     // Fills, shows modally and returns the edits; none when cancelled.
     std::optional<SearchKeyEditor::Form> ask(const SearchKeyEditor::Form &form);
+    // Closes as OK does when the user changed anything, so that ending the program keeps the edits.
+    void commitEdits();
 
 signals:
     // "Test" was pressed: the link as it stands in the field, for the program's link opener.

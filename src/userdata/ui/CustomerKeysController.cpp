@@ -104,6 +104,12 @@ void CustomerKeysController::save(SettingsStore &settings) const
         settings.writeText(QStringLiteral("EditCustNo"), m_widgets.customers->currentText());
 }
 
+void CustomerKeysController::commitEdits()
+{
+    if (m_dialog)
+        m_dialog->commitEdits();
+}
+
 void CustomerKeysController::loadUserDataFiles()
 {
     for (const UserData::Notice &notice : m_session.loadUserData()) {

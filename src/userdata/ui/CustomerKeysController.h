@@ -54,6 +54,8 @@ public:
     QString customerNumber() const;
     // Keeps the customer number typed or chosen while its box shows.
     void save(SettingsStore &settings) const;
+    // An open key dialog with changes closes as OK does; they are written when it returns.
+    void commitEdits();
 
     void customerEntryChosen(int index);
     void addSearchKey();
