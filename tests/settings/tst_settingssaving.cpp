@@ -70,6 +70,14 @@ std::optional<int> storedGeneration(const SettingsStore &store)
     return generation;
 }
 
+// Runs this program in one of its modes below and waits for the line it prints once there.
+bool startChild(QProcess &program, const QString &mode, const QString &root, const QByteArray &line)
+{
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QCoreApplication::applicationFilePath(), {mode, root});
+    return program.waitForReadyRead(20000) && program.readAll() == line;
+}
+
 } // namespace
 
 class TestSettingsSaving : public QObject
@@ -367,10 +375,7 @@ void TestSettingsSaving::endRequest_savesAsACloseDoes()
     QFETCH(int, signalNumber);
     TemporaryStartup startup;
     QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QCoreApplication::applicationFilePath(), {u"--window"_s, startup.root()});
-    QVERIFY(program.waitForReadyRead(20000));
-    QCOMPARE(program.readAll(), QByteArray("ready\n"));
+    QVERIFY(startChild(program, u"--window"_s, startup.root(), "ready\n"));
     ::kill(pid_t(program.processId()), signalNumber);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -388,10 +393,7 @@ void TestSettingsSaving::killedSoonAfterAPartsListEdit_keepsTheEdit()
 {
     TemporaryStartup startup;
     QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QCoreApplication::applicationFilePath(), {u"--edit-parts-list"_s, startup.root()});
-    QVERIFY(program.waitForReadyRead(20000));
-    QCOMPARE(program.readAll(), QByteArray("edited\n"));
+    QVERIFY(startChild(program, u"--edit-parts-list"_s, startup.root(), "edited\n"));
     // A crash or a power cut some seconds after the edit: no closing pass runs.
     QTest::qWait(3000);
     ::kill(pid_t(program.processId()), SIGKILL);
