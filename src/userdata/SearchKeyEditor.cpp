@@ -170,6 +170,34 @@ bool holdsExactly(const QString &folder, const QString &name)
         .contains(name, Qt::CaseSensitive);
 }
 
+// The name a section header opens, read as the loader reads headers; none for other lines.
+std::optional<QStringView> headerName(QStringView line)
+{
+    const QStringView trimmed = line.trimmed();
+    if (!trimmed.startsWith(u'[') || !trimmed.endsWith(u']'))
+        return std::nullopt;
+    return trimmed.sliced(1, trimmed.size() - 2).trimmed();
+}
+
+// The lines of `section` that the loader takes as entries of `key`: their
+// text before the first "=" is the key, compared exactly as the loader does.
+std::vector<qsizetype> entryLines(const LineFile &file, QStringView section, QStringView key)
+{
+    std::vector<qsizetype> found;
+    bool inSection = false;
+    for (qsizetype at = 0; at < file.size(); ++at) {
+        const QStringView line = file.text(at);
+        if (const std::optional<QStringView> name = headerName(line)) {
+            inSection = name->compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (inSection && equals >= 0 && line.first(equals) == key)
+            found.push_back(at);
+    }
+    return found;
+}
+
 enum class Step { GoOn, Stop };
 
 Step updateKey(const QDir &folder, const Form &form, Written &written)
@@ -184,13 +212,10 @@ Step updateKey(const QDir &folder, const Form &form, Written &written)
     if (!form.chosenKey) {
         file->append(line);
     } else {
-        const QString chosen = *form.chosenKey + u'=';
-        qsizetype at = 0;
-        while (at < file->size() && !file->text(at).contains(chosen))
-            ++at;
-        if (at == file->size())
+        const std::vector<qsizetype> chosen = entryLines(*file, u"Additional_SearchKey", *form.chosenKey);
+        if (chosen.empty())
             return Step::GoOn; // the entry is gone: nothing to change
-        file->replace(at, line);
+        file->replace(chosen.front(), line);
     }
     if (!file->write(path))
         return Step::Stop;

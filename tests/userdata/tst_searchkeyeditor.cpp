@@ -333,7 +333,14 @@ void TestSearchKeyEditor::key_data()
     QTest::newRow("chosen entry replaced, also under a new key")
         << head + k1 + k7 << 1 << u"K8"_s << head + k1 + "K8" + line + "\r\n"
         << true;
+    // Only the line whose key is the chosen one, as the loader splits it: not a key ending in
+    // it, not one in other letter case, not a value that holds "K7=".
+    const QByteArray others = "AK7=1000;T\r\nk7=1001;T\r\nK2=1002;see K7=\r\n";
+    QTest::newRow("chosen entry replaced, look-alike keys stay")
+        << head + others + k7 + k1 << 1 << u"K8"_s << head + others + "K8" + line + "\r\n" + k1 << true;
     QTest::newRow("chosen entry gone: nothing written") << head + k1 << 1 << u"K7"_s << head + k1 << false;
+    QTest::newRow("chosen entry gone, look-alikes untouched")
+        << head + others + k1 << 1 << u"K7"_s << head + others + k1 << false;
     QTest::newRow("empty key: nothing written") << head + k1 << -1 << QString() << head + k1 << false;
 }
 
