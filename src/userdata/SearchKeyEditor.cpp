@@ -198,6 +198,8 @@ std::vector<qsizetype> entryLines(const LineFile &file, QStringView section, QSt
     return found;
 }
 
+constexpr QStringView kInformationSection = u"Additional_Information";
+
 enum class Step { GoOn, Stop };
 
 Step updateKey(const QDir &folder, const Form &form, Written &written)
@@ -264,18 +266,13 @@ Step updateInformation(const QDir &folder, const Form &form, Written &written)
         std::optional<LineFile> file = LineFile::read(path);
         if (!file)
             return Step::Stop;
-        // Written as typed, also into an encrypted file. A longer part number
-        // beginning with this one is rewritten too; users rely on that.
+        // Written as typed, also into an encrypted file.
         const QString line = partNo + u'=' + oneLine(field.text);
-        bool changed = false;
-        for (qsizetype at = file->size() - 1; at >= 0; --at) {
-            if (file->text(at).startsWith(partNo)) {
-                file->replace(at, line);
-                changed = true;
-            }
-        }
-        if (!changed)
+        const std::vector<qsizetype> entries = entryLines(*file, kInformationSection, partNo);
+        if (entries.empty())
             continue; // no entry for the product: the file stays as it is
+        for (const qsizetype at : entries)
+            file->replace(at, line);
         if (!file->write(path))
             return Step::Stop;
         written.information[i] = file->stored(oneLine(field.text));
@@ -356,7 +353,7 @@ std::optional<Form> prepare(const Inputs &inputs)
 Written apply(const QString &dataFolder, const Form &form)
 {
     Written written;
-    // Without a part number every line would "begin with" it.
+    // Without a part number the lines without one would be its entries.
     const bool product = !form.productPartNo.isEmpty();
     const QDir folder(dataFolder);
     if (updateKey(folder, form, written) == Step::GoOn && product &&

@@ -451,9 +451,14 @@ void TestSearchKeyEditor::information_data()
     QTest::newRow("the product's entry") << head + "1000=x\r\n4711=old\r\n"
                                          << true << head + "1000=x\r\n4711=t1\r\n"
                                          << std::optional<QString>(u"t1"_s);
-    QTest::newRow("longer part numbers with the same leading digits too")
-        << head + "4711=old\r\n47115=other\r\n147115=x\r\n"
-        << true << head + "4711=t1\r\n4711=t1\r\n147115=x\r\n"
+    // Other products' entries stay, however much their part numbers look alike.
+    QTest::newRow("longer part numbers with the same leading digits stay")
+        << head + "4711=old\r\n47115=other\r\n4711 =spaced\r\n147115=x\r\n"
+        << true << head + "4711=t1\r\n47115=other\r\n4711 =spaced\r\n147115=x\r\n"
+        << std::optional<QString>(u"t1"_s);
+    QTest::newRow("every entry of the product, only in the data section")
+        << QByteArray("[Settings]\r\nAllowEdit=1\r\n4711=setting\r\n[Additional_Information]\r\n4711=a\r\n4711=b\r\n")
+        << true << QByteArray("[Settings]\r\nAllowEdit=1\r\n4711=setting\r\n[Additional_Information]\r\n4711=t1\r\n4711=t1\r\n")
         << std::optional<QString>(u"t1"_s);
     QTest::newRow("encrypted file: the text as typed")
         << QByteArray("[Settings]\r\nCryptedX=1\r\n[Additional_Information]\r\n4711=Qm9ndXM\r\n") << true
