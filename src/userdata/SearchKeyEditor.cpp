@@ -29,6 +29,7 @@ public:
     const QString &text(qsizetype i) const { return m_lines[size_t(i)].text; }
     void replace(qsizetype i, const QString &text);
     void append(const QString &text);
+    void insert(qsizetype i, const QString &text);
     void remove(qsizetype i) { m_lines.erase(m_lines.begin() + i); }
     // A text as it reads back from the file: the 8-bit code turns what it cannot hold into "?".
     QString stored(const QString &text) const { return decode(encode(text)); }
@@ -117,6 +118,13 @@ void LineFile::append(const QString &text)
     m_lines.push_back({encode(text), m_newLine, text});
 }
 
+void LineFile::insert(qsizetype i, const QString &text)
+{
+    if (i == size())
+        return append(text);
+    m_lines.insert(m_lines.begin() + i, {encode(text), m_newLine, text});
+}
+
 bool LineFile::write(const QString &path) const
 {
     QByteArray bytes = m_mark;
@@ -200,6 +208,24 @@ std::vector<qsizetype> entryLines(const LineFile &file, QStringView section, QSt
 
 constexpr QStringView kInformationSection = u"Additional_Information";
 
+// Where a new entry of `section` goes: after the last line of its last
+// occurrence that is not blank; none when the file lacks the section.
+std::optional<qsizetype> sectionEnd(const LineFile &file, QStringView section)
+{
+    std::optional<qsizetype> end;
+    bool inSection = false;
+    for (qsizetype at = 0; at < file.size(); ++at) {
+        if (const std::optional<QStringView> name = headerName(file.text(at))) {
+            inSection = name->compare(section, Qt::CaseInsensitive) == 0;
+            if (inSection)
+                end = at + 1;
+        } else if (inSection && !file.text(at).trimmed().isEmpty()) {
+            end = at + 1;
+        }
+    }
+    return end;
+}
+
 enum class Step { GoOn, Stop };
 
 Step updateKey(const QDir &folder, const Form &form, Written &written)
@@ -258,7 +284,7 @@ Step updateInformation(const QDir &folder, const Form &form, Written &written)
     const QString &partNo = form.productPartNo;
     for (size_t i = 0; i < form.information.size(); ++i) {
         const InformationField &field = form.information[i];
-        if (!field.allowEdit || field.fileName.isEmpty())
+        if (!field.allowEdit || field.fileName.isEmpty() || field.text == field.wasText)
             continue;
         const QString path = folder.filePath(field.fileName);
         if (!QFileInfo(path).isFile())
@@ -269,10 +295,16 @@ Step updateInformation(const QDir &folder, const Form &form, Written &written)
         // Written as typed, also into an encrypted file.
         const QString line = partNo + u'=' + oneLine(field.text);
         const std::vector<qsizetype> entries = entryLines(*file, kInformationSection, partNo);
-        if (entries.empty())
-            continue; // no entry for the product: the file stays as it is
         for (const qsizetype at : entries)
             file->replace(at, line);
+        if (entries.empty()) {
+            if (const std::optional<qsizetype> end = sectionEnd(*file, kInformationSection)) {
+                file->insert(*end, line);
+            } else {
+                file->append(u'[' + kInformationSection.toString() + u']');
+                file->append(line);
+            }
+        }
         if (!file->write(path))
             return Step::Stop;
         written.information[i] = file->stored(oneLine(field.text));
@@ -319,7 +351,7 @@ std::optional<Form> prepare(const Inputs &inputs)
     form.symbol = field(6);
     for (size_t i = 0; i < form.information.size(); ++i) {
         InformationField &info = form.information[i];
-        info.text = chosen ? chosen->fields[6 + i] : product.addInfo[i];
+        info.text = info.wasText = chosen ? chosen->fields[6 + i] : product.addInfo[i];
         const UserData::InformationFile *file =
             inputs.information && (*inputs.information)[i] ? &*(*inputs.information)[i] : nullptr;
         if (!file)

@@ -46,6 +46,7 @@ struct InformationField
     bool shown = false;
     QString fileName; // in the data folder; empty while no such file is loaded
     bool allowEdit = false;
+    QString wasText; // the text when the dialog opened
 
     bool operator==(const InformationField &) const = default;
 };
@@ -111,7 +112,9 @@ inline constexpr QLatin1String kSearchKeyFileName("AdditionalSearchkey.txt");
 std::optional<Form> prepare(const Inputs &inputs);
 
 // The search key first, then the filter lists, then the information files.
-// The first file that cannot be read or written ends it; what was written stays.
+// An information file changes only where the user changed its text; a
+// product without an entry there gets one. The first file that cannot be
+// read or written ends it; what was written stays.
 Written apply(const QString &dataFolder, const Form &form);
 
 } // namespace SearchKeyEditor

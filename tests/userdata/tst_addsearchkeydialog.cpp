@@ -35,9 +35,12 @@ Form sampleForm()
                            .text = u"p1"_s,
                            .shown = true,
                            .fileName = u"AdditionalInformation1.txt"_s,
-                           .allowEdit = true};
-    form.information[2] = {
-        .label = u"Remark"_s, .text = u"p3"_s, .fileName = u"AdditionalInformation3.txt"_s};
+                           .allowEdit = true,
+                           .wasText = u"p1"_s};
+    form.information[2] = {.label = u"Remark"_s,
+                           .text = u"p3"_s,
+                           .fileName = u"AdditionalInformation3.txt"_s,
+                           .wasText = u"p3"_s};
     form.filters[0] = {.caption = u"List 1"_s,
                        .hint = u"Hint 1"_s,
                        .colour = QColor(0xFF, 0xFF, 0x80),

@@ -446,30 +446,46 @@ void TestSearchKeyEditor::information_data()
     QTest::addColumn<bool>("allowEdit");
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<std::optional<QString>>("written");
+    QTest::addColumn<bool>("typed"); // false: the text left as the dialog showed it
 
     const QByteArray head = "[Settings]\r\nAllowEdit=1\r\n[Additional_Information]\r\n";
     QTest::newRow("the product's entry") << head + "1000=x\r\n4711=old\r\n"
                                          << true << head + "1000=x\r\n4711=t1\r\n"
-                                         << std::optional<QString>(u"t1"_s);
+                                         << std::optional<QString>(u"t1"_s) << true;
     // Other products' entries stay, however much their part numbers look alike.
     QTest::newRow("longer part numbers with the same leading digits stay")
         << head + "4711=old\r\n47115=other\r\n4711 =spaced\r\n147115=x\r\n"
         << true << head + "4711=t1\r\n47115=other\r\n4711 =spaced\r\n147115=x\r\n"
-        << std::optional<QString>(u"t1"_s);
+        << std::optional<QString>(u"t1"_s) << true;
     QTest::newRow("every entry of the product, only in the data section")
         << QByteArray("[Settings]\r\nAllowEdit=1\r\n4711=setting\r\n[Additional_Information]\r\n4711=a\r\n4711=b\r\n")
         << true << QByteArray("[Settings]\r\nAllowEdit=1\r\n4711=setting\r\n[Additional_Information]\r\n4711=t1\r\n4711=t1\r\n")
-        << std::optional<QString>(u"t1"_s);
+        << std::optional<QString>(u"t1"_s) << true;
     QTest::newRow("encrypted file: the text as typed")
         << QByteArray("[Settings]\r\nCryptedX=1\r\n[Additional_Information]\r\n4711=Qm9ndXM\r\n") << true
         << QByteArray("[Settings]\r\nCryptedX=1\r\n[Additional_Information]\r\n4711=t1\r\n")
-        << std::optional<QString>(u"t1"_s);
+        << std::optional<QString>(u"t1"_s) << true;
     QTest::newRow("not editable: untouched") << head + "4711=old\r\n"
                                              << false << head + "4711=old\r\n"
-                                             << std::optional<QString>();
-    QTest::newRow("no entry for the product: untouched") << head + "1000=x\r\n"
-                                                         << true << head + "1000=x\r\n"
-                                                         << std::optional<QString>();
+                                             << std::optional<QString>() << true;
+    QTest::newRow("text not changed: untouched") << head + "1000=x\r\n4711=old\r\n"
+                                                 << true << head + "1000=x\r\n4711=old\r\n"
+                                                 << std::optional<QString>() << false;
+
+    // A product without an entry gets one, at the end of the data section.
+    QTest::newRow("no entry for the product: added") << head + "1000=x\r\n"
+                                                     << true << head + "1000=x\r\n4711=t1\r\n"
+                                                     << std::optional<QString>(u"t1"_s) << true;
+    QTest::newRow("no entry, another section after the data")
+        << head + "1000=x\r\n\r\n[Notes]\r\nfree\r\n" << true
+        << head + "1000=x\r\n4711=t1\r\n\r\n[Notes]\r\nfree\r\n" << std::optional<QString>(u"t1"_s) << true;
+    QTest::newRow("no data section yet")
+        << QByteArray("[Settings]\nAllowEdit=1") << true
+        << QByteArray("[Settings]\nAllowEdit=1\n[Additional_Information]\n4711=t1\n") << std::optional<QString>(u"t1"_s)
+        << true;
+    QTest::newRow("no entry, text not changed: untouched") << head + "1000=x\r\n"
+                                                           << true << head + "1000=x\r\n"
+                                                           << std::optional<QString>() << false;
 }
 
 void TestSearchKeyEditor::information()
@@ -478,10 +494,13 @@ void TestSearchKeyEditor::information()
     QFETCH(bool, allowEdit);
     QFETCH(QByteArray, after);
     QFETCH(std::optional<QString>, written);
+    QFETCH(bool, typed);
 
     write(u"AdditionalInformation1.txt"_s, before);
     Form form = edited(-1, {});
     form.information[0].allowEdit = allowEdit;
+    if (!typed)
+        form.information[0].text = form.information[0].wasText;
     const Written result = apply(m_folder->path(), form);
     QCOMPARE(result.information[0], written);
     QCOMPARE(read(u"AdditionalInformation1.txt"_s), after);
