@@ -17,8 +17,14 @@ namespace {
 const QString kInformationHeader = QStringLiteral("[Additional_Information]");
 const QString kProductsHeader = QStringLiteral("[Additional_Products]");
 
+struct ValueKey
+{
+    quint16 key = 0;
+    bool older = false; // from a marker that is only read
+};
+
 // The key an information value under `key` is unscrambled with; none when it is stored as it stands.
-std::optional<quint16> informationKey(QStringView key, const Markers &markers, const Reader &reader)
+std::optional<ValueKey> valueKey(QStringView key, const Markers &markers, const Reader &reader)
 {
     const std::optional<int> n = QueryText::platformInteger(key);
     if (!n)
@@ -26,26 +32,32 @@ std::optional<quint16> informationKey(QStringView key, const Markers &markers, c
     using TextScrambler::lineKey;
     if (reader.dealerMode) {
         if (markers.everybodyX)
-            return lineKey(*n, reader.commonKey);
+            return ValueKey{lineKey(*n, reader.commonKey)};
         if (markers.internalX)
-            return lineKey(*n, reader.dealerKey);
+            return ValueKey{lineKey(*n, reader.dealerKey)};
         return std::nullopt;
     }
     if (markers.user)
-        return reader.userId;
+        return ValueKey{reader.userId, true};
     if (markers.userX)
-        return lineKey(*n, reader.userId);
+        return ValueKey{lineKey(*n, reader.userId)};
     if (markers.internal && reader.internalMode)
-        return reader.internalKey;
+        return ValueKey{reader.internalKey, true};
     if (markers.internalX && reader.internalMode)
-        return lineKey(*n, reader.internalKey);
+        return ValueKey{lineKey(*n, reader.internalKey)};
     if (markers.everybodyX)
-        return lineKey(*n, reader.commonKey);
+        return ValueKey{lineKey(*n, reader.commonKey)};
     if (markers.domain)
-        return reader.domainId;
+        return ValueKey{reader.domainId, true};
     if (markers.domainX)
-        return lineKey(*n, reader.domainId);
+        return ValueKey{lineKey(*n, reader.domainId)};
     return std::nullopt;
+}
+
+std::optional<quint16> informationKey(QStringView key, const Markers &markers, const Reader &reader)
+{
+    const std::optional<ValueKey> found = valueKey(key, markers, reader);
+    return found ? std::optional<quint16>(found->key) : std::nullopt;
 }
 
 } // namespace
@@ -314,6 +326,27 @@ QString decryptInformationValue(QStringView key, QStringView value, const Marker
 {
     const std::optional<quint16> valueKey = informationKey(key, markers, reader);
     return valueKey ? TextScrambler::unscramble(value, *valueKey) : value.toString();
+}
+
+std::optional<QString> encryptInformationValue(QStringView key, const QString &value, const Markers &markers,
+                                               const Reader &reader, QString *refusal)
+{
+    if (!markers.any())
+        return value;
+    const auto refuse = [refusal](const QString &why) {
+        if (refusal)
+            *refusal = why;
+        return std::nullopt;
+    };
+    // Without a number left of "=" every reader takes the value as stored: it would stand in the clear.
+    if (!QueryText::platformInteger(key))
+        return refuse(QStringLiteral("the part number %1 is no number, which an encrypted file needs").arg(key));
+    const std::optional<ValueKey> found = valueKey(key, markers, reader);
+    if (!found)
+        return refuse(QStringLiteral("the file is encrypted for readers whose key this user does not have"));
+    if (found->older)
+        return refuse(QStringLiteral("the file's older encryption marker is only read, never written"));
+    return TextScrambler::scramble(value, found->key);
 }
 
 } // namespace FileEncryption

@@ -103,5 +103,11 @@ QString decryptProductLine(const QString &line, const Markers &markers, const Re
 QString decryptInformationValue(QStringView key, const QString &value, const Markers &markers, const Reader &reader);
 // The same for a value still in the file's text, copied only when it is not encrypted.
 QString decryptInformationValue(QStringView key, QStringView value, const Markers &markers, const Reader &reader);
+// A value under `key` as the file must hold it for `reader` and the rest of
+// the file's audience to read `value`: scrambled with the key the reader
+// decrypts it with, or as it stands in a file without markers. None, and
+// the reason in `refusal`, where the reader cannot write it for them.
+std::optional<QString> encryptInformationValue(QStringView key, const QString &value, const Markers &markers,
+                                               const Reader &reader, QString *refusal = nullptr);
 
 } // namespace FileEncryption

@@ -279,9 +279,23 @@ Step updateFilters(const QDir &folder, const Form &form, Written &written)
     return Step::GoOn;
 }
 
-Step updateInformation(const QDir &folder, const Form &form, Written &written)
+// An information file with the product's entry changed, ready to be written.
+struct InformationEdit
+{
+    size_t field = 0;
+    QString path;
+    std::optional<LineFile> file; // none: it could not be read, which ends the writing there
+    QString stored;               // the text as the loader will read it back
+};
+
+// Reads the information files whose text the user changed and edits their
+// lines; none, and the reason in `refusal`, when a file cannot take its text
+// the way its readers read it.
+std::optional<std::vector<InformationEdit>> editInformation(const QDir &folder, const Form &form,
+                                                            const FileEncryption::Reader &reader, QString &refusal)
 {
     const QString &partNo = form.productPartNo;
+    std::vector<InformationEdit> edits;
     for (size_t i = 0; i < form.information.size(); ++i) {
         const InformationField &field = form.information[i];
         if (!field.allowEdit || field.fileName.isEmpty() || field.text == field.wasText)
@@ -289,27 +303,46 @@ Step updateInformation(const QDir &folder, const Form &form, Written &written)
         const QString path = folder.filePath(field.fileName);
         if (!QFileInfo(path).isFile())
             continue;
-        std::optional<LineFile> file = LineFile::read(path);
-        if (!file)
-            return Step::Stop;
-        // Written as typed, also into an encrypted file.
-        const QString line = partNo + u'=' + oneLine(field.text);
-        const std::vector<qsizetype> entries = entryLines(*file, kInformationSection, partNo);
+        InformationEdit &edit = edits.emplace_back(InformationEdit{i, path, LineFile::read(path), {}});
+        if (!edit.file)
+            break;
+        LineFile &file = *edit.file;
+        QList<QStringView> lines;
+        for (qsizetype at = 0; at < file.size(); ++at)
+            lines << file.text(at);
+        const FileEncryption::Markers markers = FileEncryption::readMarkers(lines);
+        const QString text = oneLine(field.text);
+        QString why;
+        const std::optional<QString> value = FileEncryption::encryptInformationValue(partNo, text, markers, reader, &why);
+        if (!value) {
+            refusal = QStringLiteral("The text for %1 cannot be saved in %2: %3. Nothing was saved.")
+                          .arg(partNo, field.fileName, why);
+            return std::nullopt;
+        }
+        const QString line = partNo + u'=' + *value;
+        const std::vector<qsizetype> entries = entryLines(file, kInformationSection, partNo);
         for (const qsizetype at : entries)
-            file->replace(at, line);
+            file.replace(at, line);
         if (entries.empty()) {
-            if (const std::optional<qsizetype> end = sectionEnd(*file, kInformationSection)) {
-                file->insert(*end, line);
+            if (const std::optional<qsizetype> end = sectionEnd(file, kInformationSection)) {
+                file.insert(*end, line);
             } else {
-                file->append(u'[' + kInformationSection.toString() + u']');
-                file->append(line);
+                file.append(u'[' + kInformationSection.toString() + u']');
+                file.append(line);
             }
         }
-        if (!file->write(path))
-            return Step::Stop;
-        written.information[i] = file->stored(oneLine(field.text));
+        edit.stored = FileEncryption::decryptInformationValue(partNo, file.stored(*value), markers, reader);
     }
-    return Step::GoOn;
+    return edits;
+}
+
+void writeInformation(const std::vector<InformationEdit> &edits, Written &written)
+{
+    for (const InformationEdit &edit : edits) {
+        if (!edit.file || !edit.file->write(edit.path))
+            return;
+        written.information[edit.field] = edit.stored;
+    }
 }
 
 } // namespace
@@ -382,15 +415,22 @@ std::optional<Form> prepare(const Inputs &inputs)
     return form;
 }
 
-Written apply(const QString &dataFolder, const Form &form)
+Written apply(const QString &dataFolder, const Form &form, const FileEncryption::Reader &reader)
 {
     Written written;
     // Without a part number the lines without one would be its entries.
     const bool product = !form.productPartNo.isEmpty();
     const QDir folder(dataFolder);
+    std::vector<InformationEdit> information;
+    if (product) {
+        std::optional<std::vector<InformationEdit>> edits = editInformation(folder, form, reader, written.refused);
+        if (!edits)
+            return written;
+        information = std::move(*edits);
+    }
     if (updateKey(folder, form, written) == Step::GoOn && product &&
         updateFilters(folder, form, written) == Step::GoOn)
-        updateInformation(folder, form, written);
+        writeInformation(information, written);
     return written;
 }
 

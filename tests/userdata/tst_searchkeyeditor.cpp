@@ -106,6 +106,8 @@ private slots:
     void filters();
     void information_data();
     void information();
+    void encryptedBeyondThisUser_refusedAndNothingWritten_data();
+    void encryptedBeyondThisUser_refusedAndNothingWritten();
     void encodingAndLineEnds_data();
     void encodingAndLineEnds();
     void failedWrite_leavesOldFileWholeAndEndsTheRest();
@@ -119,6 +121,7 @@ private:
     QString path(const QString &name) const { return m_folder->filePath(name); }
 
     std::unique_ptr<QTemporaryDir> m_folder;
+    FileEncryption::Reader m_reader;
     UserData::SearchKeyFile m_keys;
     std::array<std::optional<UserData::InformationFile>, 9> m_information;
     ProductFilterLists m_filters;
@@ -129,6 +132,12 @@ void TestSearchKeyEditor::init()
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
     m_keys = loadedKeys();
+    m_reader = {};
+    m_reader.userId = 1534;
+    m_reader.domainId = 2846;
+    m_reader.commonKey = 7319;
+    m_reader.internalKey = 4852;
+    m_reader.dealerKey = 6101;
     m_information = {};
     m_information[0] = informationFile(1, true, u"Stock"_s);
     m_information[1] = informationFile(2, false, u"Remark"_s);
@@ -354,7 +363,7 @@ void TestSearchKeyEditor::key()
 
     write(u"AdditionalSearchkey.txt"_s, before);
     const quint64 oldInode = inode(path(u"AdditionalSearchkey.txt"_s));
-    const Written result = apply(m_folder->path(), edited(chosenEntry, key));
+    const Written result = apply(m_folder->path(), edited(chosenEntry, key), m_reader);
     QCOMPARE(result.key, written);
     QCOMPARE(read(u"AdditionalSearchkey.txt"_s), after);
     if (!written)
@@ -383,7 +392,7 @@ void TestSearchKeyEditor::withoutExactKeyFile_filtersAndTextsStillChange()
     Form form = edited(-1, u"K9"_s);
     form.filters[0].ticked = true;
 
-    const Written result = apply(m_folder->path(), form);
+    const Written result = apply(m_folder->path(), form, m_reader);
     QVERIFY(!result.key);
     QCOMPARE(result.filters[0], true);
     QCOMPARE(result.information[0], u"t1"_s);
@@ -432,7 +441,7 @@ void TestSearchKeyEditor::filters()
     Form form = edited(-1, {});
     form.filters[4].wasTicked = wasTicked;
     form.filters[4].ticked = ticked;
-    const Written result = apply(m_folder->path(), form);
+    const Written result = apply(m_folder->path(), form, m_reader);
     QCOMPARE(result.filters[4], written);
     QCOMPARE(read(u"ProductFilter5.txt"_s), after);
     QCOMPARE(QFile::exists(path(u"ProductFilter5.txt"_s)), !before.isNull());
@@ -461,9 +470,14 @@ void TestSearchKeyEditor::information_data()
         << QByteArray("[Settings]\r\nAllowEdit=1\r\n4711=setting\r\n[Additional_Information]\r\n4711=a\r\n4711=b\r\n")
         << true << QByteArray("[Settings]\r\nAllowEdit=1\r\n4711=setting\r\n[Additional_Information]\r\n4711=t1\r\n4711=t1\r\n")
         << std::optional<QString>(u"t1"_s) << true;
-    QTest::newRow("encrypted file: the text as typed")
+    // Under part number 4711 the user's line key is 1534 + 4707.
+    QTest::newRow("encrypted for this user: encrypted alike")
         << QByteArray("[Settings]\r\nCryptedX=1\r\n[Additional_Information]\r\n4711=Qm9ndXM\r\n") << true
-        << QByteArray("[Settings]\r\nCryptedX=1\r\n[Additional_Information]\r\n4711=t1\r\n")
+        << QByteArray("[Settings]\r\nCryptedX=1\r\n[Additional_Information]\r\n4711=stE\r\n")
+        << std::optional<QString>(u"t1"_s) << true;
+    QTest::newRow("encrypted for everybody, entry added")
+        << QByteArray("[Settings]\nECryptedX=1\n[Additional_Information]\n1000=Qm9ndXM\n") << true
+        << QByteArray("[Settings]\nECryptedX=1\n[Additional_Information]\n1000=Qm9ndXM\n4711=aZH\n")
         << std::optional<QString>(u"t1"_s) << true;
     QTest::newRow("not editable: untouched") << head + "4711=old\r\n"
                                              << false << head + "4711=old\r\n"
@@ -501,9 +515,62 @@ void TestSearchKeyEditor::information()
     form.information[0].allowEdit = allowEdit;
     if (!typed)
         form.information[0].text = form.information[0].wasText;
-    const Written result = apply(m_folder->path(), form);
+    const Written result = apply(m_folder->path(), form, m_reader);
     QCOMPARE(result.information[0], written);
     QCOMPARE(read(u"AdditionalInformation1.txt"_s), after);
+    if (written) {
+        // Read back as this user's next start reads it.
+        UserData::Options options;
+        options.reader = m_reader;
+        QList<UserData::Notice> notices;
+        const UserData::InformationFile loaded =
+            UserData::readInformation(1, u"AdditionalInformation1.txt"_s, after, options, notices);
+        QCOMPARE(loaded.textFor(u"4711"_s), *written);
+    }
+}
+
+void TestSearchKeyEditor::encryptedBeyondThisUser_refusedAndNothingWritten_data()
+{
+    QTest::addColumn<QByteArray>("information");
+    QTest::addColumn<QString>("partNo");
+    QTest::addColumn<bool>("internalMode");
+    QTest::addColumn<bool>("dealerMode");
+
+    const QByteArray data = "[Additional_Information]\r\n4711=Qm9ndXM\r\nA-4711=Qm9ndXM\r\n";
+    QTest::newRow("older marker") << "[Settings]\r\nCrypted=1\r\n" + data << u"4711"_s << false << false;
+    QTest::newRow("internal file, user outside the maker")
+        << "[Settings]\r\nFCryptedX=1\r\n" + data << u"4711"_s << false << false;
+    QTest::newRow("one user's file in a dealer's release")
+        << "[Settings]\r\nCryptedX=1\r\n" + data << u"4711"_s << false << true;
+    QTest::newRow("part number no number") << "[Settings]\r\nCryptedX=1\r\n" + data << u"A-4711"_s << false << false;
+}
+
+void TestSearchKeyEditor::encryptedBeyondThisUser_refusedAndNothingWritten()
+{
+    QFETCH(QByteArray, information);
+    QFETCH(QString, partNo);
+    QFETCH(bool, internalMode);
+    QFETCH(bool, dealerMode);
+
+    const QByteArray keys = "[Additional_SearchKey]\r\nK1=4711;T1\r\n";
+    const QByteArray filter = "[PartNumbers]\r\n1000\r\n";
+    write(u"AdditionalSearchkey.txt"_s, keys);
+    write(u"ProductFilter1.txt"_s, filter);
+    write(u"AdditionalInformation1.txt"_s, information);
+    Form form = edited(-1, u"K9"_s);
+    form.productPartNo = partNo;
+    form.filters[0].ticked = true;
+    m_reader.internalMode = internalMode;
+    m_reader.dealerMode = dealerMode;
+
+    const Written result = apply(m_folder->path(), form, m_reader);
+    QVERIFY2(result.refused.contains(u"AdditionalInformation1.txt"_s), qPrintable(result.refused));
+    QVERIFY(!result.key);
+    QCOMPARE(result.filters, decltype(result.filters){});
+    QCOMPARE(result.information, decltype(result.information){});
+    QCOMPARE(read(u"AdditionalSearchkey.txt"_s), keys);
+    QCOMPARE(read(u"ProductFilter1.txt"_s), filter);
+    QCOMPARE(read(u"AdditionalInformation1.txt"_s), information);
 }
 
 void TestSearchKeyEditor::encodingAndLineEnds_data()
@@ -557,7 +624,7 @@ void TestSearchKeyEditor::encodingAndLineEnds()
     Form form = edited(-1, {});
     form.information[0].text = text;
     form.filters[0].ticked = true;
-    const Written result = apply(m_folder->path(), form);
+    const Written result = apply(m_folder->path(), form, m_reader);
     QCOMPARE(result.information[0], stored);
     QCOMPARE(read(u"AdditionalInformation1.txt"_s), after);
     QCOMPARE(read(u"ProductFilter1.txt"_s), appended);
@@ -587,7 +654,7 @@ void TestSearchKeyEditor::failedWrite_leavesOldFileWholeAndEndsTheRest()
     {
         const FileSizeLimit limit(16 * 1024);
         QVERIFY(limit.ok());
-        result = apply(m_folder->path(), form);
+        result = apply(m_folder->path(), form, m_reader);
     }
     Written expected;
     expected.filters[0] = true;

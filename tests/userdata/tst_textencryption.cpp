@@ -72,6 +72,10 @@ private slots:
     void encryptLines_refusesWhatItCannotConvert();
     void encryptFile_keepsEncodingOrLeavesFileAlone();
     void decryptInformation_dealerAndOlderMarkers();
+    void encryptInformationValue_readBackByTheAudience_data();
+    void encryptInformationValue_readBackByTheAudience();
+    void encryptInformationValue_refusesWhatReadersCouldNotRead_data();
+    void encryptInformationValue_refusesWhatReadersCouldNotRead();
 };
 
 void TestTextEncryption::scramble_roundTripsEveryText()
@@ -371,6 +375,87 @@ void TestTextEncryption::decryptInformation_dealerAndOlderMarkers()
     QCOMPARE(decryptInformationValue(u"536256", TextScrambler::scramble(value, r.userId), older, r), value);
     // Keys that are no numbers keep their values as stored.
     QCOMPARE(decryptInformationValue(u"ABC", u"scrambled?"_s, older, r), u"scrambled?"_s);
+}
+
+void TestTextEncryption::encryptInformationValue_readBackByTheAudience_data()
+{
+    QTest::addColumn<Markers>("markers");
+    QTest::addColumn<bool>("internalMode");
+    QTest::addColumn<bool>("dealerMode");
+    QTest::addColumn<QString>("stored"); // empty: as typed
+
+    const auto with = [](bool Markers::*flag) {
+        Markers m;
+        m.*flag = true;
+        return m;
+    };
+    // Under part number 4711 the user's line key is 5317 + 4707.
+    QTest::newRow("no marker") << Markers{} << false << false << u"Fach Ü 3"_s;
+    QTest::newRow("user") << with(&Markers::userX) << false << false << u"h1Kc7vddKfL"_s;
+    QTest::newRow("domain") << with(&Markers::domainX) << false << false << QString();
+    QTest::newRow("everybody") << with(&Markers::everybodyX) << false << false << QString();
+    QTest::newRow("internal, by an internal user") << with(&Markers::internalX) << true << false << QString();
+    QTest::newRow("a dealer's customers") << with(&Markers::internalX) << false << true << QString();
+    QTest::newRow("everybody, in a dealer's release") << with(&Markers::everybodyX) << false << true << QString();
+}
+
+void TestTextEncryption::encryptInformationValue_readBackByTheAudience()
+{
+    QFETCH(Markers, markers);
+    QFETCH(bool, internalMode);
+    QFETCH(bool, dealerMode);
+    QFETCH(QString, stored);
+    Reader r = reader();
+    r.internalMode = internalMode;
+    r.dealerMode = dealerMode;
+    const QString value = u"Fach Ü 3"_s;
+    QString refusal;
+    const std::optional<QString> written = encryptInformationValue(u"4711", value, markers, r, &refusal);
+    QVERIFY2(written, qPrintable(refusal));
+    if (!stored.isEmpty())
+        QCOMPARE(*written, stored);
+    if (markers.any())
+        QVERIFY2(kPacked.match(*written).hasMatch(), qPrintable(*written));
+    QCOMPARE(decryptInformationValue(u"4711", *written, markers, r), value);
+}
+
+void TestTextEncryption::encryptInformationValue_refusesWhatReadersCouldNotRead_data()
+{
+    QTest::addColumn<Markers>("markers");
+    QTest::addColumn<bool>("internalMode");
+    QTest::addColumn<bool>("dealerMode");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("reason"); // a word of the refusal
+
+    Markers user;
+    user.userX = true;
+    Markers internal;
+    internal.internalX = true;
+    QTest::newRow("internal, by someone else") << internal << false << false << u"4711"_s << u"key"_s;
+    QTest::newRow("one user's, in a dealer's release") << user << false << true << u"4711"_s << u"key"_s;
+    QTest::newRow("part number no number") << user << false << false << u"A-4711"_s << u"A-4711"_s;
+    for (const auto &[name, flag] : {std::pair{"older user marker", &Markers::user},
+                                     {"older domain marker", &Markers::domain},
+                                     {"older internal marker", &Markers::internal}}) {
+        Markers older;
+        older.*flag = true;
+        QTest::newRow(name) << older << true << false << u"4711"_s << u"older"_s;
+    }
+}
+
+void TestTextEncryption::encryptInformationValue_refusesWhatReadersCouldNotRead()
+{
+    QFETCH(Markers, markers);
+    QFETCH(bool, internalMode);
+    QFETCH(bool, dealerMode);
+    QFETCH(QString, key);
+    QFETCH(QString, reason);
+    Reader r = reader();
+    r.internalMode = internalMode;
+    r.dealerMode = dealerMode;
+    QString refusal;
+    QVERIFY(!encryptInformationValue(key, u"x"_s, markers, r, &refusal));
+    QVERIFY2(refusal.contains(reason), qPrintable(refusal));
 }
 
 QTEST_APPLESS_MAIN(TestTextEncryption)
