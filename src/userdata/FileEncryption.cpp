@@ -113,7 +113,8 @@ Result encryptLines(const QStringList &lines, Audience audience, const Keys &key
 QString decodeText(QByteArrayView bytes, Encoding encoding)
 {
     switch (encoding) {
-    case Encoding::Utf8: return QString::fromUtf8(bytes);
+    case Encoding::Utf8:
+    case Encoding::Utf8WithoutMark: return QString::fromUtf8(bytes);
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         QStringDecoder decoder(encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
@@ -127,7 +128,8 @@ QString decodeText(QByteArrayView bytes, Encoding encoding)
 QByteArray encodeText(const QString &text, Encoding encoding)
 {
     switch (encoding) {
-    case Encoding::Utf8: return text.toUtf8();
+    case Encoding::Utf8:
+    case Encoding::Utf8WithoutMark: return text.toUtf8();
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         QStringEncoder encoder(encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
@@ -144,7 +146,8 @@ QByteArray byteOrderMark(Encoding encoding)
     case Encoding::Utf8: return QByteArray("\xEF\xBB\xBF");
     case Encoding::Utf16LE: return QByteArray("\xFF\xFE");
     case Encoding::Utf16BE: return QByteArray("\xFE\xFF");
-    case Encoding::CodePage: break;
+    case Encoding::CodePage:
+    case Encoding::Utf8WithoutMark: break;
     }
     return {};
 }
@@ -156,6 +159,19 @@ QString decodeFile(const QByteArray &bytes, Encoding *encoding)
         if (bytes.startsWith(byteOrderMark(marked))) {
             found = marked;
             break;
+        }
+    }
+    // Without a mark: UTF-8 is what this system writes, and 8-bit text beyond
+    // ASCII is hardly ever valid UTF-8.
+    if (found == Encoding::CodePage) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString text = utf8(bytes);
+        if (!utf8.hasError()) {
+            // Only ASCII gives as many characters as bytes. It reads alike either
+            // way and stays in the code page the files share between installations.
+            if (encoding)
+                *encoding = text.size() == bytes.size() ? Encoding::CodePage : Encoding::Utf8WithoutMark;
+            return text;
         }
     }
     if (encoding)

@@ -46,8 +46,9 @@ Result encryptLines(const QStringList &lines, Audience audience, const Keys &key
 QString encryptFile(const QString &path, Audience audience, const Keys &keys);
 
 // The text of a user data file: the encoding its byte-order mark names (UTF-8
-// or UTF-16), else Windows-1252. `bom` tells which mark it had.
-enum class Encoding { CodePage, Utf8, Utf16LE, Utf16BE };
+// or UTF-16); without a mark UTF-8 when the bytes are valid UTF-8 beyond
+// ASCII, else Windows-1252. `encoding` tells which, for writing it back alike.
+enum class Encoding { CodePage, Utf8, Utf16LE, Utf16BE, Utf8WithoutMark };
 QString decodeFile(const QByteArray &bytes, Encoding *encoding = nullptr);
 QByteArray encodeFile(const QString &text, Encoding encoding);
 // The same for a piece of a file: no byte-order mark either way.

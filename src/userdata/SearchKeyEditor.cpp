@@ -63,8 +63,8 @@ std::optional<LineFile> LineFile::read(const QString &path)
         return std::nullopt;
 
     LineFile file;
-    // The byte-order mark alone tells the encoding, as the loader reads it.
-    FileEncryption::decodeFile(bytes.first(std::min<qsizetype>(3, bytes.size())), &file.m_encoding);
+    // The encoding as the loader reads it.
+    FileEncryption::decodeFile(bytes, &file.m_encoding);
     file.m_mark = FileEncryption::byteOrderMark(file.m_encoding);
     const qsizetype markSize = file.m_mark.size();
 

@@ -592,6 +592,10 @@ void TestSearchKeyEditor::encodingAndLineEnds_data()
         << QByteArray("[Additional_Information]\r\n1000=\x81\xFF\r\n4711=x\r\n") << u"Ω ok"_s
         << QByteArray("[Additional_Information]\r\n1000=\x81\xFF\r\n4711=? ok\r\n") << u"? ok"_s
         << QByteArray("[Additional_Information]\r\n1000=\x81\xFF\r\n4711=x\r\n4711\r\n");
+    QTest::newRow("UTF-8 without mark, LF")
+        << QByteArray("[Additional_Information]\n1000=Fach \xC3\x9C\n4711=x\n") << u"Ω ü"_s
+        << QByteArray("[Additional_Information]\n1000=Fach \xC3\x9C\n4711=\xCE\xA9 \xC3\xBC\n") << u"Ω ü"_s
+        << QByteArray("[Additional_Information]\n1000=Fach \xC3\x9C\n4711=x\n4711\n");
     QTest::newRow("UTF-8 with mark, LF")
         << QByteArray("\xEF\xBB\xBF[Additional_Information]\n1000=\xC3\xBC\n4711=x\n") << u"Ω"_s
         << QByteArray("\xEF\xBB\xBF[Additional_Information]\n1000=\xC3\xBC\n4711=\xCE\xA9\n") << u"Ω"_s

@@ -190,6 +190,12 @@ void TestTextEncryption::decodeFile_byMark_data()
     QTest::addColumn<Encoding>("encoding");
     QTest::addColumn<QString>("text");
     QTest::newRow("no mark") << QByteArray("a\x80\xE9") << Encoding::CodePage << u"a€é"_s;
+    QTest::newRow("no mark, UTF-8") << QByteArray("Fach \xC3\x9C") << Encoding::Utf8WithoutMark << u"Fach Ü"_s;
+    QTest::newRow("no mark, UTF-8 cut short") << QByteArray("\xC3\x9C\xC3") << Encoding::CodePage << u"ÃœÃ"_s;
+    QTest::newRow("no mark, UTF-8 then one Windows-1252 byte")
+        << QByteArray("\xC3\x9C \xDC") << Encoding::CodePage << u"Ãœ Ü"_s;
+    // ASCII reads alike either way; it stays in the code page the files share between installations.
+    QTest::newRow("no mark, ASCII") << QByteArray("a=b") << Encoding::CodePage << u"a=b"_s;
     QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF" "a\xE2\x82\xAC") << Encoding::Utf8 << u"a€"_s;
     QTest::newRow("UTF-8 mark alone") << QByteArray("\xEF\xBB\xBF") << Encoding::Utf8 << QString();
     QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE" "a\0\xAC\x20", 6) << Encoding::Utf16LE << u"a€"_s;
