@@ -84,28 +84,48 @@ Result encryptLines(const QStringList &lines, Audience audience, const Keys &key
     }
     if (header < 0)
         return {{}, QStringLiteral("The file has no [Additional_Information] or [Additional_Products] section.")};
-    const bool wholeLines = products && (audience == Audience::Everybody || audience == Audience::Internal);
+    // Scrambled twice, no reader could read it. The marker goes just before the
+    // header, so lines there count even without a Settings section of their own.
+    if (readMarkers(lines).any() || readMarkers(QStringList{QStringLiteral("[Settings]")} + lines.first(header)).any())
+        return {{}, QStringLiteral("The file is already encrypted: it carries an encryption marker.")};
     const bool byAudience = audience == Audience::User || audience == Audience::Domain;
 
     QStringList out = lines;
     out.insert(header, markerOf(audience) + QStringLiteral("=1"));
+    // `i` counts from 0 in `out`, which holds the marker: it is the line's number in the file.
+    QString error;
+    const auto scrambled = [&error](qsizetype i, const QString &text, quint16 key) -> std::optional<QString> {
+        const qsizetype outside = TextScrambler::firstOutsideCodePage(text);
+        if (outside < 0)
+            return TextScrambler::scramble(text, key);
+        const qsizetype size = text[outside].isHighSurrogate() && outside + 1 < text.size() ? 2 : 1;
+        error = QStringLiteral("Line %1: \"%2\" has no place in Windows-1252, in which encrypted text is kept.")
+                    .arg(i)
+                    .arg(text.mid(outside, size));
+        return std::nullopt;
+    };
     for (qsizetype i = header + 2; i < out.size(); ++i) {
         QString &line = out[i];
-        if (wholeLines) {
-            line = TextScrambler::scramble(line, keys.base);
-            continue;
-        }
         const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0) {
-            if (byAudience)
-                line = TextScrambler::scramble(line, keys.base);
+        // Product lines are read back whole, whatever they hold; free lines of
+        // an information file only by a user or a domain.
+        if (products || (equals < 0 && byAudience)) {
+            std::optional<QString> whole = scrambled(i, line, keys.base);
+            if (!whole)
+                return {{}, error};
+            line = *whole;
             continue;
         }
+        if (equals < 0)
+            continue;
         const QStringView key = QStringView(line).left(equals);
         const std::optional<int> n = QueryText::platformInteger(key);
         if (!n)
             return {{}, QStringLiteral("Line %1: \"%2\" is no number.").arg(i).arg(key.toString())};
-        line = key.toString() + u'=' + TextScrambler::scramble(line.mid(equals + 1), TextScrambler::lineKey(*n, keys.value));
+        std::optional<QString> value = scrambled(i, line.mid(equals + 1), TextScrambler::lineKey(*n, keys.value));
+        if (!value)
+            return {{}, error};
+        line = key.toString() + u'=' + *value;
     }
     return {out, {}};
 }

@@ -70,6 +70,8 @@ private slots:
     void encryptLines_readBackByTheAudience_data();
     void encryptLines_readBackByTheAudience();
     void encryptLines_refusesWhatItCannotConvert();
+    void encryptLines_refusesWithTheReason_data();
+    void encryptLines_refusesWithTheReason();
     void encryptFile_keepsEncodingOrLeavesFileAlone();
     void decryptInformation_dealerAndOlderMarkers();
     void encryptInformationValue_readBackByTheAudience_data();
@@ -283,7 +285,7 @@ void TestTextEncryption::encryptLines_readBackByTheAudience()
                                                : r.commonKey;
     const QStringList plain = products
         ? QStringList{u"[Settings]"_s, u"SortOnTop=1"_s, u"[Additional_Products]"_s, u"-1;MY-VALVE;my valve;;2"_s,
-                      u"4711;MY-PUMP-X;pump, 24 V;;"_s}
+                      u"4711;MY-PUMP-X;pump, 24 V;;"_s, u"-2;MY-LINK;docs;https://example.test/?a=1&b=2;3"_s}
         : QStringList{u"[Settings]"_s, u"Title=Stock"_s, u"[Additional_Information]"_s, u"536256=12 pcs; shelf 4"_s,
                       u"8100554=Grüße"_s, u"10=ten"_s, u"free line"_s};
     const Result result = encryptLines(plain, who, {base, base});
@@ -300,7 +302,8 @@ void TestTextEncryption::encryptLines_readBackByTheAudience()
         const QString &original = plain[i - 1];
         const QString &stored = lines[i];
         const qsizetype equals = original.indexOf(u'=');
-        const bool wholeLine = (products && (who == Audience::Everybody || who == Audience::Internal)) || equals < 0;
+        // Product lines are no "key=value" lines, whatever they hold.
+        const bool wholeLine = products || equals < 0;
         if (wholeLine) {
             if (equals < 0 && !products && (who == Audience::Everybody || who == Audience::Internal)) {
                 QCOMPARE(stored, original); // lines without "=" stay for these
@@ -332,6 +335,40 @@ void TestTextEncryption::encryptLines_refusesWhatItCannotConvert()
     // Part numbers in every notation the platform takes as a number.
     const QStringList numbers{u"[Settings]"_s, u"[Additional_Information]"_s, u" 12=a"_s, u"-3=b"_s, u"$1F=c"_s};
     QVERIFY(encryptLines(numbers, Audience::Everybody, {7319, 7319}).ok());
+}
+
+void TestTextEncryption::encryptLines_refusesWithTheReason_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("reason"); // a part of the message
+
+    const QStringList data{u"[Additional_Information]"_s, u"536256=a"_s};
+    for (const char *marker : {"CryptedX", "DCryptedX", "ECryptedX", "FCryptedX", "Crypted", "DCrypted", "FCrypted"})
+        QTest::addRow("already encrypted: %s", marker) << QStringList{u"[Settings]"_s, QString::fromLatin1(marker) + u"=1"_s} + data << u"already encrypted"_s;
+    QTest::newRow("already encrypted, marker in other case")
+        << QStringList{u"[settings]"_s, u" ecryptedx = 1"_s} + data << u"already encrypted"_s;
+    QTest::newRow("already encrypted, marker without a Settings section")
+        << QStringList{u"ECryptedX=1"_s} + data << u"already encrypted"_s;
+    QTest::newRow("beyond Windows-1252") << QStringList{u"[Settings]"_s, u"[Additional_Information]"_s, u"1=a"_s, u"2=Ω"_s}
+                                         << u"Line 4"_s;
+    QTest::newRow("beyond Windows-1252, outside the BMP")
+        << QStringList{u"[Settings]"_s, u"[Additional_Products]"_s, u"-1;VALVE 🔧;x"_s} << u"Line 3: \"🔧\""_s;
+    QTest::newRow("beyond Windows-1252, a user's free line")
+        << QStringList{u"[Settings]"_s, u"[Additional_Information]"_s, u"free Ω"_s} << u"Line 3"_s;
+}
+
+void TestTextEncryption::encryptLines_refusesWithTheReason()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, reason);
+    const Result result = encryptLines(lines, Audience::User, {5317, 5317});
+    QVERIFY(!result.ok());
+    QVERIFY(result.lines.isEmpty());
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+
+    // A marker that is off is no marker; what the scrambler cannot hold stays where it is not scrambled.
+    const QStringList off{u"[Settings]"_s, u"CryptedX=0"_s, u"Title=Größe Ω"_s, u"[Additional_Information]"_s, u"1=a"_s};
+    QVERIFY(encryptLines(off, Audience::User, {5317, 5317}).ok());
 }
 
 void TestTextEncryption::encryptFile_keepsEncodingOrLeavesFileAlone()
