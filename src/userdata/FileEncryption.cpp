@@ -17,8 +17,14 @@ namespace {
 const QString kInformationHeader = QStringLiteral("[Additional_Information]");
 const QString kProductsHeader = QStringLiteral("[Additional_Products]");
 
+struct ValueKey
+{
+    quint16 key = 0;
+    bool older = false; // from a marker that is only read
+};
+
 // The key an information value under `key` is unscrambled with; none when it is stored as it stands.
-std::optional<quint16> informationKey(QStringView key, const Markers &markers, const Reader &reader)
+std::optional<ValueKey> valueKey(QStringView key, const Markers &markers, const Reader &reader)
 {
     const std::optional<int> n = QueryText::platformInteger(key);
     if (!n)
@@ -26,26 +32,32 @@ std::optional<quint16> informationKey(QStringView key, const Markers &markers, c
     using TextScrambler::lineKey;
     if (reader.dealerMode) {
         if (markers.everybodyX)
-            return lineKey(*n, reader.commonKey);
+            return ValueKey{lineKey(*n, reader.commonKey)};
         if (markers.internalX)
-            return lineKey(*n, reader.dealerKey);
+            return ValueKey{lineKey(*n, reader.dealerKey)};
         return std::nullopt;
     }
     if (markers.user)
-        return reader.userId;
+        return ValueKey{reader.userId, true};
     if (markers.userX)
-        return lineKey(*n, reader.userId);
+        return ValueKey{lineKey(*n, reader.userId)};
     if (markers.internal && reader.internalMode)
-        return reader.internalKey;
+        return ValueKey{reader.internalKey, true};
     if (markers.internalX && reader.internalMode)
-        return lineKey(*n, reader.internalKey);
+        return ValueKey{lineKey(*n, reader.internalKey)};
     if (markers.everybodyX)
-        return lineKey(*n, reader.commonKey);
+        return ValueKey{lineKey(*n, reader.commonKey)};
     if (markers.domain)
-        return reader.domainId;
+        return ValueKey{reader.domainId, true};
     if (markers.domainX)
-        return lineKey(*n, reader.domainId);
+        return ValueKey{lineKey(*n, reader.domainId)};
     return std::nullopt;
+}
+
+std::optional<quint16> informationKey(QStringView key, const Markers &markers, const Reader &reader)
+{
+    const std::optional<ValueKey> found = valueKey(key, markers, reader);
+    return found ? std::optional<quint16>(found->key) : std::nullopt;
 }
 
 } // namespace
@@ -72,28 +84,48 @@ Result encryptLines(const QStringList &lines, Audience audience, const Keys &key
     }
     if (header < 0)
         return {{}, QStringLiteral("The file has no [Additional_Information] or [Additional_Products] section.")};
-    const bool wholeLines = products && (audience == Audience::Everybody || audience == Audience::Internal);
+    // Scrambled twice, no reader could read it. The marker goes just before the
+    // header, so lines there count even without a Settings section of their own.
+    if (readMarkers(lines).any() || readMarkers(QStringList{QStringLiteral("[Settings]")} + lines.first(header)).any())
+        return {{}, QStringLiteral("The file is already encrypted: it carries an encryption marker.")};
     const bool byAudience = audience == Audience::User || audience == Audience::Domain;
 
     QStringList out = lines;
     out.insert(header, markerOf(audience) + QStringLiteral("=1"));
+    // `i` counts from 0 in `out`, which holds the marker: it is the line's number in the file.
+    QString error;
+    const auto scrambled = [&error](qsizetype i, const QString &text, quint16 key) -> std::optional<QString> {
+        const qsizetype outside = TextScrambler::firstOutsideCodePage(text);
+        if (outside < 0)
+            return TextScrambler::scramble(text, key);
+        const qsizetype size = text[outside].isHighSurrogate() && outside + 1 < text.size() ? 2 : 1;
+        error = QStringLiteral("Line %1: \"%2\" has no place in Windows-1252, in which encrypted text is kept.")
+                    .arg(i)
+                    .arg(text.mid(outside, size));
+        return std::nullopt;
+    };
     for (qsizetype i = header + 2; i < out.size(); ++i) {
         QString &line = out[i];
-        if (wholeLines) {
-            line = TextScrambler::scramble(line, keys.base);
-            continue;
-        }
         const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0) {
-            if (byAudience)
-                line = TextScrambler::scramble(line, keys.base);
+        // Product lines are read back whole, whatever they hold; free lines of
+        // an information file only by a user or a domain.
+        if (products || (equals < 0 && byAudience)) {
+            std::optional<QString> whole = scrambled(i, line, keys.base);
+            if (!whole)
+                return {{}, error};
+            line = *whole;
             continue;
         }
+        if (equals < 0)
+            continue;
         const QStringView key = QStringView(line).left(equals);
         const std::optional<int> n = QueryText::platformInteger(key);
         if (!n)
             return {{}, QStringLiteral("Line %1: \"%2\" is no number.").arg(i).arg(key.toString())};
-        line = key.toString() + u'=' + TextScrambler::scramble(line.mid(equals + 1), TextScrambler::lineKey(*n, keys.value));
+        std::optional<QString> value = scrambled(i, line.mid(equals + 1), TextScrambler::lineKey(*n, keys.value));
+        if (!value)
+            return {{}, error};
+        line = key.toString() + u'=' + *value;
     }
     return {out, {}};
 }
@@ -101,7 +133,8 @@ Result encryptLines(const QStringList &lines, Audience audience, const Keys &key
 QString decodeText(QByteArrayView bytes, Encoding encoding)
 {
     switch (encoding) {
-    case Encoding::Utf8: return QString::fromUtf8(bytes);
+    case Encoding::Utf8:
+    case Encoding::Utf8WithoutMark: return QString::fromUtf8(bytes);
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         QStringDecoder decoder(encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
@@ -115,7 +148,8 @@ QString decodeText(QByteArrayView bytes, Encoding encoding)
 QByteArray encodeText(const QString &text, Encoding encoding)
 {
     switch (encoding) {
-    case Encoding::Utf8: return text.toUtf8();
+    case Encoding::Utf8:
+    case Encoding::Utf8WithoutMark: return text.toUtf8();
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         QStringEncoder encoder(encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
@@ -132,7 +166,8 @@ QByteArray byteOrderMark(Encoding encoding)
     case Encoding::Utf8: return QByteArray("\xEF\xBB\xBF");
     case Encoding::Utf16LE: return QByteArray("\xFF\xFE");
     case Encoding::Utf16BE: return QByteArray("\xFE\xFF");
-    case Encoding::CodePage: break;
+    case Encoding::CodePage:
+    case Encoding::Utf8WithoutMark: break;
     }
     return {};
 }
@@ -144,6 +179,19 @@ QString decodeFile(const QByteArray &bytes, Encoding *encoding)
         if (bytes.startsWith(byteOrderMark(marked))) {
             found = marked;
             break;
+        }
+    }
+    // Without a mark: UTF-8 is what this system writes, and 8-bit text beyond
+    // ASCII is hardly ever valid UTF-8.
+    if (found == Encoding::CodePage) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString text = utf8(bytes);
+        if (!utf8.hasError()) {
+            // Only ASCII gives as many characters as bytes. It reads alike either
+            // way and stays in the code page the files share between installations.
+            if (encoding)
+                *encoding = text.size() == bytes.size() ? Encoding::CodePage : Encoding::Utf8WithoutMark;
+            return text;
         }
     }
     if (encoding)
@@ -314,6 +362,27 @@ QString decryptInformationValue(QStringView key, QStringView value, const Marker
 {
     const std::optional<quint16> valueKey = informationKey(key, markers, reader);
     return valueKey ? TextScrambler::unscramble(value, *valueKey) : value.toString();
+}
+
+std::optional<QString> encryptInformationValue(QStringView key, const QString &value, const Markers &markers,
+                                               const Reader &reader, QString *refusal)
+{
+    if (!markers.any())
+        return value;
+    const auto refuse = [refusal](const QString &why) {
+        if (refusal)
+            *refusal = why;
+        return std::nullopt;
+    };
+    // Without a number left of "=" every reader takes the value as stored: it would stand in the clear.
+    if (!QueryText::platformInteger(key))
+        return refuse(QStringLiteral("the part number %1 is no number, which an encrypted file needs").arg(key));
+    const std::optional<ValueKey> found = valueKey(key, markers, reader);
+    if (!found)
+        return refuse(QStringLiteral("the file is encrypted for readers whose key this user does not have"));
+    if (found->older)
+        return refuse(QStringLiteral("the file's older encryption marker is only read, never written"));
+    return TextScrambler::scramble(value, found->key);
 }
 
 } // namespace FileEncryption

@@ -46,8 +46,9 @@ Result encryptLines(const QStringList &lines, Audience audience, const Keys &key
 QString encryptFile(const QString &path, Audience audience, const Keys &keys);
 
 // The text of a user data file: the encoding its byte-order mark names (UTF-8
-// or UTF-16), else Windows-1252. `bom` tells which mark it had.
-enum class Encoding { CodePage, Utf8, Utf16LE, Utf16BE };
+// or UTF-16); without a mark UTF-8 when the bytes are valid UTF-8 beyond
+// ASCII, else Windows-1252. `encoding` tells which, for writing it back alike.
+enum class Encoding { CodePage, Utf8, Utf16LE, Utf16BE, Utf8WithoutMark };
 QString decodeFile(const QByteArray &bytes, Encoding *encoding = nullptr);
 QByteArray encodeFile(const QString &text, Encoding encoding);
 // The same for a piece of a file: no byte-order mark either way.
@@ -103,5 +104,11 @@ QString decryptProductLine(const QString &line, const Markers &markers, const Re
 QString decryptInformationValue(QStringView key, const QString &value, const Markers &markers, const Reader &reader);
 // The same for a value still in the file's text, copied only when it is not encrypted.
 QString decryptInformationValue(QStringView key, QStringView value, const Markers &markers, const Reader &reader);
+// A value under `key` as the file must hold it for `reader` and the rest of
+// the file's audience to read `value`: scrambled with the key the reader
+// decrypts it with, or as it stands in a file without markers. None, and
+// the reason in `refusal`, where the reader cannot write it for them.
+std::optional<QString> encryptInformationValue(QStringView key, const QString &value, const Markers &markers,
+                                               const Reader &reader, QString *refusal = nullptr);
 
 } // namespace FileEncryption

@@ -29,6 +29,7 @@ public:
     const QString &text(qsizetype i) const { return m_lines[size_t(i)].text; }
     void replace(qsizetype i, const QString &text);
     void append(const QString &text);
+    void insert(qsizetype i, const QString &text);
     void remove(qsizetype i) { m_lines.erase(m_lines.begin() + i); }
     // A text as it reads back from the file: the 8-bit code turns what it cannot hold into "?".
     QString stored(const QString &text) const { return decode(encode(text)); }
@@ -62,8 +63,8 @@ std::optional<LineFile> LineFile::read(const QString &path)
         return std::nullopt;
 
     LineFile file;
-    // The byte-order mark alone tells the encoding, as the loader reads it.
-    FileEncryption::decodeFile(bytes.first(std::min<qsizetype>(3, bytes.size())), &file.m_encoding);
+    // The encoding as the loader reads it.
+    FileEncryption::decodeFile(bytes, &file.m_encoding);
     file.m_mark = FileEncryption::byteOrderMark(file.m_encoding);
     const qsizetype markSize = file.m_mark.size();
 
@@ -115,6 +116,13 @@ void LineFile::append(const QString &text)
     if (!m_lines.empty() && m_lines.back().end.isEmpty())
         m_lines.back().end = m_newLine;
     m_lines.push_back({encode(text), m_newLine, text});
+}
+
+void LineFile::insert(qsizetype i, const QString &text)
+{
+    if (i == size())
+        return append(text);
+    m_lines.insert(m_lines.begin() + i, {encode(text), m_newLine, text});
 }
 
 bool LineFile::write(const QString &path) const
@@ -170,6 +178,54 @@ bool holdsExactly(const QString &folder, const QString &name)
         .contains(name, Qt::CaseSensitive);
 }
 
+// The name a section header opens, read as the loader reads headers; none for other lines.
+std::optional<QStringView> headerName(QStringView line)
+{
+    const QStringView trimmed = line.trimmed();
+    if (!trimmed.startsWith(u'[') || !trimmed.endsWith(u']'))
+        return std::nullopt;
+    return trimmed.sliced(1, trimmed.size() - 2).trimmed();
+}
+
+// The lines of `section` that the loader takes as entries of `key`: their
+// text before the first "=" is the key, compared exactly as the loader does.
+std::vector<qsizetype> entryLines(const LineFile &file, QStringView section, QStringView key)
+{
+    std::vector<qsizetype> found;
+    bool inSection = false;
+    for (qsizetype at = 0; at < file.size(); ++at) {
+        const QStringView line = file.text(at);
+        if (const std::optional<QStringView> name = headerName(line)) {
+            inSection = name->compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (inSection && equals >= 0 && line.first(equals) == key)
+            found.push_back(at);
+    }
+    return found;
+}
+
+constexpr QStringView kInformationSection = u"Additional_Information";
+
+// Where a new entry of `section` goes: after the last line of its last
+// occurrence that is not blank; none when the file lacks the section.
+std::optional<qsizetype> sectionEnd(const LineFile &file, QStringView section)
+{
+    std::optional<qsizetype> end;
+    bool inSection = false;
+    for (qsizetype at = 0; at < file.size(); ++at) {
+        if (const std::optional<QStringView> name = headerName(file.text(at))) {
+            inSection = name->compare(section, Qt::CaseInsensitive) == 0;
+            if (inSection)
+                end = at + 1;
+        } else if (inSection && !file.text(at).trimmed().isEmpty()) {
+            end = at + 1;
+        }
+    }
+    return end;
+}
+
 enum class Step { GoOn, Stop };
 
 Step updateKey(const QDir &folder, const Form &form, Written &written)
@@ -184,13 +240,10 @@ Step updateKey(const QDir &folder, const Form &form, Written &written)
     if (!form.chosenKey) {
         file->append(line);
     } else {
-        const QString chosen = *form.chosenKey + u'=';
-        qsizetype at = 0;
-        while (at < file->size() && !file->text(at).contains(chosen))
-            ++at;
-        if (at == file->size())
+        const std::vector<qsizetype> chosen = entryLines(*file, u"Additional_SearchKey", *form.chosenKey);
+        if (chosen.empty())
             return Step::GoOn; // the entry is gone: nothing to change
-        file->replace(at, line);
+        file->replace(chosen.front(), line);
     }
     if (!file->write(path))
         return Step::Stop;
@@ -226,36 +279,70 @@ Step updateFilters(const QDir &folder, const Form &form, Written &written)
     return Step::GoOn;
 }
 
-Step updateInformation(const QDir &folder, const Form &form, Written &written)
+// An information file with the product's entry changed, ready to be written.
+struct InformationEdit
+{
+    size_t field = 0;
+    QString path;
+    std::optional<LineFile> file; // none: it could not be read, which ends the writing there
+    QString stored;               // the text as the loader will read it back
+};
+
+// Reads the information files whose text the user changed and edits their
+// lines; none, and the reason in `refusal`, when a file cannot take its text
+// the way its readers read it.
+std::optional<std::vector<InformationEdit>> editInformation(const QDir &folder, const Form &form,
+                                                            const FileEncryption::Reader &reader, QString &refusal)
 {
     const QString &partNo = form.productPartNo;
+    std::vector<InformationEdit> edits;
     for (size_t i = 0; i < form.information.size(); ++i) {
         const InformationField &field = form.information[i];
-        if (!field.allowEdit || field.fileName.isEmpty())
+        if (!field.allowEdit || field.fileName.isEmpty() || field.text == field.wasText)
             continue;
         const QString path = folder.filePath(field.fileName);
         if (!QFileInfo(path).isFile())
             continue;
-        std::optional<LineFile> file = LineFile::read(path);
-        if (!file)
-            return Step::Stop;
-        // Written as typed, also into an encrypted file. A longer part number
-        // beginning with this one is rewritten too; users rely on that.
-        const QString line = partNo + u'=' + oneLine(field.text);
-        bool changed = false;
-        for (qsizetype at = file->size() - 1; at >= 0; --at) {
-            if (file->text(at).startsWith(partNo)) {
-                file->replace(at, line);
-                changed = true;
+        InformationEdit &edit = edits.emplace_back(InformationEdit{i, path, LineFile::read(path), {}});
+        if (!edit.file)
+            break;
+        LineFile &file = *edit.file;
+        QList<QStringView> lines;
+        for (qsizetype at = 0; at < file.size(); ++at)
+            lines << file.text(at);
+        const FileEncryption::Markers markers = FileEncryption::readMarkers(lines);
+        const QString text = oneLine(field.text);
+        QString why;
+        const std::optional<QString> value = FileEncryption::encryptInformationValue(partNo, text, markers, reader, &why);
+        if (!value) {
+            refusal = QStringLiteral("The text for %1 cannot be saved in %2: %3. Nothing was saved.")
+                          .arg(partNo, field.fileName, why);
+            return std::nullopt;
+        }
+        const QString line = partNo + u'=' + *value;
+        const std::vector<qsizetype> entries = entryLines(file, kInformationSection, partNo);
+        for (const qsizetype at : entries)
+            file.replace(at, line);
+        if (entries.empty()) {
+            if (const std::optional<qsizetype> end = sectionEnd(file, kInformationSection)) {
+                file.insert(*end, line);
+            } else {
+                file.append(u'[' + kInformationSection.toString() + u']');
+                file.append(line);
             }
         }
-        if (!changed)
-            continue; // no entry for the product: the file stays as it is
-        if (!file->write(path))
-            return Step::Stop;
-        written.information[i] = file->stored(oneLine(field.text));
+        edit.stored = FileEncryption::decryptInformationValue(partNo, file.stored(*value), markers, reader);
     }
-    return Step::GoOn;
+    return edits;
+}
+
+void writeInformation(const std::vector<InformationEdit> &edits, Written &written)
+{
+    for (const InformationEdit &edit : edits) {
+        if (!edit.file || !edit.file->write(edit.path))
+            return;
+        written.information[edit.field] = edit.stored;
+    }
 }
 
 } // namespace
@@ -297,7 +384,7 @@ std::optional<Form> prepare(const Inputs &inputs)
     form.symbol = field(6);
     for (size_t i = 0; i < form.information.size(); ++i) {
         InformationField &info = form.information[i];
-        info.text = chosen ? chosen->fields[6 + i] : product.addInfo[i];
+        info.text = info.wasText = chosen ? chosen->fields[6 + i] : product.addInfo[i];
         const UserData::InformationFile *file =
             inputs.information && (*inputs.information)[i] ? &*(*inputs.information)[i] : nullptr;
         if (!file)
@@ -328,15 +415,22 @@ std::optional<Form> prepare(const Inputs &inputs)
     return form;
 }
 
-Written apply(const QString &dataFolder, const Form &form)
+Written apply(const QString &dataFolder, const Form &form, const FileEncryption::Reader &reader)
 {
     Written written;
-    // Without a part number every line would "begin with" it.
+    // Without a part number the lines without one would be its entries.
     const bool product = !form.productPartNo.isEmpty();
     const QDir folder(dataFolder);
+    std::vector<InformationEdit> information;
+    if (product) {
+        std::optional<std::vector<InformationEdit>> edits = editInformation(folder, form, reader, written.refused);
+        if (!edits)
+            return written;
+        information = std::move(*edits);
+    }
     if (updateKey(folder, form, written) == Step::GoOn && product &&
         updateFilters(folder, form, written) == Step::GoOn)
-        updateInformation(folder, form, written);
+        writeInformation(information, written);
     return written;
 }
 

@@ -46,6 +46,7 @@ struct InformationField
     bool shown = false;
     QString fileName; // in the data folder; empty while no such file is loaded
     bool allowEdit = false;
+    QString wasText; // the text when the dialog opened
 
     bool operator==(const InformationField &) const = default;
 };
@@ -100,6 +101,7 @@ struct Written
     bool key = false;
     std::array<std::optional<bool>, 9> filters;        // the new membership, per list written
     std::array<std::optional<QString>, 4> information; // the new text as the file holds it, per file written
+    QString refused; // why nothing was written; empty when the edits were taken
 
     bool operator==(const Written &) const = default;
 };
@@ -111,7 +113,11 @@ inline constexpr QLatin1String kSearchKeyFileName("AdditionalSearchkey.txt");
 std::optional<Form> prepare(const Inputs &inputs);
 
 // The search key first, then the filter lists, then the information files.
-// The first file that cannot be read or written ends it; what was written stays.
-Written apply(const QString &dataFolder, const Form &form);
+// An information file changes only where the user changed its text; a
+// product without an entry there gets one. A text goes into an encrypted
+// file encrypted as `reader` decrypts it; where that cannot serve the file's
+// readers, nothing at all is written and `refused` says why. Otherwise the
+// first file that cannot be read or written ends it; what was written stays.
+Written apply(const QString &dataFolder, const Form &form, const FileEncryption::Reader &reader);
 
 } // namespace SearchKeyEditor

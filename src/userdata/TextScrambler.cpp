@@ -150,6 +150,16 @@ QByteArray toCodePage(const QString &text)
     return out;
 }
 
+qsizetype firstOutsideCodePage(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 0x80 && (u < 0xA0 || u > 0xFF) && std::find(kHighControls.begin(), kHighControls.end(), u) == kHighControls.end())
+            return i;
+    }
+    return -1;
+}
+
 QString fromCodePage(const QByteArray &bytes)
 {
     // Latin-1 differs only in 0x80 ... 0x9F, and Qt converts it many bytes at a time.

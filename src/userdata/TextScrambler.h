@@ -27,6 +27,8 @@ quint16 lineKey(int n, quint16 base);
 
 // Windows-1252; characters it lacks become "?".
 QByteArray toCodePage(const QString &text);
+// Where the first character Windows-1252 lacks stands; -1 when it holds them all.
+qsizetype firstOutsideCodePage(QStringView text);
 QString fromCodePage(const QByteArray &bytes);
 
 } // namespace TextScrambler

@@ -48,6 +48,29 @@ cp "$work/bad.txt" "$work/bad.orig"
 "$admin" encrypt --audience everybody "$work/bad.txt" 2>/dev/null
 check "a conversion error exits 1" test $? -eq 1
 check "a conversion error leaves the file" cmp -s "$work/bad.txt" "$work/bad.orig"
+# Encrypting twice would leave the file unreadable: refused, file untouched.
+cp "$work/everybody.txt" "$work/twice.orig"
+"$admin" encrypt --audience user --id "$user" "$work/everybody.txt" 2>"$work/twice.err"
+check "encrypting an encrypted file exits 1" test $? -eq 1
+check "encrypting an encrypted file says so" grep -q 'already encrypted' "$work/twice.err"
+check "encrypting an encrypted file leaves it" cmp -s "$work/everybody.txt" "$work/twice.orig"
+
+# A character Windows-1252 lacks (the file is UTF-8): the line named, file untouched.
+printf '[Settings]\n[Additional_Information]\n536256=ok\n8100554=\xce\xa9 5\n' > "$work/omega.txt"
+cp "$work/omega.txt" "$work/omega.orig"
+"$admin" encrypt --audience everybody "$work/omega.txt" 2>"$work/omega.err"
+check "a character beyond Windows-1252 exits 1" test $? -eq 1
+check "a character beyond Windows-1252 names its line" grep -q 'Line 4' "$work/omega.err"
+check "a character beyond Windows-1252 leaves the file" cmp -s "$work/omega.txt" "$work/omega.orig"
+
+# A user's products with "=" in a link: encrypted whole lines, read back as written.
+printf '[Settings]\r\n[Additional_Products]\r\n-1;VALVE;my valve;https://example.test/?a=1&b=2;1\r\n' > "$work/products.txt"
+"$admin" decrypt "$work/products.txt" > "$work/products.expected"
+check "a user's products with \"=\" in a value" "$admin" encrypt --audience user --id "$user" "$work/products.txt"
+check "a user's products: the links are scrambled" bash -c "! grep -q 'example' '$work/products.txt'"
+"$admin" decrypt "$work/products.txt" | grep -v 'CryptedX=1' > "$work/products.read"
+check "a user's products: read back as written" cmp -s "$work/products.expected" "$work/products.read"
+
 "$admin" decrypt "$work/missing.txt" 2>/dev/null
 check "a missing file exits 1" test $? -eq 1
 

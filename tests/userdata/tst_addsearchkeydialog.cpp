@@ -35,9 +35,12 @@ Form sampleForm()
                            .text = u"p1"_s,
                            .shown = true,
                            .fileName = u"AdditionalInformation1.txt"_s,
-                           .allowEdit = true};
-    form.information[2] = {
-        .label = u"Remark"_s, .text = u"p3"_s, .fileName = u"AdditionalInformation3.txt"_s};
+                           .allowEdit = true,
+                           .wasText = u"p1"_s};
+    form.information[2] = {.label = u"Remark"_s,
+                           .text = u"p3"_s,
+                           .fileName = u"AdditionalInformation3.txt"_s,
+                           .wasText = u"p3"_s};
     form.filters[0] = {.caption = u"List 1"_s,
                        .hint = u"Hint 1"_s,
                        .colour = QColor(0xFF, 0xFF, 0x80),
@@ -95,6 +98,7 @@ private slots:
     void testButtonFollowsTheLink();
     void cancelReturnsNothing();
     void okReturnsTheEdits();
+    void refusedEdits_shownWhileTheDialogStaysOpen();
 };
 
 void TestAddSearchKeyDialog::filledFromTheForm()
@@ -278,6 +282,35 @@ void TestAddSearchKeyDialog::okReturnsTheEdits()
     expected.filters[4].ticked = false;
     QVERIFY(*result == expected);
     QCOMPARE(result->filters[4].wasTicked, true);
+}
+
+void TestAddSearchKeyDialog::refusedEdits_shownWhileTheDialogStaysOpen()
+{
+    AddSearchKeyDialog dialog;
+    QStringList offered;
+    const auto write = [&offered](const Form &form) {
+        offered << form.information[0].text;
+        return form.information[0].text == u"secret"_s ? u"cannot be saved in AdditionalInformation1.txt"_s : QString();
+    };
+    QStringList seen;
+    QTimer::singleShot(0, &dialog, [&dialog, &seen] {
+        typeInto(child<QLineEdit>(dialog, u"EditAddInfo1"_s), u"secret"_s);
+        QTest::mouseClick(child<QPushButton>(dialog, u"ButtonAdd"_s), Qt::LeftButton);
+        QLabel *refusal = child<QLabel>(dialog, u"LabelRefusal"_s);
+        seen << (dialog.isVisible() ? u"open"_s : u"closed"_s) << (refusal->isVisible() ? refusal->text() : QString());
+        typeInto(child<QLineEdit>(dialog, u"EditAddInfo1"_s), u"plain"_s);
+        QTest::mouseClick(child<QPushButton>(dialog, u"ButtonAdd"_s), Qt::LeftButton);
+    });
+    const std::optional<Form> result = dialog.ask(sampleForm(), write);
+    QCOMPARE(seen, QStringList({u"open"_s, u"cannot be saved in AdditionalInformation1.txt"_s}));
+    QCOMPARE(offered, QStringList({u"secret"_s, u"plain"_s}));
+    QVERIFY(result);
+    QCOMPARE(result->information[0].text, u"plain"_s);
+
+    // The next use starts without the old reason.
+    dialog.fill(sampleForm());
+    dialog.show();
+    QVERIFY(!child<QLabel>(dialog, u"LabelRefusal"_s)->isVisible());
 }
 
 QTEST_MAIN(TestAddSearchKeyDialog)

@@ -106,6 +106,8 @@ private slots:
     void filters();
     void information_data();
     void information();
+    void encryptedBeyondThisUser_refusedAndNothingWritten_data();
+    void encryptedBeyondThisUser_refusedAndNothingWritten();
     void encodingAndLineEnds_data();
     void encodingAndLineEnds();
     void failedWrite_leavesOldFileWholeAndEndsTheRest();
@@ -119,6 +121,7 @@ private:
     QString path(const QString &name) const { return m_folder->filePath(name); }
 
     std::unique_ptr<QTemporaryDir> m_folder;
+    FileEncryption::Reader m_reader;
     UserData::SearchKeyFile m_keys;
     std::array<std::optional<UserData::InformationFile>, 9> m_information;
     ProductFilterLists m_filters;
@@ -129,6 +132,12 @@ void TestSearchKeyEditor::init()
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
     m_keys = loadedKeys();
+    m_reader = {};
+    m_reader.userId = 1534;
+    m_reader.domainId = 2846;
+    m_reader.commonKey = 7319;
+    m_reader.internalKey = 4852;
+    m_reader.dealerKey = 6101;
     m_information = {};
     m_information[0] = informationFile(1, true, u"Stock"_s);
     m_information[1] = informationFile(2, false, u"Remark"_s);
@@ -333,7 +342,14 @@ void TestSearchKeyEditor::key_data()
     QTest::newRow("chosen entry replaced, also under a new key")
         << head + k1 + k7 << 1 << u"K8"_s << head + k1 + "K8" + line + "\r\n"
         << true;
+    // Only the line whose key is the chosen one, as the loader splits it: not a key ending in
+    // it, not one in other letter case, not a value that holds "K7=".
+    const QByteArray others = "AK7=1000;T\r\nk7=1001;T\r\nK2=1002;see K7=\r\n";
+    QTest::newRow("chosen entry replaced, look-alike keys stay")
+        << head + others + k7 + k1 << 1 << u"K8"_s << head + others + "K8" + line + "\r\n" + k1 << true;
     QTest::newRow("chosen entry gone: nothing written") << head + k1 << 1 << u"K7"_s << head + k1 << false;
+    QTest::newRow("chosen entry gone, look-alikes untouched")
+        << head + others + k1 << 1 << u"K7"_s << head + others + k1 << false;
     QTest::newRow("empty key: nothing written") << head + k1 << -1 << QString() << head + k1 << false;
 }
 
@@ -347,7 +363,7 @@ void TestSearchKeyEditor::key()
 
     write(u"AdditionalSearchkey.txt"_s, before);
     const quint64 oldInode = inode(path(u"AdditionalSearchkey.txt"_s));
-    const Written result = apply(m_folder->path(), edited(chosenEntry, key));
+    const Written result = apply(m_folder->path(), edited(chosenEntry, key), m_reader);
     QCOMPARE(result.key, written);
     QCOMPARE(read(u"AdditionalSearchkey.txt"_s), after);
     if (!written)
@@ -376,7 +392,7 @@ void TestSearchKeyEditor::withoutExactKeyFile_filtersAndTextsStillChange()
     Form form = edited(-1, u"K9"_s);
     form.filters[0].ticked = true;
 
-    const Written result = apply(m_folder->path(), form);
+    const Written result = apply(m_folder->path(), form, m_reader);
     QVERIFY(!result.key);
     QCOMPARE(result.filters[0], true);
     QCOMPARE(result.information[0], u"t1"_s);
@@ -425,7 +441,7 @@ void TestSearchKeyEditor::filters()
     Form form = edited(-1, {});
     form.filters[4].wasTicked = wasTicked;
     form.filters[4].ticked = ticked;
-    const Written result = apply(m_folder->path(), form);
+    const Written result = apply(m_folder->path(), form, m_reader);
     QCOMPARE(result.filters[4], written);
     QCOMPARE(read(u"ProductFilter5.txt"_s), after);
     QCOMPARE(QFile::exists(path(u"ProductFilter5.txt"_s)), !before.isNull());
@@ -439,25 +455,51 @@ void TestSearchKeyEditor::information_data()
     QTest::addColumn<bool>("allowEdit");
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<std::optional<QString>>("written");
+    QTest::addColumn<bool>("typed"); // false: the text left as the dialog showed it
 
     const QByteArray head = "[Settings]\r\nAllowEdit=1\r\n[Additional_Information]\r\n";
     QTest::newRow("the product's entry") << head + "1000=x\r\n4711=old\r\n"
                                          << true << head + "1000=x\r\n4711=t1\r\n"
-                                         << std::optional<QString>(u"t1"_s);
-    QTest::newRow("longer part numbers with the same leading digits too")
-        << head + "4711=old\r\n47115=other\r\n147115=x\r\n"
-        << true << head + "4711=t1\r\n4711=t1\r\n147115=x\r\n"
-        << std::optional<QString>(u"t1"_s);
-    QTest::newRow("encrypted file: the text as typed")
+                                         << std::optional<QString>(u"t1"_s) << true;
+    // Other products' entries stay, however much their part numbers look alike.
+    QTest::newRow("longer part numbers with the same leading digits stay")
+        << head + "4711=old\r\n47115=other\r\n4711 =spaced\r\n147115=x\r\n"
+        << true << head + "4711=t1\r\n47115=other\r\n4711 =spaced\r\n147115=x\r\n"
+        << std::optional<QString>(u"t1"_s) << true;
+    QTest::newRow("every entry of the product, only in the data section")
+        << QByteArray("[Settings]\r\nAllowEdit=1\r\n4711=setting\r\n[Additional_Information]\r\n4711=a\r\n4711=b\r\n")
+        << true << QByteArray("[Settings]\r\nAllowEdit=1\r\n4711=setting\r\n[Additional_Information]\r\n4711=t1\r\n4711=t1\r\n")
+        << std::optional<QString>(u"t1"_s) << true;
+    // Under part number 4711 the user's line key is 1534 + 4707.
+    QTest::newRow("encrypted for this user: encrypted alike")
         << QByteArray("[Settings]\r\nCryptedX=1\r\n[Additional_Information]\r\n4711=Qm9ndXM\r\n") << true
-        << QByteArray("[Settings]\r\nCryptedX=1\r\n[Additional_Information]\r\n4711=t1\r\n")
-        << std::optional<QString>(u"t1"_s);
+        << QByteArray("[Settings]\r\nCryptedX=1\r\n[Additional_Information]\r\n4711=stE\r\n")
+        << std::optional<QString>(u"t1"_s) << true;
+    QTest::newRow("encrypted for everybody, entry added")
+        << QByteArray("[Settings]\nECryptedX=1\n[Additional_Information]\n1000=Qm9ndXM\n") << true
+        << QByteArray("[Settings]\nECryptedX=1\n[Additional_Information]\n1000=Qm9ndXM\n4711=aZH\n")
+        << std::optional<QString>(u"t1"_s) << true;
     QTest::newRow("not editable: untouched") << head + "4711=old\r\n"
                                              << false << head + "4711=old\r\n"
-                                             << std::optional<QString>();
-    QTest::newRow("no entry for the product: untouched") << head + "1000=x\r\n"
-                                                         << true << head + "1000=x\r\n"
-                                                         << std::optional<QString>();
+                                             << std::optional<QString>() << true;
+    QTest::newRow("text not changed: untouched") << head + "1000=x\r\n4711=old\r\n"
+                                                 << true << head + "1000=x\r\n4711=old\r\n"
+                                                 << std::optional<QString>() << false;
+
+    // A product without an entry gets one, at the end of the data section.
+    QTest::newRow("no entry for the product: added") << head + "1000=x\r\n"
+                                                     << true << head + "1000=x\r\n4711=t1\r\n"
+                                                     << std::optional<QString>(u"t1"_s) << true;
+    QTest::newRow("no entry, another section after the data")
+        << head + "1000=x\r\n\r\n[Notes]\r\nfree\r\n" << true
+        << head + "1000=x\r\n4711=t1\r\n\r\n[Notes]\r\nfree\r\n" << std::optional<QString>(u"t1"_s) << true;
+    QTest::newRow("no data section yet")
+        << QByteArray("[Settings]\nAllowEdit=1") << true
+        << QByteArray("[Settings]\nAllowEdit=1\n[Additional_Information]\n4711=t1\n") << std::optional<QString>(u"t1"_s)
+        << true;
+    QTest::newRow("no entry, text not changed: untouched") << head + "1000=x\r\n"
+                                                           << true << head + "1000=x\r\n"
+                                                           << std::optional<QString>() << false;
 }
 
 void TestSearchKeyEditor::information()
@@ -466,13 +508,69 @@ void TestSearchKeyEditor::information()
     QFETCH(bool, allowEdit);
     QFETCH(QByteArray, after);
     QFETCH(std::optional<QString>, written);
+    QFETCH(bool, typed);
 
     write(u"AdditionalInformation1.txt"_s, before);
     Form form = edited(-1, {});
     form.information[0].allowEdit = allowEdit;
-    const Written result = apply(m_folder->path(), form);
+    if (!typed)
+        form.information[0].text = form.information[0].wasText;
+    const Written result = apply(m_folder->path(), form, m_reader);
     QCOMPARE(result.information[0], written);
     QCOMPARE(read(u"AdditionalInformation1.txt"_s), after);
+    if (written) {
+        // Read back as this user's next start reads it.
+        UserData::Options options;
+        options.reader = m_reader;
+        QList<UserData::Notice> notices;
+        const UserData::InformationFile loaded =
+            UserData::readInformation(1, u"AdditionalInformation1.txt"_s, after, options, notices);
+        QCOMPARE(loaded.textFor(u"4711"_s), *written);
+    }
+}
+
+void TestSearchKeyEditor::encryptedBeyondThisUser_refusedAndNothingWritten_data()
+{
+    QTest::addColumn<QByteArray>("information");
+    QTest::addColumn<QString>("partNo");
+    QTest::addColumn<bool>("internalMode");
+    QTest::addColumn<bool>("dealerMode");
+
+    const QByteArray data = "[Additional_Information]\r\n4711=Qm9ndXM\r\nA-4711=Qm9ndXM\r\n";
+    QTest::newRow("older marker") << "[Settings]\r\nCrypted=1\r\n" + data << u"4711"_s << false << false;
+    QTest::newRow("internal file, user outside the maker")
+        << "[Settings]\r\nFCryptedX=1\r\n" + data << u"4711"_s << false << false;
+    QTest::newRow("one user's file in a dealer's release")
+        << "[Settings]\r\nCryptedX=1\r\n" + data << u"4711"_s << false << true;
+    QTest::newRow("part number no number") << "[Settings]\r\nCryptedX=1\r\n" + data << u"A-4711"_s << false << false;
+}
+
+void TestSearchKeyEditor::encryptedBeyondThisUser_refusedAndNothingWritten()
+{
+    QFETCH(QByteArray, information);
+    QFETCH(QString, partNo);
+    QFETCH(bool, internalMode);
+    QFETCH(bool, dealerMode);
+
+    const QByteArray keys = "[Additional_SearchKey]\r\nK1=4711;T1\r\n";
+    const QByteArray filter = "[PartNumbers]\r\n1000\r\n";
+    write(u"AdditionalSearchkey.txt"_s, keys);
+    write(u"ProductFilter1.txt"_s, filter);
+    write(u"AdditionalInformation1.txt"_s, information);
+    Form form = edited(-1, u"K9"_s);
+    form.productPartNo = partNo;
+    form.filters[0].ticked = true;
+    m_reader.internalMode = internalMode;
+    m_reader.dealerMode = dealerMode;
+
+    const Written result = apply(m_folder->path(), form, m_reader);
+    QVERIFY2(result.refused.contains(u"AdditionalInformation1.txt"_s), qPrintable(result.refused));
+    QVERIFY(!result.key);
+    QCOMPARE(result.filters, decltype(result.filters){});
+    QCOMPARE(result.information, decltype(result.information){});
+    QCOMPARE(read(u"AdditionalSearchkey.txt"_s), keys);
+    QCOMPARE(read(u"ProductFilter1.txt"_s), filter);
+    QCOMPARE(read(u"AdditionalInformation1.txt"_s), information);
 }
 
 void TestSearchKeyEditor::encodingAndLineEnds_data()
@@ -494,6 +592,10 @@ void TestSearchKeyEditor::encodingAndLineEnds_data()
         << QByteArray("[Additional_Information]\r\n1000=\x81\xFF\r\n4711=x\r\n") << u"Ω ok"_s
         << QByteArray("[Additional_Information]\r\n1000=\x81\xFF\r\n4711=? ok\r\n") << u"? ok"_s
         << QByteArray("[Additional_Information]\r\n1000=\x81\xFF\r\n4711=x\r\n4711\r\n");
+    QTest::newRow("UTF-8 without mark, LF")
+        << QByteArray("[Additional_Information]\n1000=Fach \xC3\x9C\n4711=x\n") << u"Ω ü"_s
+        << QByteArray("[Additional_Information]\n1000=Fach \xC3\x9C\n4711=\xCE\xA9 \xC3\xBC\n") << u"Ω ü"_s
+        << QByteArray("[Additional_Information]\n1000=Fach \xC3\x9C\n4711=x\n4711\n");
     QTest::newRow("UTF-8 with mark, LF")
         << QByteArray("\xEF\xBB\xBF[Additional_Information]\n1000=\xC3\xBC\n4711=x\n") << u"Ω"_s
         << QByteArray("\xEF\xBB\xBF[Additional_Information]\n1000=\xC3\xBC\n4711=\xCE\xA9\n") << u"Ω"_s
@@ -526,7 +628,7 @@ void TestSearchKeyEditor::encodingAndLineEnds()
     Form form = edited(-1, {});
     form.information[0].text = text;
     form.filters[0].ticked = true;
-    const Written result = apply(m_folder->path(), form);
+    const Written result = apply(m_folder->path(), form, m_reader);
     QCOMPARE(result.information[0], stored);
     QCOMPARE(read(u"AdditionalInformation1.txt"_s), after);
     QCOMPARE(read(u"ProductFilter1.txt"_s), appended);
@@ -556,7 +658,7 @@ void TestSearchKeyEditor::failedWrite_leavesOldFileWholeAndEndsTheRest()
     {
         const FileSizeLimit limit(16 * 1024);
         QVERIFY(limit.ok());
-        result = apply(m_folder->path(), form);
+        result = apply(m_folder->path(), form, m_reader);
     }
     Written expected;
     expected.filters[0] = true;

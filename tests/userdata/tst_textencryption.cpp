@@ -70,8 +70,14 @@ private slots:
     void encryptLines_readBackByTheAudience_data();
     void encryptLines_readBackByTheAudience();
     void encryptLines_refusesWhatItCannotConvert();
+    void encryptLines_refusesWithTheReason_data();
+    void encryptLines_refusesWithTheReason();
     void encryptFile_keepsEncodingOrLeavesFileAlone();
     void decryptInformation_dealerAndOlderMarkers();
+    void encryptInformationValue_readBackByTheAudience_data();
+    void encryptInformationValue_readBackByTheAudience();
+    void encryptInformationValue_refusesWhatReadersCouldNotRead_data();
+    void encryptInformationValue_refusesWhatReadersCouldNotRead();
 };
 
 void TestTextEncryption::scramble_roundTripsEveryText()
@@ -186,6 +192,12 @@ void TestTextEncryption::decodeFile_byMark_data()
     QTest::addColumn<Encoding>("encoding");
     QTest::addColumn<QString>("text");
     QTest::newRow("no mark") << QByteArray("a\x80\xE9") << Encoding::CodePage << u"a€é"_s;
+    QTest::newRow("no mark, UTF-8") << QByteArray("Fach \xC3\x9C") << Encoding::Utf8WithoutMark << u"Fach Ü"_s;
+    QTest::newRow("no mark, UTF-8 cut short") << QByteArray("\xC3\x9C\xC3") << Encoding::CodePage << u"ÃœÃ"_s;
+    QTest::newRow("no mark, UTF-8 then one Windows-1252 byte")
+        << QByteArray("\xC3\x9C \xDC") << Encoding::CodePage << u"Ãœ Ü"_s;
+    // ASCII reads alike either way; it stays in the code page the files share between installations.
+    QTest::newRow("no mark, ASCII") << QByteArray("a=b") << Encoding::CodePage << u"a=b"_s;
     QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF" "a\xE2\x82\xAC") << Encoding::Utf8 << u"a€"_s;
     QTest::newRow("UTF-8 mark alone") << QByteArray("\xEF\xBB\xBF") << Encoding::Utf8 << QString();
     QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE" "a\0\xAC\x20", 6) << Encoding::Utf16LE << u"a€"_s;
@@ -273,7 +285,7 @@ void TestTextEncryption::encryptLines_readBackByTheAudience()
                                                : r.commonKey;
     const QStringList plain = products
         ? QStringList{u"[Settings]"_s, u"SortOnTop=1"_s, u"[Additional_Products]"_s, u"-1;MY-VALVE;my valve;;2"_s,
-                      u"4711;MY-PUMP-X;pump, 24 V;;"_s}
+                      u"4711;MY-PUMP-X;pump, 24 V;;"_s, u"-2;MY-LINK;docs;https://example.test/?a=1&b=2;3"_s}
         : QStringList{u"[Settings]"_s, u"Title=Stock"_s, u"[Additional_Information]"_s, u"536256=12 pcs; shelf 4"_s,
                       u"8100554=Grüße"_s, u"10=ten"_s, u"free line"_s};
     const Result result = encryptLines(plain, who, {base, base});
@@ -290,7 +302,8 @@ void TestTextEncryption::encryptLines_readBackByTheAudience()
         const QString &original = plain[i - 1];
         const QString &stored = lines[i];
         const qsizetype equals = original.indexOf(u'=');
-        const bool wholeLine = (products && (who == Audience::Everybody || who == Audience::Internal)) || equals < 0;
+        // Product lines are no "key=value" lines, whatever they hold.
+        const bool wholeLine = products || equals < 0;
         if (wholeLine) {
             if (equals < 0 && !products && (who == Audience::Everybody || who == Audience::Internal)) {
                 QCOMPARE(stored, original); // lines without "=" stay for these
@@ -322,6 +335,40 @@ void TestTextEncryption::encryptLines_refusesWhatItCannotConvert()
     // Part numbers in every notation the platform takes as a number.
     const QStringList numbers{u"[Settings]"_s, u"[Additional_Information]"_s, u" 12=a"_s, u"-3=b"_s, u"$1F=c"_s};
     QVERIFY(encryptLines(numbers, Audience::Everybody, {7319, 7319}).ok());
+}
+
+void TestTextEncryption::encryptLines_refusesWithTheReason_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("reason"); // a part of the message
+
+    const QStringList data{u"[Additional_Information]"_s, u"536256=a"_s};
+    for (const char *marker : {"CryptedX", "DCryptedX", "ECryptedX", "FCryptedX", "Crypted", "DCrypted", "FCrypted"})
+        QTest::addRow("already encrypted: %s", marker) << QStringList{u"[Settings]"_s, QString::fromLatin1(marker) + u"=1"_s} + data << u"already encrypted"_s;
+    QTest::newRow("already encrypted, marker in other case")
+        << QStringList{u"[settings]"_s, u" ecryptedx = 1"_s} + data << u"already encrypted"_s;
+    QTest::newRow("already encrypted, marker without a Settings section")
+        << QStringList{u"ECryptedX=1"_s} + data << u"already encrypted"_s;
+    QTest::newRow("beyond Windows-1252") << QStringList{u"[Settings]"_s, u"[Additional_Information]"_s, u"1=a"_s, u"2=Ω"_s}
+                                         << u"Line 4"_s;
+    QTest::newRow("beyond Windows-1252, outside the BMP")
+        << QStringList{u"[Settings]"_s, u"[Additional_Products]"_s, u"-1;VALVE 🔧;x"_s} << u"Line 3: \"🔧\""_s;
+    QTest::newRow("beyond Windows-1252, a user's free line")
+        << QStringList{u"[Settings]"_s, u"[Additional_Information]"_s, u"free Ω"_s} << u"Line 3"_s;
+}
+
+void TestTextEncryption::encryptLines_refusesWithTheReason()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, reason);
+    const Result result = encryptLines(lines, Audience::User, {5317, 5317});
+    QVERIFY(!result.ok());
+    QVERIFY(result.lines.isEmpty());
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+
+    // A marker that is off is no marker; what the scrambler cannot hold stays where it is not scrambled.
+    const QStringList off{u"[Settings]"_s, u"CryptedX=0"_s, u"Title=Größe Ω"_s, u"[Additional_Information]"_s, u"1=a"_s};
+    QVERIFY(encryptLines(off, Audience::User, {5317, 5317}).ok());
 }
 
 void TestTextEncryption::encryptFile_keepsEncodingOrLeavesFileAlone()
@@ -371,6 +418,87 @@ void TestTextEncryption::decryptInformation_dealerAndOlderMarkers()
     QCOMPARE(decryptInformationValue(u"536256", TextScrambler::scramble(value, r.userId), older, r), value);
     // Keys that are no numbers keep their values as stored.
     QCOMPARE(decryptInformationValue(u"ABC", u"scrambled?"_s, older, r), u"scrambled?"_s);
+}
+
+void TestTextEncryption::encryptInformationValue_readBackByTheAudience_data()
+{
+    QTest::addColumn<Markers>("markers");
+    QTest::addColumn<bool>("internalMode");
+    QTest::addColumn<bool>("dealerMode");
+    QTest::addColumn<QString>("stored"); // empty: as typed
+
+    const auto with = [](bool Markers::*flag) {
+        Markers m;
+        m.*flag = true;
+        return m;
+    };
+    // Under part number 4711 the user's line key is 5317 + 4707.
+    QTest::newRow("no marker") << Markers{} << false << false << u"Fach Ü 3"_s;
+    QTest::newRow("user") << with(&Markers::userX) << false << false << u"h1Kc7vddKfL"_s;
+    QTest::newRow("domain") << with(&Markers::domainX) << false << false << QString();
+    QTest::newRow("everybody") << with(&Markers::everybodyX) << false << false << QString();
+    QTest::newRow("internal, by an internal user") << with(&Markers::internalX) << true << false << QString();
+    QTest::newRow("a dealer's customers") << with(&Markers::internalX) << false << true << QString();
+    QTest::newRow("everybody, in a dealer's release") << with(&Markers::everybodyX) << false << true << QString();
+}
+
+void TestTextEncryption::encryptInformationValue_readBackByTheAudience()
+{
+    QFETCH(Markers, markers);
+    QFETCH(bool, internalMode);
+    QFETCH(bool, dealerMode);
+    QFETCH(QString, stored);
+    Reader r = reader();
+    r.internalMode = internalMode;
+    r.dealerMode = dealerMode;
+    const QString value = u"Fach Ü 3"_s;
+    QString refusal;
+    const std::optional<QString> written = encryptInformationValue(u"4711", value, markers, r, &refusal);
+    QVERIFY2(written, qPrintable(refusal));
+    if (!stored.isEmpty())
+        QCOMPARE(*written, stored);
+    if (markers.any())
+        QVERIFY2(kPacked.match(*written).hasMatch(), qPrintable(*written));
+    QCOMPARE(decryptInformationValue(u"4711", *written, markers, r), value);
+}
+
+void TestTextEncryption::encryptInformationValue_refusesWhatReadersCouldNotRead_data()
+{
+    QTest::addColumn<Markers>("markers");
+    QTest::addColumn<bool>("internalMode");
+    QTest::addColumn<bool>("dealerMode");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("reason"); // a word of the refusal
+
+    Markers user;
+    user.userX = true;
+    Markers internal;
+    internal.internalX = true;
+    QTest::newRow("internal, by someone else") << internal << false << false << u"4711"_s << u"key"_s;
+    QTest::newRow("one user's, in a dealer's release") << user << false << true << u"4711"_s << u"key"_s;
+    QTest::newRow("part number no number") << user << false << false << u"A-4711"_s << u"A-4711"_s;
+    for (const auto &[name, flag] : {std::pair{"older user marker", &Markers::user},
+                                     {"older domain marker", &Markers::domain},
+                                     {"older internal marker", &Markers::internal}}) {
+        Markers older;
+        older.*flag = true;
+        QTest::newRow(name) << older << true << false << u"4711"_s << u"older"_s;
+    }
+}
+
+void TestTextEncryption::encryptInformationValue_refusesWhatReadersCouldNotRead()
+{
+    QFETCH(Markers, markers);
+    QFETCH(bool, internalMode);
+    QFETCH(bool, dealerMode);
+    QFETCH(QString, key);
+    QFETCH(QString, reason);
+    Reader r = reader();
+    r.internalMode = internalMode;
+    r.dealerMode = dealerMode;
+    QString refusal;
+    QVERIFY(!encryptInformationValue(key, u"x"_s, markers, r, &refusal));
+    QVERIFY2(refusal.contains(reason), qPrintable(refusal));
 }
 
 QTEST_APPLESS_MAIN(TestTextEncryption)

@@ -349,21 +349,35 @@ void TestUserData::messagesPartNumbersCustomers()
 
 void TestUserData::encodings_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    const QString text = u"[Settings]\r\nAdditionalInformationDescription=Größe €\r\n[Additional_Information]\r\n1=ü\r\n"_s;
-    QTest::newRow("Windows-1252") << FileEncryption::encodeFile(text, FileEncryption::Encoding::CodePage);
-    QTest::newRow("UTF-8 with mark") << FileEncryption::encodeFile(text, FileEncryption::Encoding::Utf8);
-    QTest::newRow("UTF-16LE with mark") << FileEncryption::encodeFile(text, FileEncryption::Encoding::Utf16LE);
-    QTest::newRow("UTF-16BE with mark") << FileEncryption::encodeFile(text, FileEncryption::Encoding::Utf16BE);
+    using FileEncryption::Encoding;
+    QTest::addColumn<Encoding>("encoding");
+    QTest::newRow("Windows-1252") << Encoding::CodePage;
+    QTest::newRow("UTF-8 without mark") << Encoding::Utf8WithoutMark;
+    QTest::newRow("UTF-8 with mark") << Encoding::Utf8;
+    QTest::newRow("UTF-16LE with mark") << Encoding::Utf16LE;
+    QTest::newRow("UTF-16BE with mark") << Encoding::Utf16BE;
 }
 
 void TestUserData::encodings()
 {
-    QFETCH(QByteArray, bytes);
-    write(u"AdditionalInformation1.txt"_s, bytes);
+    QFETCH(FileEncryption::Encoding, encoding);
+    const auto writeIn = [&](const QString &name, const QString &text) {
+        write(name, FileEncryption::encodeFile(text, encoding));
+    };
+    writeIn(u"AdditionalInformation1.txt"_s,
+            u"[Settings]\r\nAdditionalInformationDescription=Größe €\r\n[Additional_Information]\r\n1=ü\r\n"_s);
+    writeIn(u"AdditionalSearchkey.txt"_s,
+            u"[Settings]\r\nAdditionalSearchDescription=Fach Ü\r\n[Additional_SearchKey]\r\nÄ-1=536256;Maß\r\n"_s);
+    writeIn(u"AdditionalMessage.txt"_s, u"[Additional_Information]\r\n536256=Fach Ü;½ €\r\n"_s);
+    writeIn(u"Customers.txt"_s, u"Müller & Söhne\r\n"_s);
     const Files files = load();
     QCOMPARE(files.information[0]->description, u"Größe €"_s);
     QCOMPARE(files.information[0]->textFor(u"1"_s), u"ü"_s);
+    QCOMPARE(files.searchKeys->description, u"Fach Ü"_s);
+    QCOMPARE(files.searchKeys->entries.at(0).key, u"Ä-1"_s);
+    QCOMPARE(files.searchKeys->entries.at(0).fields[1], u"Maß"_s);
+    QCOMPARE(files.messages->find(u"536256"_s)->text2, u"½ €"_s);
+    QCOMPARE(files.customers, std::optional<QStringList>(QStringList{u"Müller & Söhne"_s}));
 }
 
 void TestUserData::switches_skipInformationFiles()

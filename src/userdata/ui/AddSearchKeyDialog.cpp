@@ -88,6 +88,14 @@ AddSearchKeyDialog::AddSearchKeyDialog(QWidget *parent)
     m_pleaseNote->setObjectName(QStringLiteral("LabelPleaseNote"));
     m_pleaseNote->setWordWrap(true);
 
+    m_refusal = new QLabel(this);
+    m_refusal->setObjectName(QStringLiteral("LabelRefusal"));
+    m_refusal->setWordWrap(true);
+    QPalette refusalPalette = m_refusal->palette();
+    refusalPalette.setColor(QPalette::WindowText, Qt::red);
+    m_refusal->setPalette(refusalPalette);
+    m_refusal->hide();
+
     m_add = new QPushButton(QStringLiteral("Add"), this);
     m_add->setObjectName(QStringLiteral("ButtonAdd"));
     m_add->setDefault(true);
@@ -103,12 +111,13 @@ AddSearchKeyDialog::AddSearchKeyDialog(QWidget *parent)
     layout->addLayout(fields);
     layout->addLayout(filters);
     layout->addStretch();
+    layout->addWidget(m_refusal);
     layout->addLayout(buttons);
 
     connect(m_documentation, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_test->setEnabled(!text.isEmpty()); });
     connect(m_test, &QPushButton::clicked, this, [this] { emit linkTestRequested(m_documentation->text()); });
-    connect(m_add, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_add, &QPushButton::clicked, this, &AddSearchKeyDialog::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_test->setEnabled(false);
     m_add->setEnabled(false);
@@ -158,6 +167,8 @@ void AddSearchKeyDialog::fill(const SearchKeyEditor::Form &form)
         setShown(filter.shown, {m_filters[i], label});
     }
     m_pleaseNote->setText(form.pleaseNote);
+    m_refusal->clear();
+    m_refusal->hide();
     m_test->setEnabled(!form.documentationLink.isEmpty());
     m_add->setEnabled(false);
     m_filling = false;
@@ -181,18 +192,35 @@ SearchKeyEditor::Form AddSearchKeyDialog::edited() const
     return form;
 }
 
-std::optional<SearchKeyEditor::Form> AddSearchKeyDialog::ask(const SearchKeyEditor::Form &form)
+std::optional<SearchKeyEditor::Form> AddSearchKeyDialog::ask(const SearchKeyEditor::Form &form, const Writer &write)
 {
     fill(form);
-    if (exec() != QDialog::Accepted)
+    m_write = write;
+    const int answer = exec();
+    m_write = {};
+    if (answer != QDialog::Accepted)
         return std::nullopt;
     return edited();
+}
+
+void AddSearchKeyDialog::confirm()
+{
+    // Refused edits stay in the fields, for the user to change or to cancel.
+    if (m_write) {
+        const QString refusal = m_write(edited());
+        if (!refusal.isEmpty()) {
+            m_refusal->setText(refusal);
+            m_refusal->show();
+            return;
+        }
+    }
+    accept();
 }
 
 void AddSearchKeyDialog::commitEdits()
 {
     if (isVisible() && m_add->isEnabled())
-        accept();
+        confirm();
 }
 
 bool AddSearchKeyDialog::eventFilter(QObject *watched, QEvent *event)

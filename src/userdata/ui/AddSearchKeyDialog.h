@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -15,7 +16,8 @@ class QPushButton;
 // Adds a customer search key for the shown product or changes the chosen one,
 // with the product's membership in the editable filter lists and its texts in
 // the editable information files. It only collects the edits; the caller
-// writes them. Made once with the main window and filled anew for every use.
+// writes them, and may refuse them while the dialog is still open. Made once
+// with the main window and filled anew for every use.
 class AddSearchKeyDialog final : public QDialog
 {
     Q_OBJECT
@@ -28,9 +30,11 @@ public:
     void fill(const SearchKeyEditor::Form &form);
     // The form as the user left it.
     SearchKeyEditor::Form edited() const;
-    // Fills, shows modally and returns the edits; none when cancelled.
-    std::optional<SearchKeyEditor::Form> ask(const SearchKeyEditor::Form &form);
-    // Closes as OK does when the user changed anything, so that ending the program keeps the edits.
+    // Hands the edits over on OK; a refusal (a non-empty reason) is shown and keeps the dialog open.
+    using Writer = std::function<QString(const SearchKeyEditor::Form &)>;
+    // Fills, shows modally and returns the edits `write` took; none when cancelled.
+    std::optional<SearchKeyEditor::Form> ask(const SearchKeyEditor::Form &form, const Writer &write = {});
+    // Confirms as OK does when the user changed anything, so that ending the program keeps the edits.
     void commitEdits();
 
 signals:
@@ -42,8 +46,10 @@ protected:
 
 private:
     void changed();
+    void confirm();
 
     SearchKeyEditor::Form m_form;
+    Writer m_write;
     bool m_filling = false;
     QLabel *m_keyLabel = nullptr;
     QLineEdit *m_key = nullptr;
@@ -65,6 +71,7 @@ private:
     std::array<QCheckBox *, 9> m_filters{};
     std::array<QLabel *, 9> m_filterLabels{};
     QLabel *m_pleaseNote = nullptr;
+    QLabel *m_refusal = nullptr;
     QPushButton *m_add = nullptr;
     QPushButton *m_cancel = nullptr;
 };

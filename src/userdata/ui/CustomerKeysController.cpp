@@ -239,10 +239,15 @@ void CustomerKeysController::addSearchKey()
     const std::optional<SearchKeyEditor::Form> form = SearchKeyEditor::prepare(inputs);
     if (!form)
         return;
-    const std::optional<SearchKeyEditor::Form> edited = m_dialog->ask(*form);
-    if (!edited)
+    const FileEncryption::Reader reader = FileEncryption::readerFor(
+        s.deployment(), s.dealerStrings(), quint16(s.userId()), quint16(s.domainId()), s.internalMode());
+    SearchKeyEditor::Written written;
+    const auto write = [&](const SearchKeyEditor::Form &edited) {
+        written = SearchKeyEditor::apply(s.folders().dataFolder, edited, reader);
+        return written.refused;
+    };
+    if (!m_dialog->ask(*form, write))
         return;
-    const SearchKeyEditor::Written written = SearchKeyEditor::apply(s.folders().dataFolder, *edited);
     for (size_t k = 0; k < written.filters.size(); ++k) {
         if (written.filters[k])
             s.takeWrittenMembership(partNo, int(k) + 1, *written.filters[k]);
