@@ -82,13 +82,19 @@ void readLegacyList(const SettingsStore &store, int number, PartsLists::List &li
 QString readList(const SettingsStore &store, const QByteArray &bytes, int number, PartsLists::List &list,
                  const PartsListStream::AddInfoLookup &addInfo)
 {
+    if (bytes.isEmpty()) { // never stored
+        list.lines.clear();
+        return {};
+    }
     PartsListStream::ReadResult result = PartsListStream::read(bytes, addInfo);
+    if (!result.isList)
+        return result.problem;
     list.lines = std::move(result.lines);
     if (result.declaredLines <= 0)
         return result.problem;
     if (result.widths)
         list.widths = *result.widths;
-    list.lineNoWidth = store.readInteger(lineNoWidthName(number), 25);
+    list.lineNoWidth = PartsListStream::usableWidth(20, store.readInteger(lineNoWidthName(number), 25));
     return result.problem;
 }
 
@@ -195,6 +201,10 @@ FileResult loadFile(const QString &path, PartsLists::List &list, const PartsList
         return result;
     }
     PartsListStream::ReadResult read = PartsListStream::read(bytes, addInfo);
+    if (!read.isList) {
+        result.error = QStringLiteral("%1 was not loaded. %2").arg(path, read.problem);
+        return result;
+    }
     list.lines = std::move(read.lines);
     if (read.widths)
         list.widths = *read.widths;

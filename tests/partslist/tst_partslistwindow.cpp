@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFile>
 #include <QSlider>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -36,6 +37,7 @@ private slots:
     void init();
     void cleanup();
     void add_takesPackingUnitsForSeveralRowsAndTheQuantityForOne();
+    void loadingWhatIsNoPartsList_keepsTheList();
     void selectingALine_showsItsProduct();
     void droppedFiles_lastOneWins();
     void renameAndRestart_keepAllTenLists();
@@ -164,6 +166,36 @@ void TestPartsListWindow::add_takesPackingUnitsForSeveralRowsAndTheQuantityForOn
     QVERIFY(m_form->findChild<QAction *>(u"DMAdd2Partslist3"_s)->text().endsWith(u"[1]"_s));
     m_form->findChild<QAction *>(u"DelAllPL3"_s)->trigger();
     QCOMPARE(window().model(3)->rowCount(), 0);
+}
+
+void TestPartsListWindow::loadingWhatIsNoPartsList_keepsTheList()
+{
+    start("ProductRange=i:2\n");
+    QStringList messages;
+    window().showMessage = [&messages](const QString &, const QString &text) { messages << text; };
+    window().addLines(1, {line(u"2"_s, u"KEEP-1"_s)});
+    window().lists().list(1).name = u"Kept"_s;
+    const QString folder = m_startup->environment.programFolder;
+    const QString text = folder + u"notes.ZL+"_s;
+    const QString empty = folder + u"nothing.ZL+"_s;
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Zylinder DSNU-25\r\nGabelkopf\r\n");
+    file.close();
+    QFile none(empty);
+    QVERIFY(none.open(QIODevice::WriteOnly));
+    none.close();
+
+    // Dropped, or chosen for the load button: refused, named, and the list stays.
+    drop(&window(), {text});
+    window().askFile = [&empty](const QString &, const QString &, bool) { return empty; };
+    window().findChild<QAction *>(u"ButtonLoadPL"_s)->trigger();
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages[0].contains(text) && messages[0].contains(u"No parts list"_s), qPrintable(messages[0]));
+    QVERIFY2(messages[1].contains(empty) && messages[1].contains(u"empty"_s), qPrintable(messages[1]));
+    QCOMPARE(column(1, 1 + PartsListLine::Id1), QStringList{u"KEEP-1"_s});
+    QCOMPARE(window().lists().list(1).name, u"Kept"_s);
+    QVERIFY(window().findChild<QTabBar *>(u"SmartTabs"_s)->tabText(0).startsWith(u"Kept["_s));
 }
 
 void TestPartsListWindow::selectingALine_showsItsProduct()
