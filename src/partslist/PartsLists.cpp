@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <set>
+
 PartsLists::PartsLists(const QString &label)
     : m_label(label)
 {
@@ -53,11 +55,22 @@ void readLegacyList(const SettingsStore &store, int number, PartsLists::List &li
                     const PartsListStream::AddInfoLookup &addInfo)
 {
     const QString prefix = number == 1 ? QString() : QString::number(number);
-    // Every line left at least one value: a count beyond them is damage, not lines.
-    const int count = qMin(store.readInteger(prefix + QStringLiteral("ClpBrd_NoOfLines"), 0), int(store.names().size()));
+    const int count = store.readInteger(prefix + QStringLiteral("ClpBrd_NoOfLines"), 0);
+    // A line is there only with a value of its own: a count beyond them is damage, not lines.
+    const QString stem = prefix + QStringLiteral("SubItem");
+    std::set<int> stored;
+    for (const QString &name : store.names()) {
+        if (!name.startsWith(stem, Qt::CaseInsensitive))
+            continue;
+        const qsizetype hash = name.indexOf(u'#', stem.size());
+        bool ok = false;
+        const int i = QStringView(name).sliced(stem.size(), qMax(hash, stem.size()) - stem.size()).toInt(&ok);
+        if (hash > stem.size() && ok && i >= 0 && i < count)
+            stored.insert(i);
+    }
     list.lines.clear();
-    for (int i = 0; i < count; ++i) {
-        const QString base = prefix + QStringLiteral("SubItem") + QString::number(i) + u'#';
+    for (const int i : stored) {
+        const QString base = stem + QString::number(i) + u'#';
         const auto value = [&](int suffix, const QString &defaultValue = {}) {
             return store.readText(base + QString::number(suffix), defaultValue);
         };
@@ -72,7 +85,7 @@ void readLegacyList(const SettingsStore &store, int number, PartsLists::List &li
         line[PartsListLine::CustomerPartNo] = value(19);
         line[PartsListLine::PackingUnit] = value(22);
         fillAddInfo(line, addInfo);
-        line[PartsListLine::LineNo] = QString::number(i + 1);
+        line[PartsListLine::LineNo] = QString::number(list.lines.size() + 1);
         list.lines.push_back(std::move(line));
     }
 }

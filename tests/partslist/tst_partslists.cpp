@@ -165,6 +165,8 @@ void TestPartsLists::legacyValues_areTakenOverOnce()
         store.writeInteger(u"2ClpBrd_NoOfLines"_s, 1);
         store.writeText(u"2SubItem0#0"_s, u"1234"_s);
         store.writeInteger(u"3ClpBrd_NoOfLines"_s, 2000000000); // damage, not two billion lines
+        store.writeInteger(u"4ClpBrd_NoOfLines"_s, 3); // only its third line has a value
+        store.writeText(u"4SubItem2#0"_s, u"4711"_s);
     }
     SettingsStore store(storePath());
     QVERIFY(store.open());
@@ -184,7 +186,9 @@ void TestPartsLists::legacyValues_areTakenOverOnce()
     QCOMPARE(b.links, (OnlineLinks{QString(), false, RowColours::White}));
     QCOMPARE(b[PartsListLine::LineNo], u"2"_s);
     QCOMPARE(partNos(lists.list(2)), QStringList{u"1234"_s});
-    QVERIFY(lists.list(3).lines.size() <= size_t(store.names().size()));
+    QVERIFY(lists.list(3).lines.empty());
+    QCOMPARE(partNos(lists.list(4)), QStringList{u"4711"_s});
+    QCOMPARE(lists.list(4).lines[0][PartsListLine::LineNo], u"1"_s);
 
     // The next save writes streams; the older values stay as they were.
     save(store, lists, window);
