@@ -38,6 +38,7 @@ private slots:
     void cleanup();
     void add_takesPackingUnitsForSeveralRowsAndTheQuantityForOne();
     void loadingWhatIsNoPartsList_keepsTheList();
+    void quantityCommands_keepQuantitiesInRange();
     void selectingALine_showsItsProduct();
     void droppedFiles_lastOneWins();
     void renameAndRestart_keepAllTenLists();
@@ -196,6 +197,61 @@ void TestPartsListWindow::loadingWhatIsNoPartsList_keepsTheList()
     QCOMPARE(column(1, 1 + PartsListLine::Id1), QStringList{u"KEEP-1"_s});
     QCOMPARE(window().lists().list(1).name, u"Kept"_s);
     QVERIFY(window().findChild<QTabBar *>(u"SmartTabs"_s)->tabText(0).startsWith(u"Kept["_s));
+}
+
+void TestPartsListWindow::quantityCommands_keepQuantitiesInRange()
+{
+    start("ProductRange=i:2\n");
+    QStringList messages;
+    window().showMessage = [&messages](const QString &, const QString &text) { messages << text; };
+    window().confirm = [](const QString &, const QString &) { return true; };
+    const QString max = u"2147483647"_s;
+    window().addLines(1, {line(max, u"A"_s), line(u"5"_s, u"B"_s)});
+    auto *quantity = window().findChild<QMenu *>(u"PopupMenuQuantity"_s);
+    QVERIFY(quantity);
+    const auto entry = [quantity](const QString &text) -> QAction * {
+        for (QAction *action : quantity->actions()) {
+            if (action->text().remove(u'&') == text)
+                return action;
+        }
+        return nullptr;
+    };
+
+    // Factors below 1 are refused with a word; a product beyond the range leaves its line alone and says so.
+    window().selectRows({0, 1});
+    QString factor;
+    window().askText = [&factor](const QString &, const QString &, const QString &) { return std::optional(factor); };
+    for (const QString &typed : {u"0"_s, u"-3"_s}) {
+        factor = typed;
+        entry(u"x ...."_s)->trigger();
+        QCOMPARE(column(1, 0), QStringList({max, u"5"_s}));
+    }
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages[1].contains(u"factor"_s), qPrintable(messages[1]));
+    entry(u"x 10"_s)->trigger();
+    QCOMPARE(column(1, 0), QStringList({max, u"50"_s}));
+    QCOMPARE(messages.size(), 3);
+    QVERIFY2(messages[2].startsWith(u"1 line was left"_s), qPrintable(messages[2]));
+
+    // The same for a sum and for rounding up: the line stays as it was and the user hears of it.
+    window().clearList(1);
+    window().addLines(1, {line(max, u"K"_s), line(u"3"_s, u"k"_s), line(u"4"_s, u"K"_s)});
+    window().findChild<QAction *>(u"ConsolidateSameItems"_s)->trigger();
+    QCOMPARE(column(1, 0), QStringList({max, u"7"_s}));
+    QCOMPARE(messages.size(), 4);
+    QVERIFY2(messages[3].startsWith(u"1 line was left"_s), qPrintable(messages[3]));
+    window().model(1)->change([](PartsListEdits::Lines &lines) { lines[0][PartsListLine::PackingUnit] = u"10"_s; });
+    window().findChild<QAction *>(u"AdjusttoPackagingUnits"_s)->trigger();
+    QCOMPARE(column(1, 0), QStringList({max, u"7"_s}));
+    QCOMPARE(messages.size(), 5);
+    // Nothing beyond the range, nothing to say.
+    window().findChild<QAction *>(u"ConsolidateSameItems"_s)->trigger();
+    QCOMPARE(messages.size(), 6); // the two lines still cannot merge
+    window().clearList(1);
+    window().addLines(1, {line(u"2"_s, u"K"_s), line(u"3"_s, u"k"_s)});
+    window().findChild<QAction *>(u"ConsolidateSameItems"_s)->trigger();
+    QCOMPARE(column(1, 0), QStringList{u"5"_s});
+    QCOMPARE(messages.size(), 6);
 }
 
 void TestPartsListWindow::selectingALine_showsItsProduct()
