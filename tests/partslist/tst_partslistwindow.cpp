@@ -6,6 +6,9 @@
 #include "partslist/PartsListModel.h"
 #include "partslist/ui/PartsListWindow.h"
 #include "search/ResultList.h"
+#include "search/ui/ProductListModel.h"
+#include "search/ui/SearchController.h"
+#include "session/Session.h"
 
 #include <QAction>
 #include <QWheelEvent>
@@ -37,6 +40,7 @@ private slots:
     void init();
     void cleanup();
     void add_takesPackingUnitsForSeveralRowsAndTheQuantityForOne();
+    void add_takesTheRowsInTheOrderShownAccessoriesToo();
     void loadingWhatIsNoPartsList_keepsTheList();
     void quantityCommands_keepQuantitiesInRange();
     void selectingALine_showsItsProduct();
@@ -59,6 +63,7 @@ private:
     QLineEdit *cellEditor() const;
     static PartsListLine line(const QString &quantity, const QString &id1, const QString &description = {});
     void drop(QWidget *target, const QStringList &paths);
+    void click(QAction *action);
 
     std::unique_ptr<TemporaryStartup> m_startup;
     RecordingLauncher m_launcher;
@@ -167,6 +172,58 @@ void TestPartsListWindow::add_takesPackingUnitsForSeveralRowsAndTheQuantityForOn
     QVERIFY(m_form->findChild<QAction *>(u"DMAdd2Partslist3"_s)->text().endsWith(u"[1]"_s));
     m_form->findChild<QAction *>(u"DelAllPL3"_s)->trigger();
     QCOMPARE(window().model(3)->rowCount(), 0);
+}
+
+void TestPartsListWindow::click(QAction *action)
+{
+    for (QToolButton *button : m_form->findChildren<QToolButton *>()) {
+        if (button->defaultAction() == action && button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL(qPrintable(u"no button shows "_s + action->objectName()));
+}
+
+void TestPartsListWindow::add_takesTheRowsInTheOrderShownAccessoriesToo()
+{
+    start("ProductRange=i:2\nLastPartNo=s:152600\n");
+    QTreeView *list = resultList();
+    const auto rowCentre = [list](const QModelIndex &row) { return list->visualRect(row.siblingAtColumn(1)).center(); };
+    const QModelIndex product = list->currentIndex().siblingAtColumn(0);
+    const QModelIndex below = list->indexBelow(product);
+    QVERIFY(below.isValid());
+    const QString partNo = product.siblingAtColumn(2).data().toString();
+    QCOMPARE(partNo, u"152600"_s);
+
+    // The lower row clicked first: the lines still come in the order of the list.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(below));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(product));
+    click(m_form->findChild<QAction *>(u"BtnAddToPartsListMulti"_s));
+    QCOMPARE(column(1, 1), QStringList({partNo, below.siblingAtColumn(2).data().toString()}));
+
+    // Under a product, its accessory heading and an accessory: the accessory is added, the heading is not.
+    ResultList &rows = m_form->session().resultList();
+    const int id = m_form->search().model()->rowId(product);
+    ProductRecord heading;
+    heading.typeCode = u"Fittings"_s;
+    heading.isGroupRow = true;
+    ProductRecord accessory = rows.record(id);
+    accessory.isAccessoryRow = true;
+    accessory.partNo = u"536256"_s;
+    accessory.typeCode = u"KRNU-10-25-P-A"_s;
+    rows.clearChildren(id);
+    rows.appendChild(id, heading);
+    rows.appendChild(id, accessory);
+    m_form->search().listRebuilt(partNo);
+    const QModelIndex parent = list->currentIndex().siblingAtColumn(0);
+    list->expand(parent);
+    QCOMPARE(list->model()->rowCount(parent), 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list->model()->index(1, 0, parent)));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(list->model()->index(0, 0, parent)));
+    m_form->findChild<QAction *>(u"DMAdd2Partslist1"_s)->trigger(); // the list's own menu
+    QCOMPARE(column(1, 1).mid(2), QStringList{u"536256"_s});
+    QCOMPARE(column(1, 1 + PartsListLine::Id1).mid(2), QStringList{u"KRNU-10-25-P-A"_s});
 }
 
 void TestPartsListWindow::loadingWhatIsNoPartsList_keepsTheList()
