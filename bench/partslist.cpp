@@ -1,5 +1,6 @@
 // Parts lists: one long list written and read back, and what the start pays
 // for ten full lists kept in the settings store.
+#include "partslist/PartsListEdits.h"
 #include "partslist/PartsLists.h"
 #include "settings/SettingsStore.h"
 
@@ -38,6 +39,26 @@ void writeAndRead10000(benchmark::State &state)
     }
 }
 BENCHMARK(writeAndRead10000)->Unit(benchmark::kMillisecond);
+
+// 10 000 lines, half of them repeating an earlier line's codes in another case.
+void consolidate10000(benchmark::State &state)
+{
+    std::vector<PartsListLine> list = lines(5000);
+    for (int i = 0; i < 5000; ++i)
+        list[size_t(i)][PartsListLine::Id2] = QString::number(i);
+    for (int i = 0; i < 5000; ++i) {
+        PartsListLine repeat = list[size_t((i * 7919) % 5000)];
+        repeat[PartsListLine::Id1] = repeat[PartsListLine::Id1].toLower();
+        list.push_back(std::move(repeat));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<PartsListLine> work = list;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PartsListEdits::consolidate(work));
+    }
+}
+BENCHMARK(consolidate10000)->Unit(benchmark::kMillisecond);
 
 // Ten lists of 2 500 lines, each line's nine information cells looked up as the start does.
 void restartWithTenFullLists(benchmark::State &state)

@@ -60,8 +60,8 @@ void printUsage(QTextStream &out)
            "  -h, --help   print this help and exit\n"
            "  --version    print the version and exit\n"
            "\n"
-           "Exit status: 0 done, 1 a file could not be read, converted or written, or is damaged\n"
-           "(dump then prints the lines that could be read), 2 usage error.\n";
+           "Exit status: 0 done, 1 a file could not be read, converted or written, is no parts list,\n"
+           "or is damaged (dump then prints the whole lines that could be read), 2 usage error.\n";
 }
 
 int usage(const QString &problem)
@@ -132,6 +132,8 @@ int dump(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     const PartsListStream::ReadResult read = PartsListStream::read(file.readAll());
+    if (!read.isList)
+        return fail(QStringLiteral("%1: %2").arg(path, read.problem));
     {
         QTextStream out(stdout);
         out << headerLine() << '\n';

@@ -53,7 +53,7 @@ std::vector<PartsListLine> selectedResults(const QList<const ProductRecord *> &s
     for (qsizetype i = 0; i < selected.size(); ++i) {
         const ProductRecord &r = *selected[i];
         const int k = int(i) + 1;
-        if (r.isAccessoryRow || r.isGroupRow || (r.kind == u"A" && c.userProductsWithheld))
+        if (r.isGroupRow || (r.kind == u"A" && c.userProductsWithheld)) // accessory headings, not accessories
             continue;
         PartsListLine line;
         std::optional<CustomerKey> key;

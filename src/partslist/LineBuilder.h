@@ -45,9 +45,10 @@ struct AddContext
     std::function<BgrColour(const ProductRecord &)> userFileColour;
 };
 
-// The lines "add to parts list" appends for the selected records, in their
-// order; with none selected, one line of the search fields. `firstLineNo` is
-// the position the first new line takes in its list (1-based).
+// The lines "add to parts list" appends for the selected records, given in the
+// order the result list shows them (the first takes the first row's codes);
+// with none selected, one line of the search fields. `firstLineNo` is the
+// position the first new line takes in its list (1-based).
 std::vector<PartsListLine> selectedResults(const QList<const ProductRecord *> &selected, const AddContext &context,
                                            int firstLineNo);
 

@@ -3,6 +3,8 @@
 #include "search/QueryText.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace PartsListEdits {
 
@@ -11,6 +13,36 @@ namespace {
 std::optional<int> integer(const QString &text)
 {
     return QueryText::platformInteger(text);
+}
+
+bool inRange(qint64 quantity)
+{
+    return quantity >= 1 && quantity <= MaxQuantity;
+}
+
+// The first and second code folded as QString::compare folds them without
+// regard to case, unit by unit, so that equal keys are exactly the codes it calls equal.
+std::u32string lineKey(const PartsListLine &line)
+{
+    const QString &id1 = line[PartsListLine::Id1];
+    const QString &id2 = line[PartsListLine::Id2];
+    std::u32string key;
+    key.reserve(size_t(id1.size() + 1 + id2.size()));
+    const auto fold = [&key](const QString &text) {
+        char32_t last = 0;
+        for (const QChar c : text) {
+            const char16_t unit = c.unicode();
+            char32_t ucs4 = unit;
+            if (QChar::isLowSurrogate(ucs4) && QChar::isHighSurrogate(last))
+                ucs4 = QChar::surrogateToUcs4(char16_t(last), unit);
+            last = unit;
+            key.push_back(QChar::toCaseFolded(ucs4));
+        }
+    };
+    fold(id1);
+    key.push_back(char32_t(0x110000)); // beyond every code point
+    fold(id2);
+    return key;
 }
 
 bool isSelected(const std::vector<int> &selected, int row)
@@ -26,52 +58,84 @@ QString forcedQuantity(const QString &typed)
     return quantity && *quantity > 0 ? typed : QStringLiteral("1");
 }
 
-int consolidate(Lines &lines)
+Consolidation consolidate(Lines &lines)
 {
-    int merged = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        PartsListLine &first = lines[i];
-        if (first[PartsListLine::Id1].isEmpty())
-            continue;
-        for (size_t j = i + 1; j < lines.size();) {
-            const PartsListLine &later = lines[j];
-            const bool same = later[PartsListLine::Id1].compare(first[PartsListLine::Id1], Qt::CaseInsensitive) == 0
-                && later[PartsListLine::Id2].compare(first[PartsListLine::Id2], Qt::CaseInsensitive) == 0;
-            const std::optional<int> a = integer(first.quantity);
-            const std::optional<int> b = integer(later.quantity);
-            if (same && a && b) {
-                first.quantity = QString::number(qint64(*a) + *b);
-                lines.erase(lines.begin() + qsizetype(j));
-                ++merged;
-                continue; // the line that moved into place j is next
+    // Heads are the kept lines later ones may merge into: per key the first
+    // line with an integer quantity, and any line that did not fit the heads before it.
+    struct Head
+    {
+        size_t at;
+        int quantity;
+        bool grown;
+    };
+    std::unordered_map<std::u32string, std::vector<Head>> headsByKey;
+    Consolidation result;
+    Lines kept;
+    kept.reserve(lines.size());
+    for (PartsListLine &line : lines) {
+        const std::optional<int> q = line[PartsListLine::Id1].isEmpty() ? std::nullopt : integer(line.quantity);
+        if (q) {
+            std::vector<Head> &heads = headsByKey[lineKey(line)];
+            const auto fits = std::find_if(heads.begin(), heads.end(),
+                                           [&q](const Head &head) { return inRange(qint64(head.quantity) + *q); });
+            if (fits != heads.end()) {
+                fits->quantity += *q;
+                fits->grown = true;
+                ++result.merged;
+                continue;
             }
-            ++j;
+            if (!heads.empty())
+                ++result.outOfRange;
+            heads.push_back({kept.size(), *q, false});
+        }
+        kept.push_back(std::move(line));
+    }
+    for (const auto &[key, heads] : headsByKey) {
+        for (const Head &head : heads) {
+            if (head.grown)
+                kept[head.at].quantity = QString::number(head.quantity);
         }
     }
-    return merged;
+    lines = std::move(kept);
+    return result;
 }
 
-void multiply(Lines &lines, const std::vector<int> &selected, int factor)
+int multiply(Lines &lines, const std::vector<int> &selected, int factor)
 {
+    if (factor < 1)
+        return 0;
+    int outOfRange = 0;
     for (const int row : selected) {
         if (row < 0 || row >= int(lines.size()))
             continue;
         QString &quantity = lines[size_t(row)].quantity;
-        if (const std::optional<int> q = integer(quantity))
-            quantity = QString::number(qint64(*q) * factor);
+        const std::optional<int> q = integer(quantity);
+        if (!q)
+            continue;
+        const qint64 product = qint64(*q) * factor;
+        if (inRange(product))
+            quantity = QString::number(product);
+        else
+            ++outOfRange;
     }
+    return outOfRange;
 }
 
-void roundUpToPackingUnits(Lines &lines)
+int roundUpToPackingUnits(Lines &lines)
 {
+    int outOfRange = 0;
     for (PartsListLine &line : lines) {
         const std::optional<int> q = integer(line.quantity);
         const std::optional<int> p = integer(line[PartsListLine::PackingUnit]);
-        if (!q || !p || *p == 0)
+        if (!q || !p || *p < 1)
             continue;
         const qint64 units = (qint64(*q) + *p - 1) / *p;
-        line.quantity = QString::number(units * *p);
+        if (inRange(units * *p))
+            line.quantity = QString::number(units * *p);
+        else
+            ++outOfRange;
     }
+    return outOfRange;
 }
 
 static std::vector<char> flags(const Lines &lines, const std::vector<int> &selected)

@@ -81,20 +81,44 @@ public:
         return quint8(m_bytes[m_at++]);
     }
 
-    // Empty, consuming nothing, when the count is not there; empty, consuming
-    // the count, when the text is cut off.
-    QString text()
+    // None when the count is not there or does not fit the bytes left.
+    std::optional<QString> text()
     {
         const std::optional<qint32> size = integer();
         if (!size || *size < 0 || *size > remaining())
-            return {};
+            return std::nullopt;
         // A leading byte-order mark is text like any other: QString::fromUtf8 would drop
         // it, and a text written with it would not read back as it was.
         QStringDecoder fromUtf8(QStringDecoder::Utf8,
                                 QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        const QString text = fromUtf8(QByteArrayView(m_bytes).sliced(m_at, *size));
+        QString text = fromUtf8(QByteArrayView(m_bytes).sliced(m_at, *size));
         m_at += *size;
         return text;
+    }
+
+    // One line record, or none when any of its fields is missing or cut off.
+    std::optional<PartsListLine> line()
+    {
+        PartsListLine line;
+        std::optional<QString> quantity = text();
+        if (!quantity || !integer()) // the sub-cell count says nothing a reader needs
+            return std::nullopt;
+        line.quantity = std::move(*quantity);
+        for (const PartsListLine::SubCell cell : kStoredCells) {
+            std::optional<QString> value = text();
+            if (!value)
+                return std::nullopt;
+            line[cell] = std::move(*value);
+        }
+        std::optional<QString> link = text();
+        const std::optional<quint8> useLink = byte();
+        const std::optional<QString> colour = useLink ? text() : std::nullopt;
+        if (!link || !colour)
+            return std::nullopt;
+        line.links.link = std::move(*link);
+        line.links.useLink = *useLink != 0;
+        line.links.rowColour = parseColour(*colour).value_or(RowColours::White);
+        return line;
     }
 
 private:
@@ -156,55 +180,63 @@ QByteArray write(const std::vector<PartsListLine> &lines, const ColumnWidths &wi
     return out;
 }
 
+int usableWidth(int column, int width)
+{
+    // Narrower than this, a column is as good as gone and the user may not find it again.
+    constexpr int kVisible = 10;
+    constexpr int kWidest = 10000;
+    const int initial = column == 20 ? 25 : initialWidths()[size_t(qBound(0, column, 19))];
+    if (width > kWidest)
+        return initial;
+    if (column >= 1 && column <= 5)
+        return qMax(width, kVisible);
+    return width < kVisible ? initial : width;
+}
+
 ReadResult read(const QByteArray &bytes, const AddInfoLookup &addInfo)
 {
     ReadResult result;
+    const auto noList = [&result](const QString &why) {
+        result.isList = false;
+        result.complete = false;
+        result.problem = QStringLiteral("No parts list: %1.").arg(why);
+        return result;
+    };
     Reader in(bytes);
     const std::optional<qint32> count = in.integer();
-    if (!count) {
-        result.complete = bytes.isEmpty();
-        result.problem = bytes.isEmpty() ? QString() : QStringLiteral("The parts list holds no line count.");
+    if (!count)
+        return noList(bytes.isEmpty() ? QStringLiteral("it is empty") : QStringLiteral("it holds no line count"));
+    result.declaredLines = *count;
+    if (*count < 0)
+        return noList(QStringLiteral("its line count is negative"));
+    if (*count == 0) {
+        // An empty list is its count and the widths, nothing more.
+        if (in.remaining() != qsizetype(sizeof(qint32)) * ColumnWidths().size())
+            return noList(QStringLiteral("it counts no lines but is not followed by the column widths alone"));
         return result;
     }
-    result.declaredLines = *count;
-    if (*count <= 0)
-        return result;
     bool cutOff = false;
     for (qint32 n = 0; n < *count; ++n) {
-        // A record with nothing left for it is not a line.
-        if (in.remaining() == 0) {
+        std::optional<PartsListLine> line = in.line();
+        if (!line) {
             cutOff = true;
             break;
         }
-        PartsListLine line;
-        line.quantity = in.text();
-        if (!in.integer())
-            cutOff = true; // the sub-cell count, which says nothing a reader needs
-        for (const PartsListLine::SubCell cell : kStoredCells)
-            line[cell] = in.text();
-        line.links.link = in.text();
-        const std::optional<quint8> useLink = in.byte();
-        cutOff = cutOff || !useLink;
-        line.links.useLink = useLink.value_or(0) != 0;
-        line.links.rowColour = parseColour(in.text()).value_or(RowColours::White);
         if (addInfo) {
             for (int k = 1; k <= 9; ++k)
-                line[PartsListLine::addInfoCell(k)] = addInfo(line[PartsListLine::PartNo], k);
+                (*line)[PartsListLine::addInfoCell(k)] = addInfo((*line)[PartsListLine::PartNo], k);
         }
-        line[PartsListLine::LineNo] = QString::number(n + 1);
-        result.lines.push_back(std::move(line));
-        if (cutOff)
-            break;
+        (*line)[PartsListLine::LineNo] = QString::number(n + 1);
+        result.lines.push_back(std::move(*line));
     }
+    if (result.lines.empty())
+        return noList(QStringLiteral("not even its first line is whole"));
     if (!cutOff) {
         ColumnWidths widths{};
-        for (int &width : widths) {
+        for (size_t column = 0; column < widths.size() && !cutOff; ++column) {
             const std::optional<qint32> value = in.integer();
-            if (!value) {
-                cutOff = true;
-                break;
-            }
-            width = *value;
+            cutOff = !value;
+            widths[column] = usableWidth(int(column), value.value_or(0));
         }
         if (!cutOff)
             result.widths = widths;

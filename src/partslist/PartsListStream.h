@@ -25,6 +25,11 @@ QString colourText(BgrColour colour);
 // The names above, the "$" form and decimal numbers; none for anything else.
 std::optional<BgrColour> parseColour(QStringView text);
 
+// The width column c (0 ... 20) takes for a stored one: columns 1 ... 5 at least
+// 10, any other column its initial width when the stored one is below 10 or
+// above 10,000.
+int usableWidth(int column, int width);
+
 QByteArray write(const std::vector<PartsListLine> &lines, const ColumnWidths &widths);
 
 struct ReadResult
@@ -32,16 +37,20 @@ struct ReadResult
     std::vector<PartsListLine> lines;
     std::optional<ColumnWidths> widths; // none when the list was empty or the widths are cut off
     qint32 declaredLines = 0;
-    // The stream ended before its counts said it would; what was read is kept.
+    // The stream ended before its counts said it would; the whole lines before the end are kept.
     bool complete = true;
+    // False when the bytes hold no parts list at all (no whole line and no empty
+    // list): nothing of them may replace a list. `problem` says why.
+    bool isList = true;
     QString problem;
 };
 
 // Additional information k (1 ... 9) for a part number, as the user data give it.
 using AddInfoLookup = std::function<QString(const QString &partNo, int k)>;
 
-// Reads a stream as far as it goes: lines whose stored texts are cut off come
-// out empty, and a stream that ends early keeps the lines before the end.
+// Reads a stream as far as it goes: a stream that ends early, or has a text
+// whose count runs past its end, keeps the whole lines before that point.
+// Widths too narrow to see or absurdly wide are replaced (see usableWidth).
 // Counts never decide how much memory is taken before their bytes are there.
 ReadResult read(const QByteArray &bytes, const AddInfoLookup &addInfo = {});
 

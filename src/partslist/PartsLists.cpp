@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <set>
+
 PartsLists::PartsLists(const QString &label)
     : m_label(label)
 {
@@ -53,11 +55,22 @@ void readLegacyList(const SettingsStore &store, int number, PartsLists::List &li
                     const PartsListStream::AddInfoLookup &addInfo)
 {
     const QString prefix = number == 1 ? QString() : QString::number(number);
-    // Every line left at least one value: a count beyond them is damage, not lines.
-    const int count = qMin(store.readInteger(prefix + QStringLiteral("ClpBrd_NoOfLines"), 0), int(store.names().size()));
+    const int count = store.readInteger(prefix + QStringLiteral("ClpBrd_NoOfLines"), 0);
+    // A line is there only with a value of its own: a count beyond them is damage, not lines.
+    const QString stem = prefix + QStringLiteral("SubItem");
+    std::set<int> stored;
+    for (const QString &name : store.names()) {
+        if (!name.startsWith(stem, Qt::CaseInsensitive))
+            continue;
+        const qsizetype hash = name.indexOf(u'#', stem.size());
+        bool ok = false;
+        const int i = QStringView(name).sliced(stem.size(), qMax(hash, stem.size()) - stem.size()).toInt(&ok);
+        if (hash > stem.size() && ok && i >= 0 && i < count)
+            stored.insert(i);
+    }
     list.lines.clear();
-    for (int i = 0; i < count; ++i) {
-        const QString base = prefix + QStringLiteral("SubItem") + QString::number(i) + u'#';
+    for (const int i : stored) {
+        const QString base = stem + QString::number(i) + u'#';
         const auto value = [&](int suffix, const QString &defaultValue = {}) {
             return store.readText(base + QString::number(suffix), defaultValue);
         };
@@ -72,7 +85,7 @@ void readLegacyList(const SettingsStore &store, int number, PartsLists::List &li
         line[PartsListLine::CustomerPartNo] = value(19);
         line[PartsListLine::PackingUnit] = value(22);
         fillAddInfo(line, addInfo);
-        line[PartsListLine::LineNo] = QString::number(i + 1);
+        line[PartsListLine::LineNo] = QString::number(list.lines.size() + 1);
         list.lines.push_back(std::move(line));
     }
 }
@@ -82,13 +95,19 @@ void readLegacyList(const SettingsStore &store, int number, PartsLists::List &li
 QString readList(const SettingsStore &store, const QByteArray &bytes, int number, PartsLists::List &list,
                  const PartsListStream::AddInfoLookup &addInfo)
 {
+    if (bytes.isEmpty()) { // never stored
+        list.lines.clear();
+        return {};
+    }
     PartsListStream::ReadResult result = PartsListStream::read(bytes, addInfo);
+    if (!result.isList)
+        return result.problem;
     list.lines = std::move(result.lines);
     if (result.declaredLines <= 0)
         return result.problem;
     if (result.widths)
         list.widths = *result.widths;
-    list.lineNoWidth = store.readInteger(lineNoWidthName(number), 25);
+    list.lineNoWidth = PartsListStream::usableWidth(20, store.readInteger(lineNoWidthName(number), 25));
     return result.problem;
 }
 
@@ -201,6 +220,10 @@ FileResult loadFile(const QString &path, PartsLists::List &list, const PartsList
         return result;
     }
     PartsListStream::ReadResult read = PartsListStream::read(bytes, addInfo);
+    if (!read.isList) {
+        result.error = QStringLiteral("%1 was not loaded. %2").arg(path, read.problem);
+        return result;
+    }
     list.lines = std::move(read.lines);
     if (read.widths)
         list.widths = *read.widths;

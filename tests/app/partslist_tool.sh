@@ -38,18 +38,33 @@ check "the file ends with the initial widths" test "$widths" = "96 60 120 150 10
 "$tool" build - "$work/stdin.ZL+" < "$work/list.tsv"
 check "build reads standard input the same" cmp -s "$work/list.ZL+" "$work/stdin.ZL+"
 
-# A damaged file: cut in its widths (all three lines readable), in its last
-# line (the first two readable and the third as far as it goes).
+# A damaged file: cut in its widths (all three lines whole), in its last
+# line (the first two whole; a cut line is no line).
 for cut in 3:4 100:3; do
     head -c -"${cut%:*}" "$work/list.ZL+" > "$work/cut.ZL+"
     "$tool" dump "$work/cut.ZL+" > "$work/cut.tsv" 2> "$work/cut.err"
     check "cut by ${cut%:*} bytes: exit 1" test $? -eq 1
     check "cut by ${cut%:*} bytes: says the file is damaged" grep -q 'cut.ZL+ is damaged' "$work/cut.err"
-    check "cut by ${cut%:*} bytes: prints what could be read" \
-        cmp -s <(head -n "${cut#*:}" "$work/list.tsv") <(head -n "${cut#*:}" "$work/cut.tsv")
+    check "cut by ${cut%:*} bytes: prints the whole lines" \
+        cmp -s <(head -n "${cut#*:}" "$work/list.tsv") "$work/cut.tsv"
 done
+check "cut in the last line: counts the whole lines" grep -q '2 of 3 lines' "$work/cut.err"
 "$tool" dump "$work/missing.ZL+" 2>/dev/null
 check "a missing file exits 1" test $? -eq 1
+
+# Files that are no parts list: status 1 with the reason, no lines.
+: > "$work/empty.ZL+"
+printf 'Zylinder DSNU-25\r\nGabelkopf\r\n' > "$work/text.ZL+"
+head -c 30 "$work/list.ZL+" > "$work/first-line-cut.ZL+"
+for name in empty text first-line-cut; do
+    "$tool" dump "$work/$name.ZL+" > "$work/none.tsv" 2> "$work/none.err"
+    check "$name: exit 1" test $? -eq 1
+    check "$name: names the file and says why" grep -q "$name.ZL+: No parts list: " "$work/none.err"
+    check "$name: prints no lines" test ! -s "$work/none.tsv"
+done
+"$tool" build - "$work/none.ZL+" < <(echo "$header")
+"$tool" dump "$work/none.ZL+" > /dev/null
+check "an empty list written by the program is a parts list" test $? -eq 0
 
 # Malformed text: status 1, the line named, the existing file as it was.
 cp "$work/list.ZL+" "$work/kept.ZL+"

@@ -153,15 +153,21 @@ void TestLineBuilder::codesAndColours_byKind()
 
 void TestLineBuilder::skipsWithheldUserProductsAndAccessoryHeadings()
 {
-    std::vector<ProductRecord> rows{record(u"1"_s, u"A1"_s), record(u"-1"_s, u"MINE"_s, u"A"_s), record(u"2"_s, u"H"_s),
-                                    record(u"3"_s, u"B3"_s)};
-    rows[2].isAccessoryRow = true;
+    ProductRecord heading;
+    heading.typeCode = u"Fittings"_s;
+    heading.isGroupRow = true;
+    std::vector<ProductRecord> rows{record(u"1"_s, u"A1"_s), record(u"-1"_s, u"MINE"_s, u"A"_s), heading,
+                                    record(u"4"_s, u"ACC-4"_s), record(u"3"_s, u"B3"_s)};
+    rows[3].isAccessoryRow = true;
     AddContext c = context();
     c.userProductsWithheld = true;
     const std::vector<PartsListLine> lines = selectedResults(pointers(rows), c, 1);
-    QCOMPARE(lines.size(), size_t(2));
-    QCOMPARE(lines[1][PartsListLine::PartNo], u"3"_s);
-    QCOMPARE(lines[1][PartsListLine::LineNo], u"2"_s);
+    // The accessory under the heading is a product like any other.
+    QCOMPARE(lines.size(), size_t(3));
+    QCOMPARE(lines[1][PartsListLine::PartNo], u"4"_s);
+    QCOMPARE(lines[1][PartsListLine::Id1], u"ACC-4"_s);
+    QCOMPARE(lines[2][PartsListLine::PartNo], u"3"_s);
+    QCOMPARE(lines[2][PartsListLine::LineNo], u"3"_s);
 }
 
 void TestLineBuilder::customerKeys_markTheLine()

@@ -42,6 +42,8 @@ private slots:
     void legacyValues_areTakenOverOnce();
     void largeLists_warnWithTheirName();
     void files_saveLoadAndDrop();
+    void loadFile_refusesWhatIsNoPartsList_data();
+    void loadFile_refusesWhatIsNoPartsList();
     void model_showsAndEditsALine();
 
 private:
@@ -123,8 +125,24 @@ void TestPartsLists::saveAndLoad_keepsAllTenLists()
     const QStringList problems = load(store, damaged, readWindow);
     QCOMPARE(problems.size(), 1);
     QVERIFY2(problems[0].startsWith(u"PL 5: "_s), qPrintable(problems[0]));
-    // The last line lost its tail: its fields are empty, the lines before it whole.
-    QCOMPARE(partNos(damaged.list(5)).mid(0, 4), partNos(lists.list(5)).mid(0, 4));
+    // The last line lost its tail: it is gone, the lines before it are whole.
+    QCOMPARE(partNos(damaged.list(5)), partNos(lists.list(5)).mid(0, 4));
+
+    // A stored value that is no parts list says so and gives no lines; widths too narrow to see are not taken.
+    store.writeStream(u"PartsListStream5"_s, "Zylinder DSNU-25\r\n");
+    PartsListStream::ColumnWidths zero{};
+    store.writeStream(u"PartsListStream6"_s, PartsListStream::write(lists.list(6).lines, zero));
+    store.writeInteger(u"6ColW20"_s, 0);
+    PartsLists odd(u"PL"_s);
+    const QStringList oddProblems = load(store, odd, readWindow);
+    QCOMPARE(oddProblems.size(), 1);
+    QVERIFY2(oddProblems[0].startsWith(u"PL 5: No parts list"_s), qPrintable(oddProblems[0]));
+    QVERIFY(odd.list(5).lines.empty());
+    QCOMPARE(partNos(odd.list(6)), partNos(lists.list(6)));
+    for (const int width : odd.list(6).widths)
+        QVERIFY(width >= 10);
+    QCOMPARE(odd.list(6).widths[0], PartsListStream::initialWidths()[0]);
+    QCOMPARE(odd.list(6).lineNoWidth, 25);
 }
 
 void TestPartsLists::legacyValues_areTakenOverOnce()
@@ -147,6 +165,8 @@ void TestPartsLists::legacyValues_areTakenOverOnce()
         store.writeInteger(u"2ClpBrd_NoOfLines"_s, 1);
         store.writeText(u"2SubItem0#0"_s, u"1234"_s);
         store.writeInteger(u"3ClpBrd_NoOfLines"_s, 2000000000); // damage, not two billion lines
+        store.writeInteger(u"4ClpBrd_NoOfLines"_s, 3); // only its third line has a value
+        store.writeText(u"4SubItem2#0"_s, u"4711"_s);
     }
     SettingsStore store(storePath());
     QVERIFY(store.open());
@@ -166,7 +186,9 @@ void TestPartsLists::legacyValues_areTakenOverOnce()
     QCOMPARE(b.links, (OnlineLinks{QString(), false, RowColours::White}));
     QCOMPARE(b[PartsListLine::LineNo], u"2"_s);
     QCOMPARE(partNos(lists.list(2)), QStringList{u"1234"_s});
-    QVERIFY(lists.list(3).lines.size() <= size_t(store.names().size()));
+    QVERIFY(lists.list(3).lines.empty());
+    QCOMPARE(partNos(lists.list(4)), QStringList{u"4711"_s});
+    QCOMPARE(lists.list(4).lines[0][PartsListLine::LineNo], u"1"_s);
 
     // The next save writes streams; the older values stay as they were.
     save(store, lists, window);
@@ -233,6 +255,36 @@ void TestPartsLists::files_saveLoadAndDrop()
 
     QCOMPARE(partsListFiles({u"/a/one.ZL+"_s, u"/a/two.zl+"_s, u"/a/three.ZL+.txt"_s, u"/a/four.ZL+"_s}),
              QStringList({u"/a/one.ZL+"_s, u"/a/four.ZL+"_s}));
+}
+
+void TestPartsLists::loadFile_refusesWhatIsNoPartsList_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray one = PartsListStream::write({line(u"2"_s, u"1234"_s)}, PartsListStream::initialWidths());
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("text") << QByteArray("Zylinder DSNU-25\r\nGabelkopf\r\n");
+    QTest::newRow("cut inside its only line") << one.left(20);
+    QTest::newRow("negative count") << one.left(4).fill('\xFF') + one.mid(4);
+}
+
+void TestPartsLists::loadFile_refusesWhatIsNoPartsList()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir->filePath(u"Not a list.ZL+"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    PartsLists::List list;
+    list.name = u"Kept"_s;
+    list.lines = {line(u"3"_s, u"8100554"_s)};
+    list.widths[1] = 77;
+    const FileResult result = loadFile(path, list);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(path) && result.error.contains(u"No parts list"_s), qPrintable(result.error));
+    QCOMPARE(list.name, u"Kept"_s);
+    QCOMPARE(partNos(list), QStringList{u"8100554"_s});
+    QCOMPARE(list.widths[1], 77);
 }
 
 void TestPartsLists::model_showsAndEditsALine()

@@ -51,8 +51,10 @@ private slots:
     void readColours_data();
     void readColours();
     void roundTrip_keepsStoredCellsAndRecomputesTheRest();
-    void shortStreams_keepWhatWasRead_data();
-    void shortStreams_keepWhatWasRead();
+    void shortStreams_keepWholeLines_data();
+    void shortStreams_keepWholeLines();
+    void widths_keepEveryColumnInSight_data();
+    void widths_keepEveryColumnInSight();
 };
 
 void TestPartsListStream::emptyList_isCountAndWidths()
@@ -155,48 +157,105 @@ void TestPartsListStream::roundTrip_keepsStoredCellsAndRecomputesTheRest()
     QCOMPARE(read.lines[1][PartsListLine::LineNo], u"2"_s);
 }
 
-void TestPartsListStream::shortStreams_keepWhatWasRead_data()
+void TestPartsListStream::shortStreams_keepWholeLines_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("lines");
     QTest::addColumn<bool>("complete");
     QTest::addColumn<bool>("widths");
+    QTest::addColumn<bool>("isList");
+    QTest::addColumn<QString>("problem"); // a part of it
 
     const QByteArray one = Stream::write({line(u"2"_s, u"1234"_s)}, Stream::initialWidths());
     const QByteArray record = one.mid(4, one.size() - 4 - 80);
-    QTest::newRow("whole") << one << 1 << true << true;
-    QTest::newRow("widths cut off") << one.left(one.size() - 3) << 1 << false << false;
-    QTest::newRow("more lines counted than there are") << int32(1000000) + record + record << 2 << false << false;
-    QTest::newRow("a line cut in its colour") << one.left(4 + record.size() - 2) << 1 << false << false;
-    QTest::newRow("negative count") << int32(-5) + record << 0 << true << false;
-    QTest::newRow("absurd count, no bytes") << int32(std::numeric_limits<qint32>::max()) << 0 << false << false;
-    QTest::newRow("text longer than the stream") << int32(1) + int32(1 << 30) + QByteArray("xyz") << 1 << false << false;
-    QTest::newRow("three bytes") << QByteArray("\x01\x00\x00", 3) << 0 << false << false;
-    QTest::newRow("nothing") << QByteArray() << 0 << true << false;
-    // The quantity "2" behind two byte-order marks (record.mid(5) follows the quantity str("2")).
-    const QByteArray marks = "\xEF\xBB\xBF\xEF\xBB\xBF";
-    QTest::newRow("a text that starts with byte-order marks")
-        << int32(1) + str(marks + '2') + record.mid(5) + widthBytes(Stream::initialWidths()) << 1 << true << true;
+    const QByteArray three = int32(3) + record + record + record + widthBytes(Stream::initialWidths());
+    QTest::newRow("whole") << one << 1 << true << true << true << QString();
+    QTest::newRow("widths cut off") << one.left(one.size() - 3) << 1 << false << false << true << u"1 of 1 lines"_s;
+    QTest::newRow("more lines counted than there are")
+        << int32(1000000) + record + record << 2 << false << false << true << u"2 of 1000000 lines"_s;
+    // A cut line is no line: neither an empty one nor one counted as read.
+    QTest::newRow("second of three lines cut in its part number")
+        << three.left(4 + record.size() + 12) << 1 << false << false << true << u"1 of 3 lines"_s;
+    QTest::newRow("third of three lines cut in its colour")
+        << three.left(4 + 3 * record.size() - 2) << 2 << false << false << true << u"2 of 3 lines"_s;
+    QTest::newRow("a text count running past the end")
+        << int32(2) + record + str("7") + int32(20) + int32(1 << 30) + QByteArray("xyz") << 1 << false << false
+        << true << u"1 of 2 lines"_s;
+    QTest::newRow("a text that starts with byte-order marks") // the quantity "2" behind two marks
+        << int32(1) + str("\xEF\xBB\xBF\xEF\xBB\xBF" "2") + record.mid(5) + widthBytes(Stream::initialWidths()) << 1
+        << true << true << true << QString();
+
+    // No whole line, or no line count that fits: nothing of it is a list.
+    QTest::newRow("the only line cut in its colour") << one.left(4 + record.size() - 2) << 0 << false << false << false
+                                                     << u"first line"_s;
+    QTest::newRow("text longer than the stream")
+        << int32(1) + int32(1 << 30) + QByteArray("xyz") << 0 << false << false << false << u"first line"_s;
+    QTest::newRow("absurd count, no bytes") << int32(std::numeric_limits<qint32>::max()) << 0 << false << false << false
+                                            << u"first line"_s;
+    QTest::newRow("negative count") << int32(-5) + record << 0 << false << false << false << u"negative"_s;
+    QTest::newRow("no lines, no widths") << int32(0) << 0 << false << false << false << u"widths"_s;
+    QTest::newRow("no lines, widths and more") << int32(0) + widthBytes(Stream::initialWidths()) + "x" << 0 << false
+                                               << false << false << u"widths"_s;
+    QTest::newRow("text") << QByteArray("Zylinder DSNU-25\r\nGabelkopf\r\n") << 0 << false << false << false
+                          << u"first line"_s;
+    QTest::newRow("three bytes") << QByteArray("\x01\x00\x00", 3) << 0 << false << false << false << u"line count"_s;
+    QTest::newRow("nothing") << QByteArray() << 0 << false << false << false << u"empty"_s;
 }
 
-void TestPartsListStream::shortStreams_keepWhatWasRead()
+void TestPartsListStream::shortStreams_keepWholeLines()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, lines);
     QFETCH(bool, complete);
     QFETCH(bool, widths);
+    QFETCH(bool, isList);
+    QFETCH(QString, problem);
     const Stream::ReadResult read = Stream::read(bytes);
     QCOMPARE(int(read.lines.size()), lines);
     QCOMPARE(read.complete, complete);
     QCOMPARE(read.widths.has_value(), widths);
+    QCOMPARE(read.isList, isList);
     QCOMPARE(read.problem.isEmpty(), complete);
-    if (lines > 0)
-        QCOMPARE(read.lines[0][PartsListLine::LineNo], u"1"_s);
+    QVERIFY2(read.problem.contains(problem), qPrintable(read.problem));
+    for (int n = 0; n < lines; ++n) {
+        QCOMPARE(read.lines[size_t(n)][PartsListLine::PartNo], u"1234"_s);
+        QCOMPARE(read.lines[size_t(n)][PartsListLine::LineNo], QString::number(n + 1));
+    }
     // Saved again, what was read reads back as it was.
     const Stream::ReadResult again =
         Stream::read(Stream::write(read.lines, read.widths.value_or(Stream::initialWidths())));
     QVERIFY(again.complete);
     QVERIFY(again.lines == read.lines);
+}
+
+void TestPartsListStream::widths_keepEveryColumnInSight_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("part number at 0 gets the minimum") << 1 << 0 << 10;
+    QTest::newRow("ID1 at 4 gets the minimum") << 4 << 4 << 10;
+    QTest::newRow("ID2 negative gets the minimum") << 5 << -20 << 10;
+    QTest::newRow("type at the minimum stays") << 2 << 10 << 10;
+    QTest::newRow("quantity at 0 gets its initial width") << 0 << 0 << 96;
+    QTest::newRow("stroke at 9 gets its initial width") << 6 << 9 << 50;
+    QTest::newRow("packing unit negative gets its initial width") << 12 << -1 << 10;
+    QTest::newRow("remark at 10 stays") << 7 << 10 << 10;
+    QTest::newRow("customer part number at 300 stays") << 11 << 300 << 300;
+    QTest::newRow("absurdly wide description gets its initial width") << 3 << 2000000000 << 150;
+}
+
+void TestPartsListStream::widths_keepEveryColumnInSight()
+{
+    QFETCH(int, column);
+    QFETCH(int, stored);
+    QFETCH(int, shown);
+    Stream::ColumnWidths widths = Stream::initialWidths();
+    widths[size_t(column)] = stored;
+    const Stream::ReadResult read = Stream::read(Stream::write({line(u"1"_s, u"1234"_s)}, widths));
+    QVERIFY(read.widths);
+    widths[size_t(column)] = shown;
+    QCOMPARE(*read.widths, widths);
 }
 
 QTEST_GUILESS_MAIN(TestPartsListStream)

@@ -6,6 +6,8 @@
 #include "partslist/PartsListModel.h"
 #include "partslist/ui/PartsListWindow.h"
 #include "search/ResultList.h"
+#include "search/ui/ProductListModel.h"
+#include "search/ui/SearchController.h"
 #include "settings/SettingsStore.h"
 #include "session/Session.h"
 
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFile>
 #include <QSlider>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -49,6 +52,9 @@ private slots:
     void init();
     void cleanup();
     void add_takesPackingUnitsForSeveralRowsAndTheQuantityForOne();
+    void add_takesTheRowsInTheOrderShownAccessoriesToo();
+    void loadingWhatIsNoPartsList_keepsTheList();
+    void quantityCommands_keepQuantitiesInRange();
     void selectingALine_showsItsProduct();
     void droppedFiles_lastOneWins();
     void renameAndRestart_keepAllTenLists();
@@ -78,6 +84,7 @@ private:
     QLineEdit *cellEditor() const;
     static PartsListLine line(const QString &quantity, const QString &id1, const QString &description = {});
     void drop(QWidget *target, const QStringList &paths);
+    void click(QAction *action);
 
     std::unique_ptr<TemporaryStartup> m_startup;
     RecordingLauncher m_launcher;
@@ -186,6 +193,143 @@ void TestPartsListWindow::add_takesPackingUnitsForSeveralRowsAndTheQuantityForOn
     QVERIFY(m_form->findChild<QAction *>(u"DMAdd2Partslist3"_s)->text().endsWith(u"[1]"_s));
     m_form->findChild<QAction *>(u"DelAllPL3"_s)->trigger();
     QCOMPARE(window().model(3)->rowCount(), 0);
+}
+
+void TestPartsListWindow::click(QAction *action)
+{
+    for (QToolButton *button : m_form->findChildren<QToolButton *>()) {
+        if (button->defaultAction() == action && button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL(qPrintable(u"no button shows "_s + action->objectName()));
+}
+
+void TestPartsListWindow::add_takesTheRowsInTheOrderShownAccessoriesToo()
+{
+    start("ProductRange=i:2\nLastPartNo=s:152600\n");
+    QTreeView *list = resultList();
+    const auto rowCentre = [list](const QModelIndex &row) { return list->visualRect(row.siblingAtColumn(1)).center(); };
+    const QModelIndex product = list->currentIndex().siblingAtColumn(0);
+    const QModelIndex below = list->indexBelow(product);
+    QVERIFY(below.isValid());
+    const QString partNo = product.siblingAtColumn(2).data().toString();
+    QCOMPARE(partNo, u"152600"_s);
+
+    // The lower row clicked first: the lines still come in the order of the list.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(below));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(product));
+    click(m_form->findChild<QAction *>(u"BtnAddToPartsListMulti"_s));
+    QCOMPARE(column(1, 1), QStringList({partNo, below.siblingAtColumn(2).data().toString()}));
+
+    // Under a product, its accessory heading and an accessory: the accessory is added, the heading is not.
+    ResultList &rows = m_form->session().resultList();
+    const int id = m_form->search().model()->rowId(product);
+    ProductRecord heading;
+    heading.typeCode = u"Fittings"_s;
+    heading.isGroupRow = true;
+    ProductRecord accessory = rows.record(id);
+    accessory.isAccessoryRow = true;
+    accessory.partNo = u"536256"_s;
+    accessory.typeCode = u"KRNU-10-25-P-A"_s;
+    rows.clearChildren(id);
+    rows.appendChild(id, heading);
+    rows.appendChild(id, accessory);
+    m_form->search().listRebuilt(partNo);
+    const QModelIndex parent = list->currentIndex().siblingAtColumn(0);
+    list->expand(parent);
+    QCOMPARE(list->model()->rowCount(parent), 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list->model()->index(1, 0, parent)));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(list->model()->index(0, 0, parent)));
+    m_form->findChild<QAction *>(u"DMAdd2Partslist1"_s)->trigger(); // the list's own menu
+    QCOMPARE(column(1, 1).mid(2), QStringList{u"536256"_s});
+    QCOMPARE(column(1, 1 + PartsListLine::Id1).mid(2), QStringList{u"KRNU-10-25-P-A"_s});
+}
+
+void TestPartsListWindow::loadingWhatIsNoPartsList_keepsTheList()
+{
+    start("ProductRange=i:2\n");
+    QStringList messages;
+    window().showMessage = [&messages](const QString &, const QString &text) { messages << text; };
+    window().addLines(1, {line(u"2"_s, u"KEEP-1"_s)});
+    window().lists().list(1).name = u"Kept"_s;
+    const QString folder = m_startup->environment.programFolder;
+    const QString text = folder + u"notes.ZL+"_s;
+    const QString empty = folder + u"nothing.ZL+"_s;
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Zylinder DSNU-25\r\nGabelkopf\r\n");
+    file.close();
+    QFile none(empty);
+    QVERIFY(none.open(QIODevice::WriteOnly));
+    none.close();
+
+    // Dropped, or chosen for the load button: refused, named, and the list stays.
+    drop(&window(), {text});
+    window().askFile = [&empty](const QString &, const QString &, bool) { return empty; };
+    window().findChild<QAction *>(u"ButtonLoadPL"_s)->trigger();
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages[0].contains(text) && messages[0].contains(u"No parts list"_s), qPrintable(messages[0]));
+    QVERIFY2(messages[1].contains(empty) && messages[1].contains(u"empty"_s), qPrintable(messages[1]));
+    QCOMPARE(column(1, 1 + PartsListLine::Id1), QStringList{u"KEEP-1"_s});
+    QCOMPARE(window().lists().list(1).name, u"Kept"_s);
+    QVERIFY(window().findChild<QTabBar *>(u"SmartTabs"_s)->tabText(0).startsWith(u"Kept["_s));
+}
+
+void TestPartsListWindow::quantityCommands_keepQuantitiesInRange()
+{
+    start("ProductRange=i:2\n");
+    QStringList messages;
+    window().showMessage = [&messages](const QString &, const QString &text) { messages << text; };
+    window().confirm = [](const QString &, const QString &) { return true; };
+    const QString max = u"2147483647"_s;
+    window().addLines(1, {line(max, u"A"_s), line(u"5"_s, u"B"_s)});
+    auto *quantity = window().findChild<QMenu *>(u"PopupMenuQuantity"_s);
+    QVERIFY(quantity);
+    const auto entry = [quantity](const QString &text) -> QAction * {
+        for (QAction *action : quantity->actions()) {
+            if (action->text().remove(u'&') == text)
+                return action;
+        }
+        return nullptr;
+    };
+
+    // Factors below 1 are refused with a word; a product beyond the range leaves its line alone and says so.
+    window().selectRows({0, 1});
+    QString factor;
+    window().askText = [&factor](const QString &, const QString &, const QString &) { return std::optional(factor); };
+    for (const QString &typed : {u"0"_s, u"-3"_s}) {
+        factor = typed;
+        entry(u"x ...."_s)->trigger();
+        QCOMPARE(column(1, 0), QStringList({max, u"5"_s}));
+    }
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages[1].contains(u"factor"_s), qPrintable(messages[1]));
+    entry(u"x 10"_s)->trigger();
+    QCOMPARE(column(1, 0), QStringList({max, u"50"_s}));
+    QCOMPARE(messages.size(), 3);
+    QVERIFY2(messages[2].startsWith(u"1 line was left"_s), qPrintable(messages[2]));
+
+    // The same for a sum and for rounding up: the line stays as it was and the user hears of it.
+    window().clearList(1);
+    window().addLines(1, {line(max, u"K"_s), line(u"3"_s, u"k"_s), line(u"4"_s, u"K"_s)});
+    window().findChild<QAction *>(u"ConsolidateSameItems"_s)->trigger();
+    QCOMPARE(column(1, 0), QStringList({max, u"7"_s}));
+    QCOMPARE(messages.size(), 4);
+    QVERIFY2(messages[3].startsWith(u"1 line was left"_s), qPrintable(messages[3]));
+    window().model(1)->change([](PartsListEdits::Lines &lines) { lines[0][PartsListLine::PackingUnit] = u"10"_s; });
+    window().findChild<QAction *>(u"AdjusttoPackagingUnits"_s)->trigger();
+    QCOMPARE(column(1, 0), QStringList({max, u"7"_s}));
+    QCOMPARE(messages.size(), 5);
+    // Nothing beyond the range, nothing to say.
+    window().findChild<QAction *>(u"ConsolidateSameItems"_s)->trigger();
+    QCOMPARE(messages.size(), 6); // the two lines still cannot merge
+    window().clearList(1);
+    window().addLines(1, {line(u"2"_s, u"K"_s), line(u"3"_s, u"k"_s)});
+    window().findChild<QAction *>(u"ConsolidateSameItems"_s)->trigger();
+    QCOMPARE(column(1, 0), QStringList{u"5"_s});
+    QCOMPARE(messages.size(), 6);
 }
 
 void TestPartsListWindow::selectingALine_showsItsProduct()

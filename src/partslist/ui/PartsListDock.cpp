@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -159,8 +160,9 @@ void PartsListDock::addSelectedResults(int number)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int first = int(s.partsLists().list(number).lines.size()) + 1;
     QList<const ProductRecord *> selected;
-    if (!s.resultList().selection().empty())
-        selected = m_search.selectedRecords();
+    // Child rows are no part of the list's own selection, yet an accessory is added like any product.
+    if (!s.resultList().selection().empty() || m_widgets.productList->selectionModel()->hasSelection())
+        selected = m_search.selectedRecords(SearchController::Order::Shown);
     m_window->addLines(number, LineBuilder::selectedResults(selected, c, first));
     QApplication::restoreOverrideCursor();
     m_widgets.editId1->selectAll();

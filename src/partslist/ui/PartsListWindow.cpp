@@ -322,8 +322,8 @@ void PartsListWindow::buildContextMenu()
         const std::optional<QString> typed = askText(asked->text().remove(u'&'), QStringLiteral("x"), QString());
         bool ok = false;
         const int factor = typed ? typed->trimmed().toInt(&ok) : 0;
-        if (ok)
-            multiplySelected(factor);
+        if (typed)
+            multiplySelected(ok ? factor : 0); // anything else is refused there
     });
     m_contextMenu->addSeparator();
     QAction *compare = m_contextMenu->addAction(QStringLiteral("Compare"));
@@ -620,25 +620,45 @@ void PartsListWindow::deleteSelected()
         selectRows({next});
 }
 
+// What the user learns of quantities an edit left alone because they would leave the range a quantity has.
+static QString quantitiesLeft(int count, const QString &why)
+{
+    return (count == 1 ? QStringLiteral("1 line was left as it was") : QStringLiteral("%1 lines were left as they were").arg(count))
+        + QStringLiteral(": %1 would leave the range of quantities, 1 to %2.").arg(why).arg(PartsListEdits::MaxQuantity);
+}
+
 void PartsListWindow::consolidate()
 {
     if (!confirm(m_consolidate, m_consolidate + u'?'))
         return;
-    model(m_lists.currentNumber())->change([](PartsListEdits::Lines &lines) { PartsListEdits::consolidate(lines); });
+    const PartsListEdits::Consolidation done = model(m_lists.currentNumber())->change(
+        [](PartsListEdits::Lines &lines) { return PartsListEdits::consolidate(lines); });
+    if (done.outOfRange > 0)
+        showMessage(m_consolidate, quantitiesLeft(done.outOfRange, QStringLiteral("the sum")));
 }
 
 void PartsListWindow::roundUp()
 {
-    model(m_lists.currentNumber())->change([](PartsListEdits::Lines &lines) { PartsListEdits::roundUpToPackingUnits(lines); });
+    const int left = model(m_lists.currentNumber())->change(
+        [](PartsListEdits::Lines &lines) { return PartsListEdits::roundUpToPackingUnits(lines); });
+    if (left > 0)
+        showMessage(QStringLiteral("Round up to packing units"), quantitiesLeft(left, QStringLiteral("the rounded quantity")));
 }
 
 void PartsListWindow::multiplySelected(int factor)
 {
+    if (factor < 1) {
+        showMessage(QStringLiteral("Quantity"), QStringLiteral("The factor must be a whole number from 1 to %1.")
+                                                    .arg(PartsListEdits::MaxQuantity));
+        return;
+    }
     const std::vector<int> rows = selectedRows();
-    model(m_lists.currentNumber())->change([&rows, factor](PartsListEdits::Lines &lines) {
-        PartsListEdits::multiply(lines, rows, factor);
+    const int left = model(m_lists.currentNumber())->change([&rows, factor](PartsListEdits::Lines &lines) {
+        return PartsListEdits::multiply(lines, rows, factor);
     });
     selectRows(rows);
+    if (left > 0)
+        showMessage(QStringLiteral("Quantity"), quantitiesLeft(left, QStringLiteral("the product")));
 }
 
 void PartsListWindow::copySelectedTo(int number)

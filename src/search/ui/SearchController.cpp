@@ -17,6 +17,10 @@
 #include <QMouseEvent>
 #include <QTreeView>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 constexpr int kProductsWordLine = 119; // "products", after the count of selected rows
 }
@@ -577,11 +581,25 @@ void SearchController::recordSelection()
     list.setSelection(std::move(ids), focused);
 }
 
-QList<const ProductRecord *> SearchController::selectedRecords() const
+QList<const ProductRecord *> SearchController::selectedRecords(Order order) const
 {
     QList<const ProductRecord *> records;
     const QItemSelectionModel *selection = m_widgets.list->selectionModel();
-    const QModelIndexList rows = selection->selectedRows();
+    QModelIndexList rows = selection->selectedRows();
+    if (order == Order::Shown) {
+        // A row's place in the tree: its row numbers from the top level down.
+        std::vector<std::pair<std::vector<int>, QModelIndex>> placed;
+        placed.reserve(size_t(rows.size()));
+        for (const QModelIndex &row : rows) {
+            std::vector<int> place;
+            for (QModelIndex at = row; at.isValid(); at = at.parent())
+                place.insert(place.begin(), at.row());
+            placed.emplace_back(std::move(place), row);
+        }
+        std::sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            rows[i] = placed[size_t(i)].second;
+    }
     if (rows.isEmpty()) {
         const ResultList &list = m_session.resultList();
         if (list.focused() >= 0)

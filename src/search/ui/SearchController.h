@@ -75,8 +75,10 @@ public:
     void lookUpIdCode(const QString &code) { lookUpIdentificationCode(code); }
     // Hides the multi-selection panel whatever is selected (a language change does).
     void leaveMultiSelection() { setMultiSelectionShown(false); }
-    // The selected records in selection order, child rows included, or the focused one.
-    QList<const ProductRecord *> selectedRecords() const;
+    // The selected records in the order they were selected, or in the order the list
+    // shows them; child rows included. With none selected, the focused one.
+    enum class Order { Selection, Shown };
+    QList<const ProductRecord *> selectedRecords(Order order = Order::Selection) const;
 
     // After the tree or a filter showed or hid rows: the list and its counter follow.
     void rowsFiltered();
