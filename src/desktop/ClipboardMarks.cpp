@@ -10,7 +10,7 @@ void write(ClipboardMarks &marks, const QString &text, const QByteArray &html, b
 {
     if (markOwn) {
         marks.ownCopyInProgress = true;
-        marks.ignoreNextChange = true;
+        marks.ignoreNext();
     }
     auto *data = new QMimeData;
     data->setText(text);

@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
 #include <cmath>
 #include <cstring>
@@ -229,6 +230,24 @@ void SettingsStore::save()
         return;
     }
     m_writeError.clear();
+}
+
+QString SettingsStore::writeProblem() const
+{
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    const auto problem = [this](const QString &why) {
+        return tr("The settings cannot be saved to %1: %2").arg(QDir::toNativeSeparators(m_filePath), why);
+    };
+    if (!QDir().mkpath(folder))
+        return problem(tr("its folder cannot be made."));
+    // Opening for writing without truncating changes nothing.
+    if (QFile existing(m_filePath); existing.exists() && !existing.open(QIODevice::ReadWrite))
+        return problem(existing.errorString());
+    // A write puts a new file beside the old one and renames it.
+    QTemporaryFile probe(folder + QStringLiteral("/.Zelquor-XXXXXX"));
+    if (!probe.open())
+        return problem(tr("no file can be made in its folder (%1).").arg(probe.errorString()));
+    return {};
 }
 
 const SettingsStore::Value *SettingsStore::find(QStringView name) const

@@ -34,6 +34,8 @@ public:
     bool isWritable() const { return m_writable; }
     // The message of the last failed write; empty after a successful one.
     QString writeError() const { return m_writeError; }
+    // Why the file could not be replaced now, found by trying what a write needs; empty when it could.
+    QString writeProblem() const;
 
     bool contains(QStringView name) const;
     std::optional<Kind> kind(QStringView name) const;

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <QHelpEvent>
 #include <QStyle>
 #include <QToolButton>
@@ -457,7 +458,18 @@ void TestMainForm::unwritableSettings_toldOnce()
     MainWindow form(startup.environment, launcher);
     activate(form);
     form.applyLanguage(4); // more changes, more failed writes
+    // Once while working, without holding the start up; once more at the close, where it must be seen.
+    QStringList atClose;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&atClose] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            atClose << box->text();
+            box->accept();
+        }
+    });
+    answer.start(50);
     form.close();
+    answer.stop();
     QCoreApplication::processEvents();
     int notices = 0;
     for (const QMessageBox *box : form.findChildren<QMessageBox *>()) {
@@ -466,6 +478,8 @@ void TestMainForm::unwritableSettings_toldOnce()
         QVERIFY(!box->isModal());
     }
     QCOMPARE(notices, 1);
+    QCOMPARE(atClose.size(), 1);
+    QVERIFY(atClose.first().contains(QDir::toNativeSeparators(startup.environment.settingsFile)));
 }
 
 void TestMainForm::storedPositionFarOff_isPulledOntoTheScreen()

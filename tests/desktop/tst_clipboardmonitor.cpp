@@ -2,6 +2,7 @@
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "product/ui/DetailController.h"
+#include "desktop/ClipboardMarks.h"
 #include "desktop/ui/ActionDispatcher.h"
 #include "desktop/ui/ClipboardMonitor.h"
 #include "partslist/ui/PartsListDock.h"
@@ -13,6 +14,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
 #include <QSignalSpy>
@@ -40,6 +42,7 @@ private slots:
     void menus_keepTheirMarksOverARestart();
     void manyChangesASecond_endWithTheLast();
     void followUpsNotBuilt_changeNothingElse();
+    void ctrlKey_ignoresOnlyTheCopyItMakes();
 
 private:
     void start(const QByteArray &settings = "ProductRange=i:2\nLastPartNo=s:1234\n");
@@ -286,6 +289,27 @@ void TestClipboardMonitor::followUpsNotBuilt_changeNothingElse()
     QTest::qWait(50);
     nothingElseHappened();
     QCOMPARE(shown(), u"536256"_s);
+}
+
+void TestClipboardMonitor::ctrlKey_ignoresOnlyTheCopyItMakes()
+{
+    start();
+    auto *search = m_form->findChild<QLineEdit *>(u"EditID1"_s);
+    search->setFocus();
+    // Ctrl+C in the search field: the copy follows at once and is no search.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Control);
+    copy(u"536256"_s);
+    QCOMPARE(shown(), u"1234"_s);
+    // Ctrl+A in the field, or Ctrl+click in the list, and a copy in another program much later: searched.
+    for (QWidget *where : {static_cast<QWidget *>(search), static_cast<QWidget *>(m_form->findChild<QTreeView *>(u"ProductList"_s))}) {
+        where->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Control);
+        QTest::qWait(ClipboardMarks::CtrlKeyMs + 100);
+        const QString other = shown() == u"536256" ? u"1234"_s : u"536256"_s;
+        copy(other);
+        QTRY_COMPARE(shown(), other);
+    }
 }
 
 QTEST_MAIN(TestClipboardMonitor)

@@ -16,6 +16,12 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
+#include <QApplication>
+#include <QFileInfo>
+#include <QDir>
+#include <QToolButton>
+#include <QTimer>
+#include <QSpinBox>
 
 #include <csignal>
 #include <cstdio>
@@ -98,6 +104,8 @@ private slots:
     void endRequest_savesAsACloseDoes_data();
     void endRequest_savesAsACloseDoes();
     void killedSoonAfterAPartsListEdit_keepsTheEdit();
+    void endRequest_takesTheOpenSettingsDialogsOptions();
+    void unwritableStore_isToldAtTheStartAndAtTheEnd();
 };
 
 void TestSettingsSaving::table_namesEveryValueOnce()
@@ -408,6 +416,63 @@ void TestSettingsSaving::killedSoonAfterAPartsListEdit_keepsTheEdit()
     QCOMPARE(stored.readText(u"PartsList3"), u"Line 7"_s);
 }
 
+void TestSettingsSaving::endRequest_takesTheOpenSettingsDialogsOptions()
+{
+    TemporaryStartup startup;
+    QProcess program;
+    QVERIFY(startChild(program, u"--settings-open"_s, startup.root(), "ready\n"));
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    SettingsStore stored(startup.environment.settingsFile);
+    QVERIFY(stored.open());
+    QCOMPARE(stored.readInteger(u"MaxHistoryItems", 0), 17);
+}
+
+void TestSettingsSaving::unwritableStore_isToldAtTheStartAndAtTheEnd()
+{
+    // The settings folder's place is taken by a file: nothing can be written there, not even by root.
+    TemporaryStartup startup;
+    const QString folder = QFileInfo(startup.environment.settingsFile).absolutePath();
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    {
+        RecordingLauncher launcher;
+        MainWindow form(startup.environment, launcher);
+        QVERIFY(TestSupport::showAndActivate(form));
+        // At the start, while the user can still do something about it.
+        QMessageBox *notice = nullptr;
+        QTRY_VERIFY((notice = form.findChild<QMessageBox *>()) && notice->isVisible());
+        QVERIFY2(notice->text().contains(u"will not be kept"_s), qPrintable(notice->text()));
+        notice->close();
+        // A close by the user waits until the failure was seen.
+        QStringList told;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&told] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                told << box->text();
+                box->accept();
+            }
+        });
+        answer.start(50);
+        form.close();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(u"lost"_s), qPrintable(told.first()));
+    }
+
+    // A close by a signal has nobody to answer: standard error.
+    QProcess program;
+    program.start(QCoreApplication::applicationFilePath(), {u"--window"_s, startup.root()});
+    QVERIFY(program.waitForReadyRead(20000));
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(20000));
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(errors.contains(u"are lost"_s), qPrintable(errors));
+}
+
 namespace {
 
 // Saves one pass after the other until it is killed.
@@ -480,6 +545,28 @@ int editPartsList(const QString &root)
     return QApplication::exec();
 }
 
+// The settings dialog open with a changed option, until the desktop ends the program.
+int settingsOpen(const QString &root)
+{
+    RecordingLauncher launcher;
+    MainWindow form(TemporaryStartup::environmentAt(root), launcher);
+    form.endOnTerminationRequests();
+    if (!TestSupport::showAndActivate(form, 20000))
+        return 1;
+    // The dialog runs inside the program's own event loop, as a click opens it.
+    QTimer::singleShot(0, &form, [&form] {
+        QTimer::singleShot(0, &form, [] {
+            auto *dialog = QApplication::activeModalWidget();
+            if (auto *spin = dialog ? dialog->findChild<QSpinBox *>(u"SpinEditMaxHistoryItems"_s) : nullptr)
+                spin->setValue(17);
+            std::puts("ready");
+            std::fflush(stdout);
+        });
+        form.findChild<QToolButton *>(u"BtnSettings"_s)->click();
+    });
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -491,6 +578,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--window") == 0)
         return runWindow(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--settings-open") == 0)
+        return settingsOpen(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--edit-parts-list") == 0)
         return editPartsList(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--save-all-loop") == 0)

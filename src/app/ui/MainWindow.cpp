@@ -111,7 +111,8 @@ void MainWindow::buildFeatures()
     connect(ui.settingsButton, &QToolButton::clicked, this, &MainWindow::showSettings);
     // Once is enough: every later change is lost for the same reason.
     connect(&s.settings(), &SettingsStore::writeFailed, this, [this](const QString &message) {
-        if (!std::exchange(m_settingsFailureShown, true))
+        // The closing pass tells of its own failure, where the user is sure to see it.
+        if (!m_closed && !std::exchange(m_settingsFailureShown, true))
             showNotice(message + QStringLiteral("\n\nChanges made in this session will not be kept."));
     });
 
@@ -212,8 +213,15 @@ void MainWindow::formCreate()
         return failStartup(s.catalogue().errorString());
     s.deriveDomainIdentity();
     s.evaluateSwitches();
-    if (!s.openSettings())
+    if (!s.openSettings()) {
         QTimer::singleShot(0, this, [this] { showNotice(m_session->settings().warning()); });
+    } else if (const QString problem = s.settings().writeProblem(); !problem.isEmpty()) {
+        // Said now, while the user can still do something about it, not only when the day's work is lost.
+        m_settingsFailureShown = true;
+        QTimer::singleShot(0, this, [this, problem] {
+            showNotice(problem + QStringLiteral("\n\nChanges made in this session will not be kept."));
+        });
+    }
     sizeTopPanel();
     createDialogs();
     s.determineFolders();
@@ -644,6 +652,9 @@ void MainWindow::applyStayOnTopAndButtonCaptions()
 void MainWindow::showSettings()
 {
     m_settingsDialog->editOptions(*m_session);
+    // Ended while the dialog was open: the closing pass took its options; nothing is left to apply.
+    if (m_closed)
+        return;
     applySettings();
 }
 
@@ -729,7 +740,16 @@ void MainWindow::formClose()
     // What is typed but not yet confirmed belongs to the lists and files the pass writes.
     m_partsLists->commitEdits();
     m_userData->commitEdits();
+    if (m_settingsDialog)
+        m_settingsDialog->commitEdits(*m_session);
     saveAll();
+    if (const QString failed = m_session->settings().writeError(); !failed.isEmpty()) {
+        const QString text = failed + QStringLiteral("\n\nThe changes made in this session are lost.");
+        if (m_endRequested || m_unattended)
+            std::fprintf(stderr, "zelquist: %s\n", qPrintable(text));
+        else
+            QMessageBox::warning(this, QStringLiteral("Warning"), text); // before the window goes
+    }
 }
 
 void MainWindow::saveAll()

@@ -222,7 +222,7 @@ void ActionDispatcher::clipboardFound(bool fromList)
     m_actionsArmed = false;
     m_armActions->start();
     if (!choices.clipboardCopy().isEmpty())
-        s.clipboardMarks().ignoreNextChange = true;
+        s.clipboardMarks().ignoreNext();
     for (const QString &name : choices.clipboardFollowUps())
         runAction(name);
 }

@@ -22,7 +22,7 @@ ClipboardMonitor::ClipboardMonitor(ClipboardMarks &marks, std::function<bool()> 
 
 void ClipboardMonitor::changed()
 {
-    const bool own = m_marks.ignoreNextChange || m_marks.ownCopyInProgress;
+    const bool own = m_marks.ignoring() || m_marks.ownCopyInProgress;
     if (own || !m_monitoring() || !m_window->isEnabled() || QApplication::activeModalWidget()) {
         m_marks.ignoreNextChange = false;
         return;

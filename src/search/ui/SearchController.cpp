@@ -172,7 +172,7 @@ bool SearchController::eventFilter(QObject *watched, QEvent *event)
 
     if (watched == m_widgets.list) {
         if (press && key->key() == Qt::Key_Control)
-            m_session.clipboardMarks().ignoreNextChange = true; // a copy from inside is no search
+            m_session.clipboardMarks().ignoreNextAfterCtrl(); // a copy from inside is no search
         if (press && key->matches(QKeySequence::SelectAll)) {
             selectAllRows();
             return true;
@@ -247,7 +247,7 @@ void SearchController::searchFieldKeyRelease(int key)
 {
     switch (key) {
     case Qt::Key_Control:
-        m_session.clipboardMarks().ignoreNextChange = true;
+        m_session.clipboardMarks().ignoreNextAfterCtrl();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -383,6 +383,12 @@ void SettingsDialog::applyTexts(const std::function<QString(int)> &text)
     m_browser->setItemText(0, text(kSystemBrowserLine));
 }
 
+void SettingsDialog::commitEdits(Session &session) const
+{
+    if (isVisible())
+        session.options() = options();
+}
+
 void SettingsDialog::editOptions(Session &session)
 {
     const Session &s = session;

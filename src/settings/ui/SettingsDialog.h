@@ -54,6 +54,8 @@ public:
     void editOptions(Session &session);
     void setOptions(const UserOptions &options);
     UserOptions options() const;
+    // An open dialog hands its options over now, as its closing would: the program is ending under it.
+    void commitEdits(Session &session) const;
     // Captions in the interface language: text(k) is line k of the row.
     void applyTexts(const std::function<QString(int)> &text);
 
