@@ -56,7 +56,7 @@ private slots:
     void additionalSettings_captionAndQuickStart();
     void quickStart_typedTextIsOneArgument_data();
     void quickStart_typedTextIsOneArgument();
-    void damagedSettings_startWithDefaults();
+    void damagedSettings_keepWhatCanBeRead();
     void unwritableSettings_toldOnce();
     void storedPositionFarOff_isPulledOntoTheScreen();
     void localPackages_foundAtFirstActivation();
@@ -432,17 +432,29 @@ void TestMainForm::quickStart_typedTextIsOneArgument()
     QCOMPARE(launcher.started, QStringList{program + u'|' + typed});
 }
 
-void TestMainForm::damagedSettings_startWithDefaults()
+void TestMainForm::damagedSettings_keepWhatCanBeRead()
 {
     TemporaryStartup startup;
-    startup.writeSettings("WindowWidth=i:1000\nthis is not a settings line\n");
+    startup.writeSettings("GUID=s:0A1B2C3D\nWindowWidth=i:1000\nthis is not a settings line\nWindowHeight=i:700\n");
     RecordingLauncher launcher;
-    MainWindow form(startup.environment, launcher);
-    QCOMPARE(form.size(), QSize(720, 640));
-    QVERIFY(!form.session().settings().warning().isEmpty());
+    {
+        MainWindow form(startup.environment, launcher);
+        QCOMPARE(form.size(), QSize(1000, 700));
+        QCOMPARE(form.session().installationId(), u"0A1B2C3D"_s);
+        QVERIFY(form.session().settings().warning().contains(u"1 line "_s));
+        activate(form);
+        QMessageBox *notice = nullptr;
+        QTRY_VERIFY((notice = form.findChild<QMessageBox *>()) != nullptr);
+        QCOMPARE(notice->text(), form.session().settings().warning());
+        form.close();
+    }
     const QStringList aside = QDir(QFileInfo(startup.environment.settingsFile).absolutePath())
                                   .entryList({u"Zelquor.ini.damaged-*"_s});
     QCOMPARE(aside.size(), 1);
+    SettingsStore stored(startup.environment.settingsFile);
+    QVERIFY(stored.open());
+    QCOMPARE(stored.readText(u"GUID"), u"0A1B2C3D"_s);
+    QCOMPARE(stored.readInteger(u"WindowWidth", 0), 1000);
 }
 
 void TestMainForm::unwritableSettings_toldOnce()
