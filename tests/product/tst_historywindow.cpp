@@ -3,8 +3,10 @@
 #include "app/ui/MainWindow.h"
 #include "product/ui/DetailController.h"
 #include "product/ui/HistoryMenu.h"
+#include "settings/SettingsTable.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,7 +27,7 @@ private slots:
     void cleanup();
     void shownProducts_areRecordedNewestFirstAndComeBack();
     void menuClosedWithoutChoice_recordsNothingUntilTheNextDisplay();
-    void entries_surviveARestart_deleteEmptiesTheMenuOnly();
+    void entries_surviveARestart_deleteRemovesThemForGood();
 
 private:
     void start(const QByteArray &settings = {});
@@ -142,10 +144,11 @@ void TestHistoryWindow::menuClosedWithoutChoice_recordsNothingUntilTheNextDispla
     QVERIFY(entries().value(0).startsWith(u"547965\t"_s));
 }
 
-void TestHistoryWindow::entries_surviveARestart_deleteEmptiesTheMenuOnly()
+void TestHistoryWindow::entries_surviveARestart_deleteRemovesThemForGood()
 {
-    start("ProductRange=i:2\nHistPARTNO_0=s:152600\nHistTYPE_0=s:KGTZ-GF-12-20-P-A\nHistID1_0=s:\n"
-          "HistID2_0=s:\nHistTIMESTAMP_0=s:09:15\n");
+    // The limit is the number of entries: the newest one is stored and read like the others.
+    start("ProductRange=i:2\nMaxHistoryItems=i:2\nHistPARTNO_0=s:152600\nHistTYPE_0=s:KGTZ-GF-12-20-P-A\n"
+          "HistID1_0=s:\nHistID2_0=s:\nHistTIMESTAMP_0=s:09:15\n");
     QCOMPARE(history().menu()->actions().value(0)->text(), u"[09:15]   152600\tKGTZ-GF-12-20-P-A"_s);
     shortenWait();
     search(u"KRNU-10-25-P-A"_s);
@@ -154,12 +157,24 @@ void TestHistoryWindow::entries_surviveARestart_deleteEmptiesTheMenuOnly()
 
     restart();
     QCOMPARE(entries(), before);
-    m_form->findChild<QAction *>(u"MnuDeleteHistory"_s)->trigger();
+
+    // "Delete History" from the button's context menu.
+    auto *button = m_form->findChild<QToolButton *>(u"ButtonHistory"_s);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, button->rect().center(),
+                                 button->mapToGlobal(button->rect().center()));
+    QCoreApplication::sendEvent(button, &rightClick);
+    auto *context = m_form->findChild<QMenu *>(u"PopupMenuHistoryButton"_s);
+    QTRY_VERIFY(context->isVisible());
+    QAction *deleteAll = m_form->findChild<QAction *>(u"MnuDeleteHistory"_s);
+    QTest::mouseClick(context, Qt::LeftButton, {}, context->actionGeometry(deleteAll).center());
     QVERIFY(history().menu()->actions().isEmpty());
     QVERIFY(m_form->session().history().isEmpty());
-    // Emptying leaves the store alone: the close writes no slot, and the next start reads the old ones.
+    // Gone from the store at once, not only at the next close.
+    SettingsStore stored(m_startup->environment.settingsFile);
+    QVERIFY(stored.open());
+    QVERIFY(SettingsTable::readHistory(stored, 99).isEmpty());
     restart();
-    QCOMPARE(entries(), before);
+    QCOMPARE(entries(), QStringList());
 }
 
 QTEST_MAIN(TestHistoryWindow)

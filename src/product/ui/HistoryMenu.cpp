@@ -14,6 +14,7 @@
 HistoryMenu::HistoryMenu(Session &session, SearchController &search, const Widgets &widgets, QWidget *buttonParent)
     : QObject(buttonParent)
     , m_search(search)
+    , m_settings(session.settings())
     , m_widgets(widgets)
     , m_history(session.shownProducts())
 {
@@ -79,6 +80,7 @@ void HistoryMenu::deleteHistory()
 {
     m_recorder->stop();
     m_history.clear();
+    SettingsTable::writeHistory(m_settings, {}, 0);
     historyChanged();
     m_recorder->start();
 }
