@@ -28,6 +28,7 @@ private slots:
     void shownProducts_areRecordedNewestFirstAndComeBack();
     void menuClosedWithoutChoice_recordsNothingUntilTheNextDisplay();
     void entries_surviveARestart_deleteRemovesThemForGood();
+    void startupProduct_entryBringsItBack();
 
 private:
     void start(const QByteArray &settings = {});
@@ -38,6 +39,8 @@ private:
     // The menu's captions without their times, which are checked for form only.
     QStringList entries() const;
     void shortenWait() { history().recorder().setInterval(std::chrono::milliseconds(100)); }
+    // Opens the history with its button and clicks entry `entry` from the top, as a user does.
+    void choose(int entry);
 
     std::unique_ptr<TemporaryStartup> m_startup;
     RecordingLauncher m_launcher;
@@ -144,6 +147,18 @@ void TestHistoryWindow::menuClosedWithoutChoice_recordsNothingUntilTheNextDispla
     QVERIFY(entries().value(0).startsWith(u"547965\t"_s));
 }
 
+void TestHistoryWindow::choose(int entry)
+{
+    auto *button = m_form->findChild<QToolButton *>(u"ButtonHistory"_s);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QMenu *menu = history().menu();
+    QTRY_VERIFY(menu->isVisible());
+    QAction *action = menu->actions().value(entry);
+    QVERIFY(action);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
 void TestHistoryWindow::entries_surviveARestart_deleteRemovesThemForGood()
 {
     // The limit is the number of entries: the newest one is stored and read like the others.
@@ -175,6 +190,22 @@ void TestHistoryWindow::entries_surviveARestart_deleteRemovesThemForGood()
     QVERIFY(SettingsTable::readHistory(stored, 99).isEmpty());
     restart();
     QCOMPARE(entries(), QStringList());
+}
+
+void TestHistoryWindow::startupProduct_entryBringsItBack()
+{
+    start("ProductRange=i:2\n");
+    const QString typeCode = m_form->findChild<QLabel *>(u"LabelTypeCode"_s)->text();
+    QVERIFY(!typeCode.isEmpty());
+    QVERIFY(edit("EditID1")->text().isEmpty()); // the product of the last run, shown without a search text
+    shortenWait();
+    QTRY_COMPARE(history().history().count(), 1);
+    search(u"KRNU-10-25-P-A"_s);
+    QTRY_COMPARE(history().history().count(), 2);
+
+    choose(1);
+    QCOMPARE(m_form->detail().shownPartNo(), u"8100554"_s);
+    QCOMPARE(edit("EditID1")->text(), typeCode);
 }
 
 QTEST_MAIN(TestHistoryWindow)
