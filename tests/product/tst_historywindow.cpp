@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +30,7 @@ private slots:
     void menuClosedWithoutChoice_recordsNothingUntilTheNextDisplay();
     void entries_surviveARestart_deleteRemovesThemForGood();
     void startupProduct_entryBringsItBack();
+    void longHistory_scrollsWithinTheScreen();
 
 private:
     void start(const QByteArray &settings = {});
@@ -206,6 +208,42 @@ void TestHistoryWindow::startupProduct_entryBringsItBack()
     choose(1);
     QCOMPARE(m_form->detail().shownPartNo(), u"8100554"_s);
     QCOMPARE(edit("EditID1")->text(), typeCode);
+}
+
+void TestHistoryWindow::longHistory_scrollsWithinTheScreen()
+{
+    // 99 entries, the oldest (slot 0) another product than the rest.
+    QByteArray settings = "ProductRange=i:2\nMaxHistoryItems=i:99\n";
+    for (int slot = 0; slot < 99; ++slot) {
+        const QByteArray n = QByteArray::number(slot);
+        const QByteArray product = slot == 0 ? "152600\nHistID1_" + n + "=s:KGTZ-GF-12-20-P-A"
+                                             : "536256\nHistID1_" + n + "=s:KRNU-10-25-P-A";
+        settings += "HistPARTNO_" + n + "=s:" + product + "\nHistTIMESTAMP_" + n + "=s:10:00\n";
+    }
+    start(settings);
+
+    auto *button = m_form->findChild<QToolButton *>(u"ButtonHistory"_s);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QMenu *menu = history().menu();
+    QTRY_VERIFY(menu->isVisible());
+    const QRect screen = button->screen()->availableGeometry();
+    QVERIFY2(screen.contains(menu->geometry()),
+             qPrintable(u"%1 px high on a screen of %2"_s.arg(menu->height()).arg(screen.height())));
+    // One column: the entries do not spread over the screen side by side.
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions)
+        QCOMPARE(menu->actionGeometry(action).left(), menu->actionGeometry(actions.first()).left());
+    QVERIFY(menu->rect().contains(menu->actionGeometry(actions.first())));
+    QVERIFY(!menu->rect().contains(menu->actionGeometry(actions.last())));
+
+    // It scrolls to the oldest entry, which a click then brings back.
+    QTest::keyClick(menu, Qt::Key_End);
+    QCOMPARE(menu->activeAction(), actions.last());
+    QVERIFY(menu->rect().contains(menu->actionGeometry(actions.last())));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(actions.last()).center());
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(m_form->detail().shownPartNo(), u"152600"_s);
+    QCOMPARE(actions.size(), 99);
 }
 
 QTEST_MAIN(TestHistoryWindow)

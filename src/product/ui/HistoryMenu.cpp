@@ -39,6 +39,8 @@ HistoryMenu::HistoryMenu(Session &session, SearchController &search, const Widge
 
     m_menu = new QMenu(m_button);
     m_menu->setObjectName(QStringLiteral("PopupMenuHistory"));
+    // A long history scrolls within the screen's height instead of spreading over it in columns.
+    m_menu->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
     // A closed menu holds the recording; a chosen entry is handled after the close and lets go again.
     connect(m_menu, &QMenu::aboutToHide, m_recorder, &HistoryRecorder::hold);
 
