@@ -80,8 +80,10 @@ void HistoryRecorder::timeout()
         return;
     m_lastPartNo = shown.partNo;
     m_lastId1 = shown.editId1;
-    // A search by part number is remembered by the type code, which selects the same product.
-    const QString id1 = shown.partNo == shown.editId1 ? shown.typeCode : shown.editId1;
+    // A search by part number is remembered by the type code, which selects the same product; so is
+    // a product shown without a search text (the one of the last run, at start).
+    const bool byTypeCode = shown.editId1.isEmpty() || shown.partNo == shown.editId1;
+    const QString id1 = byTypeCode ? shown.typeCode : shown.editId1;
     m_history.addItem(shown.partNo, shown.typeCode, id1, shown.editId2Visible ? shown.editId2 : QString());
     m_timer.stop();
     emit recorded();

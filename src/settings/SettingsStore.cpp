@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -103,30 +104,30 @@ bool SettingsStore::open()
         qCWarning(lcSettings).noquote() << m_warning;
         return false;
     }
-    QString error;
-    if (!parse(file.readAll(), &error)) {
-        file.close();
-        m_values.clear();
-        m_index.clear();
-        keepDamagedFileAside(error);
-        return false;
-    }
-    return true;
+    QString damage;
+    const bool whole = parse(file.readAll(), &damage);
+    file.close();
+    if (whole)
+        return true;
+    keepDamagedFileAside(damage);
+    return false;
 }
 
 void SettingsStore::keepDamagedFileAside(const QString &reason)
 {
     const QString aside = m_filePath + QStringLiteral(".damaged-")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (QFile::rename(m_filePath, aside)) {
-        m_warning = tr("The settings file was damaged (%1). The program starts with default "
-                       "settings; the damaged file was kept as %2.")
+    // A copy, not a rename: until the store is written again the original stays where it was.
+    if (QFile::copy(m_filePath, aside)) {
+        save();
+        m_warning = tr("The settings file was damaged: %1. Everything else was kept; the damaged "
+                       "file was kept as %2.")
                         .arg(reason, QDir::toNativeSeparators(aside));
     } else {
-        // Without moving it away, writing would destroy the only copy.
+        // Without a copy, writing would destroy the only one.
         m_writable = false;
-        m_warning = tr("The settings file %1 was damaged (%2) and could not be renamed. The "
-                       "program starts with default settings and will not change the file.")
+        m_warning = tr("The settings file %1 was damaged: %2. Everything else was kept, but the file "
+                       "could not be copied aside, so the program will not change it.")
                         .arg(QDir::toNativeSeparators(m_filePath), reason);
     }
     qCWarning(lcSettings).noquote() << m_warning;
@@ -134,59 +135,79 @@ void SettingsStore::keepDamagedFileAside(const QString &reason)
 
 bool SettingsStore::parse(const QByteArray &data, QString *error)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(data);
-    if (decoder.hasError()) {
-        *error = tr("not valid UTF-8 text");
-        return false;
-    }
-    const QStringList lines = text.split(u'\n');
-    for (qsizetype number = 0; number < lines.size(); ++number) {
-        QStringView line = lines[number];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty() || line.startsWith(u';'))
-            continue;
+    int skipped = 0;
+    QString firstFault;
+    const auto skip = [&](qsizetype number, const QString &what) {
+        if (skipped++ == 0)
+            firstFault = tr("line %1: %2").arg(number + 1).arg(what);
+    };
+    // The reason a line cannot be read; empty when `value` holds it.
+    const auto parseLine = [](QStringView line, Value *value) -> QString {
         const qsizetype equals = line.indexOf(u'=');
-        const auto fail = [&](const QString &what) {
-            *error = tr("line %1: %2").arg(number + 1).arg(what);
-            return false;
-        };
         if (equals <= 0 || line.size() < equals + 3 || line[equals + 2] != u':')
-            return fail(tr("not of the form Name=kind:value"));
-
-        Value value;
-        value.name = line.left(equals).toString();
+            return tr("not of the form Name=kind:value");
+        value->name = line.left(equals).toString();
         const QStringView body = line.sliced(equals + 3);
         switch (line[equals + 1].unicode()) {
         case u's':
-            value.kind = Kind::Text;
-            if (!unescapeText(body, &value.text))
-                return fail(tr("bad escape in text"));
-            break;
+            value->kind = Kind::Text;
+            return unescapeText(body, &value->text) ? QString() : tr("bad escape in text");
         case u'i': {
             bool ok = false;
-            value.kind = Kind::Integer;
-            value.integer = body.toInt(&ok);
-            if (!ok)
-                return fail(tr("bad integer"));
-            break;
+            value->kind = Kind::Integer;
+            value->integer = body.toInt(&ok);
+            return ok ? QString() : tr("bad integer");
         }
         case u'b': {
-            value.kind = Kind::Binary;
-            auto decoded = QByteArray::fromBase64Encoding(body.toLatin1(),
-                                                          QByteArray::AbortOnBase64DecodingErrors);
+            value->kind = Kind::Binary;
+            auto decoded = QByteArray::fromBase64Encoding(body.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded)
-                return fail(tr("bad base64 data"));
-            value.bytes = *decoded;
-            break;
+                return tr("bad base64 data");
+            value->bytes = *decoded;
+            return {};
         }
         default:
-            return fail(tr("unknown kind of value"));
+            return tr("unknown kind of value");
         }
-        put(std::move(value));
+    };
+
+    const QList<QByteArray> lines = data.split('\n');
+    for (qsizetype number = 0; number < lines.size(); ++number) {
+        QByteArrayView bytes = lines[number];
+        // Every line is written with its end: one without it was cut short.
+        if (number == lines.size() - 1) {
+            if (!bytes.isEmpty())
+                skip(number, tr("the file ends inside this line"));
+            break;
+        }
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder(bytes);
+        if (decoder.hasError()) {
+            skip(number, tr("not valid UTF-8 text"));
+            continue;
+        }
+        const QStringView line = text;
+        if (line.trimmed().isEmpty() || line.startsWith(u';'))
+            continue;
+        // Text is written with its control characters escaped: raw ones, NULs above all, are damage.
+        if (std::any_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; })) {
+            skip(number, tr("control characters"));
+            continue;
+        }
+        Value value;
+        if (const QString fault = parseLine(line, &value); fault.isEmpty())
+            put(std::move(value));
+        else
+            skip(number, fault);
     }
-    return true;
+    if (skipped == 0)
+        return true;
+    *error = (skipped == 1 ? tr("1 line could not be read and was left out")
+                           : tr("%1 lines could not be read and were left out").arg(skipped))
+        + QStringLiteral(" (%1)").arg(firstFault);
+    return false;
 }
 
 QByteArray SettingsStore::serialize() const

@@ -15,8 +15,8 @@
 //
 // Every write replaces the file at once and atomically (new file, then
 // rename); inside a Batch the file is written once, when the batch ends.
-// A file that cannot be parsed is renamed aside and the store starts empty;
-// one that cannot be read is left alone and the store does not write.
+// From a damaged file every readable line is kept and the original copied
+// aside; one that cannot be read is left alone and the store does not write.
 class SettingsStore final : public QObject
 {
     Q_OBJECT

@@ -264,7 +264,7 @@ const QString kHistoryNames[] = {QStringLiteral("HistPARTNO_"), QStringLiteral("
 QList<HistoryEntry> readHistory(const SettingsStore &store, int maxItems)
 {
     QList<HistoryEntry> history;
-    for (int slot = 0; slot < qMin(maxItems, kHistorySlots) - 1; ++slot) {
+    for (int slot = 0; slot < qBound(0, maxItems, kHistorySlots); ++slot) {
         const QString n = QString::number(slot);
         const QString partNo = store.readText(kHistoryNames[0] + n, QStringLiteral("X"));
         if (partNo == u"X")
@@ -277,18 +277,25 @@ QList<HistoryEntry> readHistory(const SettingsStore &store, int maxItems)
 
 void writeHistory(SettingsStore &store, const QList<HistoryEntry> &history, int maxItems)
 {
+    const SettingsStore::Batch batch(store);
     const qsizetype count = qMin<qsizetype>(history.size(), qBound(0, maxItems, kHistorySlots));
     const qsizetype first = history.size() - count;
-    for (qsizetype slot = 0; slot < count; ++slot) {
-        const HistoryEntry &entry = history[first + slot];
+    for (qsizetype slot = 0; slot < kHistorySlots; ++slot) {
         const QString n = QString::number(slot);
-        if (entry.partNo.isEmpty()) {
-            store.writeText(kHistoryNames[0] + n, QStringLiteral("X"));
+        if (slot < count && !history[first + slot].partNo.isEmpty()) {
+            const HistoryEntry &entry = history[first + slot];
+            const QString values[] = {entry.partNo, entry.type, entry.id1, entry.id2, entry.timestamp};
+            for (int i = 0; i < 5; ++i)
+                store.writeText(kHistoryNames[i] + n, values[i]);
             continue;
         }
-        const QString values[] = {entry.partNo, entry.type, entry.id1, entry.id2, entry.timestamp};
-        for (int i = 0; i < 5; ++i)
-            store.writeText(kHistoryNames[i] + n, values[i]);
+        // Slots of an earlier, longer history would come back at the next start: they are emptied.
+        if (slot < count || store.readText(kHistoryNames[0] + n, QStringLiteral("X")) != u"X")
+            store.writeText(kHistoryNames[0] + n, QStringLiteral("X"));
+        for (int i = 1; i < 5; ++i) {
+            if (!store.readText(kHistoryNames[i] + n).isEmpty())
+                store.writeText(kHistoryNames[i] + n, QString());
+        }
     }
 }
 

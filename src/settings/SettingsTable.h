@@ -78,9 +78,9 @@ struct HistoryEntry
     QString timestamp;
     bool operator==(const HistoryEntry &) const = default;
 };
-// Slots 0 ... maxItems - 2, the empty ones left out.
+// Slots 0 ... maxItems - 1 (oldest first), the empty ones left out.
 QList<HistoryEntry> readHistory(const SettingsStore &store, int maxItems);
-// The newest maxItems entries (the end of the list) as slots 0, 1, ... in list order.
+// The newest maxItems entries as slots 0, 1, ... in list order; later slots are emptied.
 void writeHistory(SettingsStore &store, const QList<HistoryEntry> &history, int maxItems);
 
 } // namespace SettingsTable

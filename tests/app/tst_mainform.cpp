@@ -57,7 +57,8 @@ private slots:
     void additionalSettings_captionAndQuickStart();
     void quickStart_typedTextIsOneArgument_data();
     void quickStart_typedTextIsOneArgument();
-    void damagedSettings_startWithDefaults();
+    void damagedSettings_keepWhatCanBeRead();
+    void closeBeforeTheFirstActivation_keepsTheStoredValues();
     void unwritableSettings_toldOnce();
     void storedPositionFarOff_isPulledOntoTheScreen();
     void localPackages_foundAtFirstActivation();
@@ -433,17 +434,58 @@ void TestMainForm::quickStart_typedTextIsOneArgument()
     QCOMPARE(launcher.started, QStringList{program + u'|' + typed});
 }
 
-void TestMainForm::damagedSettings_startWithDefaults()
+void TestMainForm::damagedSettings_keepWhatCanBeRead()
 {
     TemporaryStartup startup;
-    startup.writeSettings("WindowWidth=i:1000\nthis is not a settings line\n");
+    startup.writeSettings("GUID=s:0A1B2C3D\nWindowWidth=i:1000\nthis is not a settings line\nWindowHeight=i:700\n");
     RecordingLauncher launcher;
-    MainWindow form(startup.environment, launcher);
-    QCOMPARE(form.size(), QSize(720, 640));
-    QVERIFY(!form.session().settings().warning().isEmpty());
+    {
+        MainWindow form(startup.environment, launcher);
+        QCOMPARE(form.size(), QSize(1000, 700));
+        QCOMPARE(form.session().installationId(), u"0A1B2C3D"_s);
+        QVERIFY(form.session().settings().warning().contains(u"1 line "_s));
+        activate(form);
+        QMessageBox *notice = nullptr;
+        QTRY_VERIFY((notice = form.findChild<QMessageBox *>()) != nullptr);
+        QCOMPARE(notice->text(), form.session().settings().warning());
+        form.close();
+    }
     const QStringList aside = QDir(QFileInfo(startup.environment.settingsFile).absolutePath())
                                   .entryList({u"Zelquor.ini.damaged-*"_s});
     QCOMPARE(aside.size(), 1);
+    SettingsStore stored(startup.environment.settingsFile);
+    QVERIFY(stored.open());
+    QCOMPARE(stored.readText(u"GUID"), u"0A1B2C3D"_s);
+    QCOMPARE(stored.readInteger(u"WindowWidth", 0), 1000);
+}
+
+void TestMainForm::closeBeforeTheFirstActivation_keepsTheStoredValues()
+{
+    TemporaryStartup startup;
+    const QByteArray stream("\x00\x02stored list", 13);
+    startup.writeSettings("GUID=s:0A1B2C3D\nNewStylePartsList=s:1\nPartsList2=s:Valves\nLastID1=s:KGTZ-GF\n"
+                          "ZoomFactor=i:15\nHistPARTNO_0=s:536256\nPartsListStream2=b:" + stream.toBase64() + "\n");
+    const auto storedBytes = [&startup] {
+        QFile file(startup.environment.settingsFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = storedBytes();
+    RecordingLauncher launcher;
+    {
+        // Closed (by the user or a signal) after the window shows but before its first activation has run.
+        MainWindow form(startup.environment, launcher);
+        form.show();
+        QVERIFY(form.firstActivationPending());
+        form.close();
+    }
+    SettingsStore stored(startup.environment.settingsFile);
+    QVERIFY(stored.open());
+    QCOMPARE(stored.readText(u"PartsList2"), u"Valves"_s);
+    QCOMPARE(stored.readText(u"LastID1"), u"KGTZ-GF"_s);
+    QCOMPARE(stored.readInteger(u"ZoomFactor", 0), 15);
+    QCOMPARE(stored.readText(u"HistPARTNO_0"), u"536256"_s);
+    QCOMPARE(stored.readStream(u"PartsListStream2"), stream);
+    QCOMPARE(storedBytes(), before);
 }
 
 void TestMainForm::unwritableSettings_toldOnce()

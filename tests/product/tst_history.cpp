@@ -88,6 +88,8 @@ void TestHistory::recording_data()
         << Shown{u"1234567"_s, u"KDV-1/8-B"_s, u"1234567"_s, {}, false} << true << u"KDV-1/8-B"_s << QString();
     QTest::newRow("hidden second line left out")
         << Shown{u"536256"_s, u"KRNU-10-25-P-A"_s, u"KRNU"_s, u"X1"_s, false} << true << u"KRNU"_s << QString();
+    QTest::newRow("shown without a search text (the product of the last run): the type code")
+        << Shown{u"8100554"_s, u"KGTZ-GF-10-10-P-A"_s, {}, {}, false} << true << u"KGTZ-GF-10-10-P-A"_s << QString();
     QTest::newRow("no product") << Shown{{}, {}, u"ZZZ"_s, {}, false} << false << QString() << QString();
 }
 

@@ -3,8 +3,11 @@
 #include "app/ui/MainWindow.h"
 #include "product/ui/DetailController.h"
 #include "product/ui/HistoryMenu.h"
+#include "settings/SettingsTable.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,7 +28,9 @@ private slots:
     void cleanup();
     void shownProducts_areRecordedNewestFirstAndComeBack();
     void menuClosedWithoutChoice_recordsNothingUntilTheNextDisplay();
-    void entries_surviveARestart_deleteEmptiesTheMenuOnly();
+    void entries_surviveARestart_deleteRemovesThemForGood();
+    void startupProduct_entryBringsItBack();
+    void longHistory_scrollsWithinTheScreen();
 
 private:
     void start(const QByteArray &settings = {});
@@ -36,6 +41,8 @@ private:
     // The menu's captions without their times, which are checked for form only.
     QStringList entries() const;
     void shortenWait() { history().recorder().setInterval(std::chrono::milliseconds(100)); }
+    // Opens the history with its button and clicks entry `entry` from the top, as a user does.
+    void choose(int entry);
 
     std::unique_ptr<TemporaryStartup> m_startup;
     RecordingLauncher m_launcher;
@@ -142,10 +149,23 @@ void TestHistoryWindow::menuClosedWithoutChoice_recordsNothingUntilTheNextDispla
     QVERIFY(entries().value(0).startsWith(u"547965\t"_s));
 }
 
-void TestHistoryWindow::entries_surviveARestart_deleteEmptiesTheMenuOnly()
+void TestHistoryWindow::choose(int entry)
 {
-    start("ProductRange=i:2\nHistPARTNO_0=s:152600\nHistTYPE_0=s:KGTZ-GF-12-20-P-A\nHistID1_0=s:\n"
-          "HistID2_0=s:\nHistTIMESTAMP_0=s:09:15\n");
+    auto *button = m_form->findChild<QToolButton *>(u"ButtonHistory"_s);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QMenu *menu = history().menu();
+    QTRY_VERIFY(menu->isVisible());
+    QAction *action = menu->actions().value(entry);
+    QVERIFY(action);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+void TestHistoryWindow::entries_surviveARestart_deleteRemovesThemForGood()
+{
+    // The limit is the number of entries: the newest one is stored and read like the others.
+    start("ProductRange=i:2\nMaxHistoryItems=i:2\nHistPARTNO_0=s:152600\nHistTYPE_0=s:KGTZ-GF-12-20-P-A\n"
+          "HistID1_0=s:\nHistID2_0=s:\nHistTIMESTAMP_0=s:09:15\n");
     QCOMPARE(history().menu()->actions().value(0)->text(), u"[09:15]   152600\tKGTZ-GF-12-20-P-A"_s);
     shortenWait();
     search(u"KRNU-10-25-P-A"_s);
@@ -154,12 +174,76 @@ void TestHistoryWindow::entries_surviveARestart_deleteEmptiesTheMenuOnly()
 
     restart();
     QCOMPARE(entries(), before);
-    m_form->findChild<QAction *>(u"MnuDeleteHistory"_s)->trigger();
+
+    // "Delete History" from the button's context menu.
+    auto *button = m_form->findChild<QToolButton *>(u"ButtonHistory"_s);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, button->rect().center(),
+                                 button->mapToGlobal(button->rect().center()));
+    QCoreApplication::sendEvent(button, &rightClick);
+    auto *context = m_form->findChild<QMenu *>(u"PopupMenuHistoryButton"_s);
+    QTRY_VERIFY(context->isVisible());
+    QAction *deleteAll = m_form->findChild<QAction *>(u"MnuDeleteHistory"_s);
+    QTest::mouseClick(context, Qt::LeftButton, {}, context->actionGeometry(deleteAll).center());
     QVERIFY(history().menu()->actions().isEmpty());
     QVERIFY(m_form->session().history().isEmpty());
-    // Emptying leaves the store alone: the close writes no slot, and the next start reads the old ones.
+    // Gone from the store at once, not only at the next close.
+    SettingsStore stored(m_startup->environment.settingsFile);
+    QVERIFY(stored.open());
+    QVERIFY(SettingsTable::readHistory(stored, 99).isEmpty());
     restart();
-    QCOMPARE(entries(), before);
+    QCOMPARE(entries(), QStringList());
+}
+
+void TestHistoryWindow::startupProduct_entryBringsItBack()
+{
+    start("ProductRange=i:2\n");
+    const QString typeCode = m_form->findChild<QLabel *>(u"LabelTypeCode"_s)->text();
+    QVERIFY(!typeCode.isEmpty());
+    QVERIFY(edit("EditID1")->text().isEmpty()); // the product of the last run, shown without a search text
+    shortenWait();
+    QTRY_COMPARE(history().history().count(), 1);
+    search(u"KRNU-10-25-P-A"_s);
+    QTRY_COMPARE(history().history().count(), 2);
+
+    choose(1);
+    QCOMPARE(m_form->detail().shownPartNo(), u"8100554"_s);
+    QCOMPARE(edit("EditID1")->text(), typeCode);
+}
+
+void TestHistoryWindow::longHistory_scrollsWithinTheScreen()
+{
+    // 99 entries, the oldest (slot 0) another product than the rest.
+    QByteArray settings = "ProductRange=i:2\nMaxHistoryItems=i:99\n";
+    for (int slot = 0; slot < 99; ++slot) {
+        const QByteArray n = QByteArray::number(slot);
+        const QByteArray product = slot == 0 ? "152600\nHistID1_" + n + "=s:KGTZ-GF-12-20-P-A"
+                                             : "536256\nHistID1_" + n + "=s:KRNU-10-25-P-A";
+        settings += "HistPARTNO_" + n + "=s:" + product + "\nHistTIMESTAMP_" + n + "=s:10:00\n";
+    }
+    start(settings);
+
+    auto *button = m_form->findChild<QToolButton *>(u"ButtonHistory"_s);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QMenu *menu = history().menu();
+    QTRY_VERIFY(menu->isVisible());
+    const QRect screen = button->screen()->availableGeometry();
+    QVERIFY2(screen.contains(menu->geometry()),
+             qPrintable(u"%1 px high on a screen of %2"_s.arg(menu->height()).arg(screen.height())));
+    // One column: the entries do not spread over the screen side by side.
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions)
+        QCOMPARE(menu->actionGeometry(action).left(), menu->actionGeometry(actions.first()).left());
+    QVERIFY(menu->rect().contains(menu->actionGeometry(actions.first())));
+    QVERIFY(!menu->rect().contains(menu->actionGeometry(actions.last())));
+
+    // It scrolls to the oldest entry, which a click then brings back.
+    QTest::keyClick(menu, Qt::Key_End);
+    QCOMPARE(menu->activeAction(), actions.last());
+    QVERIFY(menu->rect().contains(menu->actionGeometry(actions.last())));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(actions.last()).center());
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(m_form->detail().shownPartNo(), u"152600"_s);
+    QCOMPARE(actions.size(), 99);
 }
 
 QTEST_MAIN(TestHistoryWindow)

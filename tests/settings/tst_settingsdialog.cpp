@@ -41,6 +41,8 @@ private slots:
     void rangeButtons_showTheRestartHint();
     void languageList_enabledOnlyWhileLanguageIsFixed();
     void sapFields_followTheSapLinkBox();
+    void waitUntilReturn_takesWholeSecondsOnly_data();
+    void waitUntilReturn_takesWholeSecondsOnly();
     void browsersThatCannotStart_areShownDisabledWithAReason();
     void controls_giveBackWhatTheyWereGiven();
     void mainWindow_appliesEveryOptionAndKeepsThemOverARestart();
@@ -216,6 +218,53 @@ void TestSettingsDialog::sapFields_followTheSapLinkBox()
     withSap.showSap = true;
     m_dialog->setOptions(withSap);
     QCOMPARE(fieldsShown(), int(std::size(fields)));
+}
+
+void TestSettingsDialog::waitUntilReturn_takesWholeSecondsOnly_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("retyped");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("digits") << u"3"_s << true << u"12"_s << u"12"_s << u"12"_s;
+    QTest::newRow("letters") << u"3"_s << true << u"abc"_s << QString() << u"3"_s;
+    QTest::newRow("letters between digits") << u"3"_s << true << u"1a2"_s << u"12"_s << u"12"_s;
+    QTest::newRow("sign and decimal point") << u"3"_s << true << u"-1.5"_s << u"15"_s << u"15"_s;
+    QTest::newRow("more than three digits") << u"3"_s << true << u"12345"_s << u"123"_s << u"123"_s;
+    QTest::newRow("emptied: the stored value stays") << u"7"_s << true << QString() << QString() << u"7"_s;
+    QTest::newRow("text stored by an older version") << u"abc"_s << false << QString() << u"3"_s << u"3"_s;
+}
+
+void TestSettingsDialog::waitUntilReturn_takesWholeSecondsOnly()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, retyped);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, kept);
+    SettingsDialog::Mode mode;
+    mode.internalMode = true;
+    m_dialog->prepare(mode);
+    UserOptions options;
+    options.showSap = true;
+    options.waitUntilReturn = stored;
+    m_dialog->setOptions(options);
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    auto *edit = child<QLineEdit>("EditWaitUntilReturn");
+    QVERIFY(edit->isVisible());
+    if (retyped) {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, typed);
+    }
+    QCOMPARE(edit->text(), shown);
+    QTest::mouseClick(child<QPushButton>("ButtonOK"), Qt::LeftButton);
+    QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(m_dialog->options().waitUntilReturn, kept);
 }
 
 void TestSettingsDialog::browsersThatCannotStart_areShownDisabledWithAReason()

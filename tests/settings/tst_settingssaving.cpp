@@ -94,7 +94,8 @@ private slots:
     void table_namesEveryValueOnce();
     void emptyStore_closeWritesTheDefaults();
     void names_differingOnlyInCaseAreOneValue();
-    void history_keepsTheNewestEntries();
+    void history_restoresExactlyWhatWasStored_data();
+    void history_restoresExactlyWhatWasStored();
     void credentials_roundTrip_data();
     void credentials_roundTrip();
     void credentials_olderScrambledValuesAreTaken();
@@ -212,29 +213,71 @@ void TestSettingsSaving::names_differingOnlyInCaseAreOneValue()
     QVERIFY(stored.readInteger(u"PanelSubTop", 0) >= 132);
 }
 
-void TestSettingsSaving::history_keepsTheNewestEntries()
+void TestSettingsSaving::history_restoresExactlyWhatWasStored_data()
 {
+    QTest::addColumn<int>("earlier");  // entries an earlier close stored, with a limit of 10
+    QTest::addColumn<int>("entries");  // entries 1 ... n of this run; entry 6 is an empty slot
+    QTest::addColumn<int>("maxItems");
+    QTest::addColumn<QStringList>("restored"); // part numbers, oldest first
+
+    QTest::newRow("more than the limit: the newest")
+        << 0 << 12 << 10
+        << QStringList{u"1003"_s, u"1004"_s, u"1005"_s, u"1007"_s, u"1008"_s, u"1009"_s, u"1010"_s, u"1011"_s, u"1012"_s};
+    QTest::newRow("fewer than the limit: all") << 0 << 3 << 10 << QStringList{u"1001"_s, u"1002"_s, u"1003"_s};
+    QTest::newRow("limit 1: the newest") << 0 << 3 << 1 << QStringList{u"1003"_s};
+    QTest::newRow("limit 0: none") << 0 << 3 << 0 << QStringList();
+    QStringList all;
+    for (int n = 1; n <= 99; ++n)
+        if (n != 6)
+            all << QString::number(1000 + n);
+    QTest::newRow("limit 99") << 0 << 99 << 99 << all;
+    QTest::newRow("a shorter history than the earlier one") << 12 << 2 << 10 << QStringList{u"1001"_s, u"1002"_s};
+    QTest::newRow("emptied since") << 12 << 0 << 10 << QStringList();
+}
+
+void TestSettingsSaving::history_restoresExactlyWhatWasStored()
+{
+    QFETCH(int, earlier);
+    QFETCH(int, entries);
+    QFETCH(int, maxItems);
+    QFETCH(QStringList, restored);
+    const auto historyOf = [](int count, const QString &tag) {
+        QList<SettingsTable::HistoryEntry> history;
+        for (int n = 1; n <= count; ++n)
+            history.append({tag + QString::number(1000 + n), tag + u"T-%1"_s.arg(n), tag + u"ID-%1"_s.arg(n),
+                            tag + u"L%1"_s.arg(n), tag + u"09:%1"_s.arg(n % 60, 2, 10, QChar(u'0'))});
+        if (count >= 6)
+            history[5].partNo.clear();
+        return history;
+    };
     QTemporaryDir dir;
+    {
+        SettingsStore store(dir.filePath(u"store.ini"_s));
+        SettingsTable::writeHistory(store, historyOf(earlier, u"old "_s), 10);
+        SettingsTable::writeHistory(store, historyOf(entries, QString()), maxItems);
+    }
     SettingsStore store(dir.filePath(u"store.ini"_s));
-    QList<SettingsTable::HistoryEntry> history;
-    for (int n = 1; n <= 12; ++n)
-        history.append({QString::number(1000 + n), u"T-%1"_s.arg(n), u"ID-%1"_s.arg(n), QString(), u"46000.5"_s});
-    history[5].partNo.clear(); // entry 6: an empty slot
-    SettingsTable::writeHistory(store, history, 10);
-    // Slots 0 ... 9 hold entries 3 ... 12.
-    QCOMPARE(store.readText(u"HistPARTNO_0"), u"1003"_s);
-    QCOMPARE(store.readText(u"HistTYPE_9"), u"T-12"_s);
-    QVERIFY(!store.contains(u"HistPARTNO_10"));
-    QCOMPARE(store.readText(u"HistPARTNO_3"), u"X"_s);
-    QVERIFY(!store.contains(u"HistTYPE_3"));
-    // The next start reads slots 0 ... 8, leaving the empty one out: entries 3 ... 11 but 6.
-    const QList<SettingsTable::HistoryEntry> read = SettingsTable::readHistory(store, 10);
+    QVERIFY(store.open());
+    const QList<SettingsTable::HistoryEntry> read = SettingsTable::readHistory(store, maxItems);
     QStringList partNos;
     for (const SettingsTable::HistoryEntry &entry : read)
         partNos << entry.partNo;
-    QCOMPARE(partNos, QStringList({u"1003"_s, u"1004"_s, u"1005"_s, u"1007"_s, u"1008"_s, u"1009"_s, u"1010"_s, u"1011"_s}));
-    QCOMPARE(read.first(), history[2]);
-    QVERIFY(SettingsTable::readHistory(store, 0).isEmpty());
+    QCOMPARE(partNos, restored);
+    // The stored form: slots in list order, the newest last; an empty entry is "X" alone.
+    const int count = qMin(entries, maxItems);
+    for (int slot = 0; slot < count; ++slot) {
+        const int n = entries - count + slot + 1;
+        QCOMPARE(store.readText(u"HistPARTNO_%1"_s.arg(slot)), n == 6 ? u"X"_s : QString::number(1000 + n));
+        QCOMPARE(store.readText(u"HistTYPE_%1"_s.arg(slot)).isEmpty(), n == 6);
+    }
+    QCOMPARE(store.readText(u"HistPARTNO_%1"_s.arg(count), u"X"_s), u"X"_s);
+    // Each entry whole, as it was written.
+    const QList<SettingsTable::HistoryEntry> written = historyOf(entries, QString());
+    for (const SettingsTable::HistoryEntry &entry : read)
+        QVERIFY(written.contains(entry));
+    // No slot of the earlier history is left behind, not even its companions.
+    for (const QString &name : store.names())
+        QVERIFY2(!store.readText(name).startsWith(u"old "_s), qPrintable(name));
 }
 
 void TestSettingsSaving::credentials_roundTrip_data()

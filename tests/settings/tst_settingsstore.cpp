@@ -21,8 +21,8 @@ private slots:
     void kinds_readAcrossEachOther();
     void names_ignoreCase();
     void values_surviveReopen();
-    void damagedFile_givesDefaultsAndIsKeptAside_data();
-    void damagedFile_givesDefaultsAndIsKeptAside();
+    void damagedFile_keepsEveryReadableLine_data();
+    void damagedFile_keepsEveryReadableLine();
     void unreadableFile_isNeverOverwritten();
     void write_replacesFileAtomically();
     void batch_writesOnceAtItsEnd();
@@ -149,42 +149,98 @@ void TestSettingsStore::values_surviveReopen()
     QCOMPARE(store.readText(u"LastUpdateChecked", u"D"_s), u"D"_s);
 }
 
-void TestSettingsStore::damagedFile_givesDefaultsAndIsKeptAside_data()
+namespace {
+
+// A store as the program writes it: identity, layout, a parts list with its stream, a history slot.
+const QByteArray kWholeStore = "; Zelquist settings\n"
+                               "GUID=s:0A1B2C3D\n"
+                               "WindowWidth=i:900\n"
+                               "PartsList1=s:Valves\n"
+                               "HistPARTNO_0=s:536256\n"
+                               "PartsListStream1=b:"
+    + QByteArray(40, '\x5a').toBase64() + "\n";
+
+QByteArray replaced(QByteArray content, const QByteArray &before, const QByteArray &after)
 {
-    QTest::addColumn<QByteArray>("content");
-    QTest::newRow("no equals sign") << QByteArray("WindowWidth=i:900\ngarbage line\n");
-    QTest::newRow("unknown kind") << QByteArray("WindowWidth=x:900\n");
-    QTest::newRow("bad integer") << QByteArray("WindowWidth=i:9x0\n");
-    QTest::newRow("bad base64") << QByteArray("PartsListStream1=b:*&^\n");
-    QTest::newRow("bad escape") << QByteArray("LastID1=s:abc\\q\n");
-    QTest::newRow("not UTF-8") << QByteArray("LastID1=s:\xFF\xFE\n");
-    QTest::newRow("binary junk") << QByteArray("\x00\x01\x02\x03", 4);
+    return content.replace(before, after);
 }
 
-void TestSettingsStore::damagedFile_givesDefaultsAndIsKeptAside()
+} // namespace
+
+void TestSettingsStore::damagedFile_keepsEveryReadableLine_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<QStringList>("lost"); // values of kWholeStore that are not kept
+
+    const QByteArray &whole = kWholeStore;
+    QTest::newRow("junk line appended") << whole + "this is not a settings line\n" << 1 << QStringList();
+    QTest::newRow("junk lines between")
+        << replaced(whole, "PartsList1=", "garbage\nWindowWidth=x:1\nPartsList1=") << 2 << QStringList();
+    QTest::newRow("cut inside a base64 value") << whole.left(whole.size() - 20) << 1
+                                               << QStringList{u"PartsListStream1"_s};
+    QTest::newRow("cut inside a text value") << whole.left(whole.indexOf("536256") + 3) << 1
+                                             << QStringList{u"HistPARTNO_0"_s, u"PartsListStream1"_s};
+    QTest::newRow("Latin-1 byte") << replaced(whole, "Valves", "V\xE4lves") << 1 << QStringList{u"PartsList1"_s};
+    QTest::newRow("NULs inside a line") << replaced(whole, "i:900", QByteArray("i:9\0\0", 5)) << 1
+                                        << QStringList{u"WindowWidth"_s};
+    QTest::newRow("NULs appended") << whole + QByteArray(512, '\0') << 1 << QStringList();
+    QTest::newRow("NULs over a line")
+        << replaced(whole, "PartsList1=s:Valves", QByteArray(19, '\0')) << 1 << QStringList{u"PartsList1"_s};
+    QTest::newRow("bad integer, escape, base64, kind")
+        << whole + "LastID1=s:abc\\q\nColWidth0=i:9x0\nPartsListStream2=b:*&^\nLastX=x:1\n" << 4 << QStringList();
+    QStringList all;
+    for (const QByteArray &line : whole.split('\n'))
+        if (const qsizetype equals = line.indexOf('='); equals > 0)
+            all << QString::fromLatin1(line.left(equals));
+    QTest::newRow("nothing readable") << QByteArray("\x00\x01\x02\x03", 4) << 1 << all;
+}
+
+void TestSettingsStore::damagedFile_keepsEveryReadableLine()
 {
     QFETCH(QByteArray, content);
-    QDir().mkpath(QFileInfo(path()).absolutePath());
-    {
-        QFile file(path());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    QFETCH(int, skipped);
+    QFETCH(QStringList, lost);
+    const QString folder = QFileInfo(path()).absolutePath();
+    QDir().mkpath(folder);
+    const auto writeFile = [](const QString &file, const QByteArray &bytes) {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    QVERIFY(writeFile(m_dir->filePath(u"whole.ini"_s), kWholeStore));
+    SettingsStore whole(m_dir->filePath(u"whole.ini"_s));
+    QVERIFY(whole.open());
+    QCOMPARE(whole.names().size(), 5);
+    QVERIFY(writeFile(path(), content));
+
     SettingsStore store(path());
     QVERIFY(!store.open());
-    QVERIFY(!store.warning().isEmpty());
-    QCOMPARE(store.read(Keys::WindowWidth), 720);
-
-    const QStringList aside = QDir(QFileInfo(path()).absolutePath())
-                                  .entryList({u"Zelquor.ini.damaged-*"_s}, QDir::Files);
+    QVERIFY2(store.warning().contains(skipped == 1 ? u"1 line "_s : u"%1 lines "_s.arg(skipped)),
+             qPrintable(store.warning()));
+    const QStringList aside = QDir(folder).entryList({u"Zelquor.ini.damaged-*"_s}, QDir::Files);
     QCOMPARE(aside.size(), 1);
-    QCOMPARE(readFile(QFileInfo(path()).absolutePath() + u'/' + aside.first()), content);
+    QCOMPARE(readFile(folder + u'/' + aside.first()), content);
     QVERIFY(store.warning().contains(aside.first()));
 
-    store.writeInteger(u"WindowWidth"_s, 800);
+    // Everything readable is kept, in this run and in the file the store wrote again at once.
     SettingsStore reread(path());
-    QVERIFY(reread.open());
-    QCOMPARE(reread.read(Keys::WindowWidth), 800);
+    QVERIFY2(reread.open(), qPrintable(reread.warning()));
+    for (const SettingsStore *s : {&store, &reread}) {
+        for (const QString &name : whole.names()) {
+            QCOMPARE(s->contains(name), !lost.contains(name));
+            if (lost.contains(name))
+                continue;
+            QCOMPARE(s->kind(name), whole.kind(name));
+            QCOMPARE(s->readText(name), whole.readText(name));
+            QCOMPARE(s->readStream(name), whole.readStream(name));
+        }
+    }
+    QCOMPARE(reread.read(Keys::Guid), lost.contains(u"GUID"_s) ? u"X"_s : u"0A1B2C3D"_s);
+
+    store.writeInteger(u"WindowWidth"_s, 800);
+    SettingsStore later(path());
+    QVERIFY(later.open());
+    QCOMPARE(later.read(Keys::WindowWidth), 800);
 }
 
 void TestSettingsStore::unreadableFile_isNeverOverwritten()

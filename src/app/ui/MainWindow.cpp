@@ -620,6 +620,7 @@ void MainWindow::formActivate()
     centreFocusedRow();
 
     QApplication::restoreOverrideCursor();
+    m_startupRead = true;
     // Copies elsewhere are searched once there is a list to search them in.
     m_actions->startClipboardMonitoring();
     emit firstActivationCompleted();
@@ -735,7 +736,7 @@ void MainWindow::formClose()
         return;
     m_closed = true;
     // A start that failed (its window shows why) writes nothing either.
-    if (!m_textsApplied || !m_startupError.isEmpty())
+    if (!m_textsApplied || !m_startupRead || !m_startupError.isEmpty())
         return;
     // What is typed but not yet confirmed belongs to the lists and files the pass writes.
     m_partsLists->commitEdits();

@@ -158,6 +158,8 @@ private:
     bool m_firstActivationPending = false;
     QList<StartRequest> m_waitingRequests; // until the first activation
     bool m_textsApplied = false;
+    // Start-up has read everything the closing pass writes back: until then a close must not write.
+    bool m_startupRead = false;
     bool m_closed = false;
     bool m_settingsFailureShown = false;
     bool m_endRequested = false; // by the desktop: nobody is there to answer a question

@@ -14,6 +14,7 @@
 HistoryMenu::HistoryMenu(Session &session, SearchController &search, const Widgets &widgets, QWidget *buttonParent)
     : QObject(buttonParent)
     , m_search(search)
+    , m_settings(session.settings())
     , m_widgets(widgets)
     , m_history(session.shownProducts())
 {
@@ -38,6 +39,8 @@ HistoryMenu::HistoryMenu(Session &session, SearchController &search, const Widge
 
     m_menu = new QMenu(m_button);
     m_menu->setObjectName(QStringLiteral("PopupMenuHistory"));
+    // A long history scrolls within the screen's height instead of spreading over it in columns.
+    m_menu->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
     // A closed menu holds the recording; a chosen entry is handled after the close and lets go again.
     connect(m_menu, &QMenu::aboutToHide, m_recorder, &HistoryRecorder::hold);
 
@@ -79,6 +82,7 @@ void HistoryMenu::deleteHistory()
 {
     m_recorder->stop();
     m_history.clear();
+    SettingsTable::writeHistory(m_settings, {}, 0);
     historyChanged();
     m_recorder->start();
 }

@@ -11,6 +11,7 @@ class QToolButton;
 class QWidget;
 class SearchController;
 class Session;
+class SettingsStore;
 
 // The history of shown products in the window: the button that opens it as a
 // menu, the recording of what the detail view shows, and the way back to an
@@ -47,12 +48,14 @@ public:
     void popup();
     // Brings back the product of list entry `index`.
     void entryClick(qsizetype index);
+    // Empties the history and removes it from the store, so that it does not come back at the next start.
     void deleteHistory();
 
 private:
     void historyChanged();
 
     SearchController &m_search;
+    SettingsStore &m_settings;
     Widgets m_widgets;
     History &m_history;
     HistoryRecorder *m_recorder = nullptr;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStandardItemModel>
 
@@ -46,6 +47,18 @@ template<typename T> T *button(QWidget *parent, const char *name, const QString 
     auto *widget = named<T>(parent, name);
     widget->setText(text);
     return widget;
+}
+
+const QRegularExpression &wholeSeconds()
+{
+    static const QRegularExpression expression(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,3}")));
+    return expression;
+}
+
+// Older versions took any text: what is no number of seconds gives the default.
+QString secondsOrDefault(const QString &text)
+{
+    return wholeSeconds().match(text).hasMatch() ? text : Keys::WaitUntilReturn.defaultValue.toString();
 }
 
 } // namespace
@@ -101,6 +114,7 @@ void SettingsDialog::build()
     m_sapTransaction->addItem(QStringLiteral("VED90"));
     QLabel *wait = label(m_sapGroup, "LabelWaitUntilReturn", QStringLiteral("RETURN after"));
     m_waitUntilReturn = named<QLineEdit>(m_sapGroup, "EditWaitUntilReturn");
+    m_waitUntilReturn->setValidator(new QRegularExpressionValidator(wholeSeconds(), m_waitUntilReturn));
     QLabel *seconds = label(m_sapGroup, "LabelWaitUntilReturnUnit", QStringLiteral("sec."));
     QLabel *description = label(m_sapGroup, "LabelSAPDescription", QStringLiteral("SAP window title"));
     m_sapDescription = named<QLineEdit>(m_sapGroup, "EditSAPDescription");
@@ -329,7 +343,7 @@ void SettingsDialog::setOptions(const UserOptions &options)
     showSapFields(options.showSap);
     m_sapLanguage->setText(options.sapLanguage);
     m_sapTransaction->setCurrentText(options.sapTransaction);
-    m_waitUntilReturn->setText(options.waitUntilReturn);
+    m_waitUntilReturn->setText(secondsOrDefault(options.waitUntilReturn));
     m_sapDescription->setText(options.sapDescription);
     m_placements[size_t(options.partsListPlacement)]->setChecked(true);
     m_maxHistory->setValue(options.maxHistoryItems);
@@ -364,7 +378,9 @@ UserOptions SettingsDialog::options() const
     o.showSap = m_useSap->isChecked();
     o.sapLanguage = m_sapLanguage->text();
     o.sapTransaction = m_sapTransaction->currentText();
-    o.waitUntilReturn = m_waitUntilReturn->text();
+    // An emptied field keeps what was there before.
+    o.waitUntilReturn = m_waitUntilReturn->hasAcceptableInput() ? m_waitUntilReturn->text()
+                                                               : secondsOrDefault(m_options.waitUntilReturn);
     o.sapDescription = m_sapDescription->text();
     for (size_t i = 0; i < m_placements.size(); ++i) {
         if (m_placements[i]->isChecked())
