@@ -630,8 +630,8 @@ void TestMainForm::toolButtons_showPicturesAloneOrCaptionsUnderThem()
             for (const QToolButton *button : flow->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
                 const QString name = button->defaultAction()->objectName();
                 QVERIFY2(paints(button->icon()), qPrintable(name));
-                QVERIFY2(button->toolButtonStyle() == (captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly),
-                         qPrintable(name));
+                const auto style = captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
+                QVERIFY2(button->toolButtonStyle() == style, qPrintable(name));
                 if (!button->isVisibleTo(&form))
                     continue;
                 ++shown;
@@ -649,7 +649,8 @@ void TestMainForm::toolButtons_showPicturesAloneOrCaptionsUnderThem()
         QApplication::sendEvent(bar, &request);
         QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().constFirst()).center());
+        const QPoint entry = menu->actionGeometry(menu->actions().constFirst()).center();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, entry);
     };
 
     shows(false);

@@ -296,14 +296,14 @@ void TestClipboardMonitor::followUpsNotBuilt_areShownDisabledAndKeepTheirTicks()
 {
     start("ProductRange=i:2\nLastPartNo=s:1234\nRET_VED90=s:1\nAT_ShippingDate=s:1\n");
     const auto entry = [this](const char *name) { return m_form->findChild<QAction *>(QString::fromLatin1(name)); };
-    for (const char *name : {"AT_ShippingDate", "AT_Draftix", "DO_LocalCAD", "RET_ShippingDate", "RET_VED90", "RET_PDM",
-                             "RET_Draftix"}) {
+    for (const char *name : {"AT_ShippingDate", "AT_Draftix", "DO_LocalCAD", "RET_ShippingDate", "RET_VED90",
+                             "RET_PDM", "RET_Draftix"}) {
         QVERIFY2(entry(name) && !entry(name)->isEnabled(), name);
         QCOMPARE(entry(name)->toolTip(), u"Not available yet"_s);
     }
-    for (const char *name : {"ClipboardMonitoringOnOff", "AT_Partslist", "AT_OnlineBasket", "DO_Datasheet", "CB_PartNo",
-                             "CB_DoNothing", "MNU_WindowFlash", "RET_Enabled", "RET_Search", "RET_PDF", "RET_CAD",
-                             "RET_PL", "RET_PartNo", "RET_NoAction"})
+    for (const char *name : {"ClipboardMonitoringOnOff", "AT_Partslist", "AT_OnlineBasket", "DO_Datasheet",
+                             "CB_PartNo", "CB_DoNothing", "MNU_WindowFlash", "RET_Enabled", "RET_Search",
+                             "RET_PDF", "RET_CAD", "RET_PL", "RET_PartNo", "RET_NoAction"})
         QVERIFY2(entry(name) && entry(name)->isEnabled(), name);
 
     // In the open menu the entry explains itself, and a click on it leaves the stored tick as it is.

@@ -229,8 +229,8 @@ void TestFunctionKeyWindow::keysNotBuilt_areDisabledAndSaySoInTheStatus()
         QVERIFY2(entry && !entry->isEnabled(), qPrintable(QString::number(code)));
         QCOMPARE(entry->toolTip(), u"Not available yet"_s);
     }
-    for (const int code : {1, 2, 11, 52, 53, 54, 55, 96, 81, 82, 83, 99, 84, 85, 97, 98, 86, 87, 88, 89, 90, 91, 92, 93,
-                           501, 502, 100, 151, 200})
+    for (const int code : {1, 2, 11, 52, 53, 54, 55, 96, 81, 82, 83, 99, 84, 85, 97, 98, 86, 87, 88, 89,
+                           90, 91, 92, 93, 501, 502, 100, 151, 200})
         QVERIFY2(item(2, code) && item(2, code)->isEnabled(), qPrintable(QString::number(code)));
 
     QVERIFY(item(6, 3)->isChecked());

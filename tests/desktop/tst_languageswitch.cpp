@@ -99,7 +99,8 @@ QString firstCutCaption(const QDialog &dialog)
         const auto *label = qobject_cast<const QLabel *>(widget);
         if ((!button && !label) || !widget->isVisibleTo(&dialog))
             continue;
-        const QString what = widget->objectName() + u" \""_s + (button ? button->text() : label->text()) + u'"';
+        const QString caption = button ? button->text() : label->text();
+        const QString what = widget->objectName() + u" \""_s + caption + u'"';
         if (widget->sizeHint().width() > widget->width())
             return what + u" needs %1 pixels, has %2"_s.arg(widget->sizeHint().width()).arg(widget->width());
         const QWidget *parent = widget->parentWidget();

@@ -112,16 +112,20 @@ void ActionDispatcher::installFunctionKeys()
     // built gets no action, and so says that it is not available yet.
     using F = FollowUp;
     const std::pair<int, FollowUp> followUps[] = {
-        {1, F::AddToPartsList},         {2, F::AddToBasket},         {3, F::AddToDrawing},
-        {4, F::DeliveryDateService},    {51, F::DeliveryDate},       {56, F::OpenLocalCad},
-        {52, F::OpenDocumentation},
-        {53, F::OpenAccessories},       {54, F::OpenDataSheet},      {55, F::OpenSpareParts},
-        {96, F::OpenUserManual},        {81, F::CopyPartNo},         {82, F::CopyPartNoType},
-        {83, F::CopyPartNoTypeDesignation}, {99, F::CopyPartNoTypeDesignationPackingUnit},
-        {84, F::CopyDesignation},       {85, F::CopyType},           {97, F::CopyTypePartNo},
-        {98, F::CopyTypePartNoDesignation}, {86, F::CopyLineDrawing}, {87, F::CopyPhoto},
-        {88, F::CopySymbol},            {89, F::CopyFullInformation}, {90, F::CopyTableLine},
-        {91, F::WordDocument},          {92, F::MailTableLine},      {93, F::MailFullInformation},
+        {1, F::AddToPartsList},                        {2, F::AddToBasket},
+        {3, F::AddToDrawing},                          {4, F::DeliveryDateService},
+        {51, F::DeliveryDate},                         {52, F::OpenDocumentation},
+        {53, F::OpenAccessories},                      {54, F::OpenDataSheet},
+        {55, F::OpenSpareParts},                       {56, F::OpenLocalCad},
+        {96, F::OpenUserManual},                       {81, F::CopyPartNo},
+        {82, F::CopyPartNoType},                       {83, F::CopyPartNoTypeDesignation},
+        {99, F::CopyPartNoTypeDesignationPackingUnit}, {84, F::CopyDesignation},
+        {85, F::CopyType},                             {97, F::CopyTypePartNo},
+        {98, F::CopyTypePartNoDesignation},            {86, F::CopyLineDrawing},
+        {87, F::CopyPhoto},                            {88, F::CopySymbol},
+        {89, F::CopyFullInformation},                  {90, F::CopyTableLine},
+        {91, F::WordDocument},                         {92, F::MailTableLine},
+        {93, F::MailFullInformation},
     };
     for (const auto &[code, followUp] : followUps) {
         if (isAvailable(followUp))
@@ -130,7 +134,8 @@ void ActionDispatcher::installFunctionKeys()
     keys.unavailable = [this](int code) {
         const FunctionKeys::Action *action = FunctionKeys::find(code);
         const FunctionKeys::Texts texts = captionTexts();
-        const QString caption = action ? FunctionKeys::assignedKeyCaption(*action, texts) : QString::number(code);
+        const QString caption =
+            action ? FunctionKeys::assignedKeyCaption(*action, texts) : QString::number(code);
         emit statusMessage(caption + QStringLiteral(": ") + FollowUps::notAvailableYet().toLower());
     };
     for (int row = 0; row < FunctionKeys::kLanguages; ++row) {

@@ -63,7 +63,7 @@ void FunctionKeyMenu::build(const Assignments &stored, const Texts &texts, const
                 QAction *item = target->addAction(itemCaption(action, texts));
                 item->setCheckable(true);
                 item->setData(action.code);
-                // Offered so that the catalogue reads whole, but not to be chosen; a stored choice stays ticked.
+                // Offered so that the catalogue reads whole, not to be chosen; a stored choice stays ticked.
                 if (action.code != kNone && !m_actions.contains(action.code)) {
                     item->setEnabled(false);
                     item->setToolTip(FollowUps::notAvailableYet());

@@ -198,7 +198,8 @@ void SettingsDialog::fitToCaptions(int height)
 {
     constexpr int kGap = 6;
     constexpr int kMargin = 10;
-    // A widget hidden for this showing takes no room; the restart hint and the SAP fields come and go while it shows.
+    // A widget hidden for this showing takes no room; the restart hint and the SAP fields come and
+    // go while the dialog shows.
     const auto counts = [this](const QWidget *widget) {
         return !widget->isHidden() || widget == m_hint || m_sapFields.contains(widget);
     };
@@ -244,7 +245,8 @@ void SettingsDialog::fitToCaptions(int height)
                 for (const Place *left : std::as_const(children)) {
                     const QRect &a = left->designed;
                     const QRect &b = right->designed;
-                    const bool beside = a.right() < b.left() && a.top() <= b.bottom() && b.top() <= a.bottom();
+                    const bool beside =
+                        a.right() < b.left() && a.top() <= b.bottom() && b.top() <= a.bottom();
                     int wanted = beside ? rects.value(left->widget).right() + 1 + kGap : 0;
                     if (left->designed.x() == b.x() && left != right)
                         wanted = rects.value(left->widget).x();
