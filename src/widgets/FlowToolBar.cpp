@@ -136,6 +136,9 @@ void FlowToolBar::setCaptionsShown(bool shown)
     m_captionsShown = shown;
     for (QToolButton *button : findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
         applyStyle(button);
+    // The layouts around keep the heights they asked for before: a bar in a bar would stay as high.
+    layout()->invalidate();
+    updateGeometry();
 }
 
 void FlowToolBar::applyStyle(QToolButton *button) const

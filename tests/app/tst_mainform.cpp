@@ -641,6 +641,10 @@ void TestMainForm::toolButtons_showPicturesAloneOrCaptionsUnderThem()
         }
         QVERIFY(shown >= 10);
         QTRY_COMPARE(bar->height(), captions ? 57 : 40);
+        for (const FlowToolBar *nested : bar->findChildren<FlowToolBar *>()) {
+            if (nested->isVisibleTo(&form))
+                QCOMPARE(nested->height(), captions ? 57 : 40);
+        }
     };
     // The bar's own menu switches the captions of all bars, as a right click opens it.
     const auto switchCaptions = [&] {
