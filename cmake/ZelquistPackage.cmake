@@ -19,6 +19,8 @@ set(CPACK_SET_DESTDIR ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded as plug-ins, so the library scan cannot see them: they draw the tool-button pictures.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 # zstd packs a debug build (100 MB of executables) in 3 s where xz takes 40 s;
 # dpkg reads it since bookworm.
 set(CPACK_DEBIAN_COMPRESSION_TYPE zstd)

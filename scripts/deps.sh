@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # The SVG plug-ins draw the bundled tool-button pictures.
+  libqt6svg6
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   libpugixml-dev libssl-dev zlib1g-dev libcpp-httplib-dev
   xvfb xauth xclip x11-utils fonts-dejavu-core fonts-ipafont-gothic

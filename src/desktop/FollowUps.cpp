@@ -104,4 +104,9 @@ QString actionName(FollowUp followUp)
     return {};
 }
 
+QString notAvailableYet()
+{
+    return QStringLiteral("Not available yet");
+}
+
 } // namespace FollowUps

@@ -47,5 +47,7 @@ namespace FollowUps {
 std::optional<FollowUp> of(QStringView entryName);
 // The object name of the action that carries the follow-up, where one does; empty otherwise.
 QString actionName(FollowUp followUp);
+// The hint of an entry that is offered but whose feature this version does not have yet.
+QString notAvailableYet();
 
 } // namespace FollowUps

@@ -1,11 +1,18 @@
 #include "FlowToolBar.h"
 
+#include "ToolIcons.h"
+
 #include <QAction>
 #include <QLayout>
 #include <QStyle>
 #include <QToolButton>
 
 namespace {
+
+constexpr int kIconSize = 24;
+// One row of pictures alone, and one with captions under them.
+constexpr int kRowHeight = 40;
+constexpr int kCaptionedRowHeight = 57;
 
 // Lays its items out left to right and starts a new row when one is full.
 class FlowLayout final : public QLayout
@@ -89,8 +96,11 @@ QToolButton *FlowToolBar::addAction(QAction *action)
 
 QToolButton *FlowToolBar::insertAction(QAction *before, QAction *action)
 {
+    if (action->icon().isNull())
+        action->setIcon(ToolIcons::icon(action->objectName()));
     auto *button = new QToolButton(this);
     button->setDefaultAction(action);
+    button->setIconSize(QSize(kIconSize, kIconSize));
     button->setAutoRaise(true);
     applyStyle(button);
     button->setVisible(action->isVisible());
@@ -126,6 +136,9 @@ void FlowToolBar::setCaptionsShown(bool shown)
     m_captionsShown = shown;
     for (QToolButton *button : findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
         applyStyle(button);
+    // The layouts around keep the heights they asked for before: a bar in a bar would stay as high.
+    layout()->invalidate();
+    updateGeometry();
 }
 
 void FlowToolBar::applyStyle(QToolButton *button) const
@@ -134,6 +147,8 @@ void FlowToolBar::applyStyle(QToolButton *button) const
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     else
         button->setToolButtonStyle(m_captionsShown ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    // A larger font may ask for more; the rows keep their height otherwise, whatever a button shows.
+    button->setMinimumHeight(m_captionsShown ? kCaptionedRowHeight : kRowHeight);
 }
 
 QToolButton *FlowToolBar::buttonFor(QAction *action) const

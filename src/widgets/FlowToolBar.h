@@ -21,8 +21,9 @@ public:
     void addWidget(QWidget *widget);
     QList<QAction *> buttonActions() const;
     QToolButton *buttonFor(QAction *action) const;
-    // With captions the buttons show them under their pictures; without, the
-    // picture alone, and a button that has no picture keeps its caption.
+    // With captions the buttons show them under their pictures in rows 57 pixels
+    // high; without, the picture alone in rows of 40. An action without a picture
+    // gets the one of its name (`ToolIcons`); a button that still has none keeps its caption.
     void setCaptionsShown(bool shown);
 
 private:

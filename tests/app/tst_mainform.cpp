@@ -3,6 +3,7 @@
 #include "app/ui/SplashScreen.h"
 
 #include "PackageWriter.h"
+#include "catalogue/TableSource.h"
 #include "session/WindowPlacement.h"
 #include "packages/PackageReader.h"
 #include "settings/Identity.h"
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -66,6 +69,7 @@ private slots:
     void layout_defaultsSurviveTheFirstSave();
     void logo_besideTheProgramTakesTheLogoButton();
     void stayOnTopAndButtonCaptions_appliedAtStart();
+    void toolButtons_showPicturesAloneOrCaptionsUnderThem();
     void dealerRelease_showsTheDealerAndOpensItsShop();
     // Changes the application's style: keep it last.
     void toolTips_appearAtOnceForFiveSeconds();
@@ -646,8 +650,75 @@ void TestMainForm::stayOnTopAndButtonCaptions_appliedAtStart()
         QToolButton *withPicture = bar->buttonFor(form.findChild<QAction *>(u"BtnDataSheet"_s));
         withPicture->defaultAction()->setIcon(form.style()->standardIcon(QStyle::SP_FileIcon));
         QCOMPARE(withPicture->toolButtonStyle(), on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-        QCOMPARE(bar->buttonFor(form.findChild<QAction *>(u"BtnCAD"_s))->toolButtonStyle(), Qt::ToolButtonTextOnly);
+        // A button whose action has no picture of its own keeps its caption.
+        auto *bare = new QAction(u"Bare"_s, bar);
+        QCOMPARE(bar->addAction(bare)->toolButtonStyle(), Qt::ToolButtonTextOnly);
     }
+}
+
+void TestMainForm::toolButtons_showPicturesAloneOrCaptionsUnderThem()
+{
+    TemporaryStartup startup;
+    // The full interface texts: every button has its caption.
+    startup.environment.catalogue = embeddedCatalogue();
+    startup.writeSettings("ButtonsWithText=i:0\n");
+    RecordingLauncher launcher;
+    MainWindow form(startup.environment, launcher);
+    activate(form);
+    // Wide enough for all buttons in one row, captions and all.
+    form.resize(2400, 640);
+    auto *bar = form.findChild<FlowToolBar *>(u"ToolBarMain"_s);
+    QVERIFY(bar);
+    const auto paints = [](const QIcon &icon) {
+        const QImage image = icon.pixmap(24).toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const auto shows = [&](bool captions) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        int shown = 0;
+        for (const FlowToolBar *flow : form.findChildren<FlowToolBar *>()) {
+            for (const QToolButton *button : flow->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+                const QString name = button->defaultAction()->objectName();
+                QVERIFY2(paints(button->icon()), qPrintable(name));
+                const auto style = captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
+                QVERIFY2(button->toolButtonStyle() == style, qPrintable(name));
+                if (!button->isVisibleTo(&form))
+                    continue;
+                ++shown;
+                QVERIFY2(!captions || !button->text().isEmpty(), qPrintable(name));
+                QVERIFY2(button->height() == (captions ? 57 : 40), qPrintable(name));
+            }
+        }
+        QVERIFY(shown >= 10);
+        QTRY_COMPARE(bar->height(), captions ? 57 : 40);
+        for (const FlowToolBar *nested : bar->findChildren<FlowToolBar *>()) {
+            if (nested->isVisibleTo(&form))
+                QCOMPARE(nested->height(), captions ? 57 : 40);
+        }
+    };
+    // The bar's own menu switches the captions of all bars, as a right click opens it.
+    const auto switchCaptions = [&] {
+        const QPoint at(bar->width() - 2, 2);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &request);
+        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const QPoint entry = menu->actionGeometry(menu->actions().constFirst()).center();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, entry);
+    };
+
+    shows(false);
+    switchCaptions();
+    QVERIFY(form.session().options().buttonsWithText);
+    shows(true);
+    switchCaptions();
+    shows(false);
 }
 
 void TestMainForm::dealerRelease_showsTheDealerAndOpensItsShop()

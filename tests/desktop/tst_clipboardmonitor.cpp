@@ -7,11 +7,13 @@
 #include "desktop/ui/ClipboardMonitor.h"
 #include "partslist/ui/PartsListDock.h"
 #include "partslist/ui/PartsListWindow.h"
+#include "settings/SettingsStore.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QImage>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +46,7 @@ private slots:
     void manyChangesASecond_endWithTheLast();
     void followUpsNotBuilt_changeNothingElse();
     void ctrlKey_ignoresOnlyTheCopyItMakes();
+    void followUpsNotBuilt_areShownDisabledAndKeepTheirTicks();
 
 private:
     void start(const QByteArray &settings = "ProductRange=i:2\nLastPartNo=s:1234\n");
@@ -310,6 +314,43 @@ void TestClipboardMonitor::ctrlKey_ignoresOnlyTheCopyItMakes()
         copy(other);
         QTRY_COMPARE(shown(), other);
     }
+}
+
+void TestClipboardMonitor::followUpsNotBuilt_areShownDisabledAndKeepTheirTicks()
+{
+    start("ProductRange=i:2\nLastPartNo=s:1234\nRET_VED90=s:1\nAT_ShippingDate=s:1\n");
+    const auto entry = [this](const char *name) { return m_form->findChild<QAction *>(QString::fromLatin1(name)); };
+    for (const char *name : {"AT_ShippingDate", "AT_Draftix", "DO_LocalCAD", "RET_ShippingDate", "RET_VED90",
+                             "RET_PDM", "RET_Draftix"}) {
+        QVERIFY2(entry(name) && !entry(name)->isEnabled(), name);
+        QCOMPARE(entry(name)->toolTip(), u"Not available yet"_s);
+    }
+    for (const char *name : {"ClipboardMonitoringOnOff", "AT_Partslist", "AT_OnlineBasket", "DO_Datasheet",
+                             "CB_PartNo", "CB_DoNothing", "MNU_WindowFlash", "RET_Enabled", "RET_Search",
+                             "RET_PDF", "RET_CAD", "RET_PL", "RET_PartNo", "RET_NoAction"})
+        QVERIFY2(entry(name) && entry(name)->isEnabled(), name);
+
+    // In the open menu the entry explains itself, and a click on it leaves the stored tick as it is.
+    auto *menu = m_form->findChild<QMenu *>(u"PopupMenuActionOnReturn"_s);
+    menu->popup(m_form->mapToGlobal(QPoint(20, 20)));
+    QTRY_VERIFY(menu->isVisible());
+    QAction *ved90 = entry("RET_VED90");
+    QVERIFY(ved90->isChecked());
+    const QPoint at = menu->actionGeometry(ved90).center();
+    QHelpEvent help(QEvent::ToolTip, at, menu->mapToGlobal(at));
+    QApplication::sendEvent(menu, &help);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), u"Not available yet"_s);
+    QToolTip::hideText();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    QVERIFY(ved90->isChecked());
+    menu->close();
+
+    m_form->close();
+    SettingsStore stored(m_startup->environment.settingsFile);
+    QVERIFY(stored.open());
+    QVERIFY(stored.readBool(u"RET_VED90", false));
+    QVERIFY(stored.readBool(u"AT_ShippingDate", false));
 }
 
 QTEST_MAIN(TestClipboardMonitor)

@@ -3,18 +3,22 @@
 #include "app/ui/MainWindow.h"
 #include "product/ui/DetailController.h"
 #include "catalogue/TableSource.h"
+#include "settings/ui/SettingsDialog.h"
 #include "widgets/LanguageComboBox.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -33,6 +37,7 @@ private slots:
     void switching_keepsTheListAndRereadsDescriptions();
     void languageBox_drawsFixedItemsAndWidens();
     void switching_translatesEveryVisibleCaption();
+    void settingsDialog_showsEveryCaptionWhole();
     void basketButton_followsRowAndDealerMode_data();
     void basketButton_followsRowAndDealerMode();
     void basketButton_namesTheSalesPlatformWhenChosen();
@@ -82,6 +87,68 @@ void TestLanguageSwitch::choose(int row)
     auto *box = m_form->findChild<QComboBox *>(u"LanguageCB"_s);
     box->setCurrentIndex(row);
     emit box->activated(row);
+}
+
+namespace {
+
+// The first caption of the dialog that is cut or covered, empty when every one shows whole.
+QString firstCutCaption(const QDialog &dialog)
+{
+    for (const QWidget *widget : dialog.findChildren<QWidget *>()) {
+        const auto *button = qobject_cast<const QAbstractButton *>(widget);
+        const auto *label = qobject_cast<const QLabel *>(widget);
+        if ((!button && !label) || !widget->isVisibleTo(&dialog))
+            continue;
+        const QString caption = button ? button->text() : label->text();
+        const QString what = widget->objectName() + u" \""_s + caption + u'"';
+        if (widget->sizeHint().width() > widget->width())
+            return what + u" needs %1 pixels, has %2"_s.arg(widget->sizeHint().width()).arg(widget->width());
+        const QWidget *parent = widget->parentWidget();
+        if (widget->x() < 0 || widget->geometry().right() >= parent->width())
+            return what + u" reaches out of "_s + parent->objectName();
+        for (const QWidget *other : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (other != widget && other->isVisibleTo(&dialog) && !qobject_cast<const QGroupBox *>(other)
+                && other->geometry().intersects(widget->geometry()))
+                return what + u" is covered by "_s + other->objectName();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void TestLanguageSwitch::settingsDialog_showsEveryCaptionWhole()
+{
+    start();
+    const Session &s = m_form->session();
+    // As the user opens it, in the languages with the longest captions.
+    for (const int row : {51, 4}) {
+        choose(row);
+        QString cut = u"not shown"_s;
+        QTimer::singleShot(0, m_form.get(), [&cut] {
+            auto *dialog = qobject_cast<SettingsDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            cut = firstCutCaption(*dialog);
+            dialog->accept();
+        });
+        QTest::mouseClick(m_form->findChild<QToolButton *>(u"BtnSettings"_s), Qt::LeftButton);
+        QVERIFY2(cut.isEmpty(), qPrintable(s.languageNames().value(row) + u": "_s + cut));
+    }
+
+    // Every row, with every control shown as inside the company.
+    SettingsDialog dialog;
+    SettingsDialog::Mode internal;
+    internal.internalMode = true;
+    dialog.prepare(internal);
+    UserOptions options;
+    options.showSap = true;
+    dialog.setOptions(options);
+    for (int row = 0; row < s.languageNames().size(); ++row) {
+        dialog.applyTexts([&s, row](int line) { return s.interfaceTexts().text(row, line); });
+        const QString cut = firstCutCaption(dialog);
+        QVERIFY2(cut.isEmpty(), qPrintable(s.languageNames().value(row) + u": "_s + cut));
+    }
 }
 
 void TestLanguageSwitch::switching_relabelsAndMirrors()

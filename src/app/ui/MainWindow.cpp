@@ -50,6 +50,7 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -261,6 +262,10 @@ void MainWindow::installFunctionKeyHook()
         this);
     connect(m_actions, &ActionDispatcher::languageChosen, this, &MainWindow::applyLanguage);
     connect(m_actions, &ActionDispatcher::notice, this, &MainWindow::showNotice);
+    connect(m_actions, &ActionDispatcher::statusMessage, this, [this](const QString &text) {
+        constexpr int kShownMs = 5000;
+        statusBar()->showMessage(text, kShownMs);
+    });
     // Tighter gaps pay for the button: the window keeps its narrowest width.
     m_ui.panelBottom->layout()->setSpacing(2);
     m_ui.panelBottom->layout()->addWidget(m_actions->functionKeyButton());

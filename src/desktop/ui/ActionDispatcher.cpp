@@ -40,6 +40,12 @@ ActionDispatcher::ActionDispatcher(Session &session, const Parts &parts, QObject
 {
     buildTable();
     installFunctionKeys();
+    if (m_parts.menus) {
+        m_parts.menus->setAvailability([this](const QString &itemName) {
+            const std::optional<FollowUp> followUp = FollowUps::of(itemName);
+            return !followUp || isAvailable(*followUp);
+        });
+    }
 }
 
 void ActionDispatcher::buildTable()
@@ -102,20 +108,36 @@ void ActionDispatcher::installFunctionKeys()
 
     FunctionKeyMenu &keys = *m_functionKeys;
     keys.setAction(11, [this] { m_parts.partsLists->clearCurrentList(); });
-    // The same actions as the clipboard's and Return's follow-ups.
+    // The same actions as the clipboard's and Return's follow-ups; a key whose follow-up is not
+    // built gets no action, and so says that it is not available yet.
     using F = FollowUp;
     const std::pair<int, FollowUp> followUps[] = {
-        {1, F::AddToPartsList},         {2, F::AddToBasket},         {52, F::OpenDocumentation},
-        {53, F::OpenAccessories},       {54, F::OpenDataSheet},      {55, F::OpenSpareParts},
-        {96, F::OpenUserManual},        {81, F::CopyPartNo},         {82, F::CopyPartNoType},
-        {83, F::CopyPartNoTypeDesignation}, {99, F::CopyPartNoTypeDesignationPackingUnit},
-        {84, F::CopyDesignation},       {85, F::CopyType},           {97, F::CopyTypePartNo},
-        {98, F::CopyTypePartNoDesignation}, {86, F::CopyLineDrawing}, {87, F::CopyPhoto},
-        {88, F::CopySymbol},            {89, F::CopyFullInformation}, {90, F::CopyTableLine},
-        {91, F::WordDocument},          {92, F::MailTableLine},      {93, F::MailFullInformation},
+        {1, F::AddToPartsList},                        {2, F::AddToBasket},
+        {3, F::AddToDrawing},                          {4, F::DeliveryDateService},
+        {51, F::DeliveryDate},                         {52, F::OpenDocumentation},
+        {53, F::OpenAccessories},                      {54, F::OpenDataSheet},
+        {55, F::OpenSpareParts},                       {56, F::OpenLocalCad},
+        {96, F::OpenUserManual},                       {81, F::CopyPartNo},
+        {82, F::CopyPartNoType},                       {83, F::CopyPartNoTypeDesignation},
+        {99, F::CopyPartNoTypeDesignationPackingUnit}, {84, F::CopyDesignation},
+        {85, F::CopyType},                             {97, F::CopyTypePartNo},
+        {98, F::CopyTypePartNoDesignation},            {86, F::CopyLineDrawing},
+        {87, F::CopyPhoto},                            {88, F::CopySymbol},
+        {89, F::CopyFullInformation},                  {90, F::CopyTableLine},
+        {91, F::WordDocument},                         {92, F::MailTableLine},
+        {93, F::MailFullInformation},
     };
-    for (const auto &[code, followUp] : followUps)
-        keys.setAction(code, [this, followUp] { run(followUp); });
+    for (const auto &[code, followUp] : followUps) {
+        if (isAvailable(followUp))
+            keys.setAction(code, [this, followUp] { run(followUp); });
+    }
+    keys.unavailable = [this](int code) {
+        const FunctionKeys::Action *action = FunctionKeys::find(code);
+        const FunctionKeys::Texts texts = captionTexts();
+        const QString caption =
+            action ? FunctionKeys::assignedKeyCaption(*action, texts) : QString::number(code);
+        emit statusMessage(caption + QStringLiteral(": ") + FollowUps::notAvailableYet().toLower());
+    };
     for (int row = 0; row < FunctionKeys::kLanguages; ++row) {
         keys.setAction(FunctionKeys::kFirstLanguage + row, [this, row] {
             // Switching shows the product again.
@@ -136,12 +158,17 @@ void ActionDispatcher::installFunctionKeys()
 void ActionDispatcher::buildFunctionKeyMenu()
 {
     const Session &s = m_session;
+    // Both take what the settings dialog offers inside the company only.
+    const FunctionKeys::Availability availability{s.internalMode(), s.internalMode()};
+    m_functionKeys->build(FunctionKeys::Assignments::read(s.settings()), captionTexts(), availability);
+}
+
+FunctionKeys::Texts ActionDispatcher::captionTexts() const
+{
     FunctionKeys::Texts texts;
     texts.line = [this](int line) { return m_session.text(line); };
     texts.languageName = [this](int row) { return m_session.languageNames().value(row); };
-    // Both take what the settings dialog offers inside the company only.
-    const FunctionKeys::Availability availability{s.internalMode(), s.internalMode()};
-    m_functionKeys->build(FunctionKeys::Assignments::read(s.settings()), texts, availability);
+    return texts;
 }
 
 void ActionDispatcher::save(SettingsStore &settings) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/FollowUps.h"
+#include "desktop/FunctionKeys.h"
 
 #include <QHash>
 #include <QObject>
@@ -71,9 +72,13 @@ signals:
     void languageChosen(int row);
     // Something the user should read, without waiting for an answer.
     void notice(const QString &text);
+    // A passing word for the window's status line.
+    void statusMessage(const QString &text);
 
 private:
     void buildTable();
+    // Captions in the language of this moment.
+    FunctionKeys::Texts captionTexts() const;
     void installFunctionKeys();
     void clipboardTextCopied(const QString &text);
     void clipboardFound(bool fromList);

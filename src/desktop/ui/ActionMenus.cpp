@@ -1,5 +1,7 @@
 #include "ActionMenus.h"
 
+#include "desktop/FollowUps.h"
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
@@ -44,6 +46,7 @@ QMenu *ActionMenus::buildClipboardMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("PopupMenuActionOnClipboard"));
+    menu->setToolTipsVisible(true);
     addItem(menu, *ActionChoices::item(u"ClipboardMonitoringOnOff"));
     menu->addSeparator();
     const std::pair<const char *, Group> groups[] = {
@@ -51,6 +54,7 @@ QMenu *ActionMenus::buildClipboardMenu(QWidget *parent)
     for (const auto &[name, group] : groups) {
         QMenu *sub = menu->addMenu(QString::fromLatin1(name));
         sub->setObjectName(QString::fromLatin1(name));
+        sub->setToolTipsVisible(true);
         sub->menuAction()->setCheckable(true);
         addItems(sub, group);
         m_groups.append({sub, group});
@@ -64,11 +68,13 @@ QMenu *ActionMenus::buildReturnMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("PopupMenuActionOnReturn"));
+    menu->setToolTipsVisible(true);
     addItem(menu, *ActionChoices::item(u"RET_Enabled"));
     menu->addSeparator();
     addItems(menu, Group::Return);
     QMenu *copy = menu->addMenu(QStringLiteral("RET_CopyToClip"));
     copy->setObjectName(QStringLiteral("RET_CopyToClip"));
+    copy->setToolTipsVisible(true);
     copy->menuAction()->setCheckable(true);
     addItems(copy, Group::ReturnCopy);
     m_groups.append({copy, Group::ReturnCopy});
@@ -88,6 +94,15 @@ QToolButton *ActionMenus::button(const char *name, QMenu *menu, const QString &f
         emit changed();
     });
     return tool;
+}
+
+void ActionMenus::setAvailability(const std::function<bool(const QString &itemName)> &available)
+{
+    for (QAction *item : std::as_const(m_items)) {
+        const bool on = available(item->objectName());
+        item->setEnabled(on);
+        item->setToolTip(on ? QString() : FollowUps::notAvailableYet());
+    }
 }
 
 void ActionMenus::refresh()

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QToolButton;
@@ -25,6 +27,8 @@ public:
     QToolButton *returnButton() const { return m_returnButton; }
     // Marks, group marks and buttons after the choices changed.
     void refresh();
+    // Items whose follow-up cannot run are shown disabled with a hint; their marks stay as stored.
+    void setAvailability(const std::function<bool(const QString &itemName)> &available);
 
 signals:
     void changed();

@@ -1,5 +1,7 @@
 #include "FunctionKeyMenu.h"
 
+#include "desktop/FollowUps.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -49,8 +51,10 @@ void FunctionKeyMenu::build(const Assignments &stored, const Texts &texts, const
         m_choices.at(key - 1) = choices;
         QAction *ticked = nullptr;
         QAction *none = nullptr;
+        submenu->setToolTipsVisible(true);
         for (Group group : groups()) {
             QMenu *target = group == Group::None ? submenu : submenu->addMenu(groupCaption(group, texts));
+            target->setToolTipsVisible(true);
             if (group == Group::None)
                 submenu->addSeparator();
             for (const Action &action : catalogue()) {
@@ -59,6 +63,11 @@ void FunctionKeyMenu::build(const Assignments &stored, const Texts &texts, const
                 QAction *item = target->addAction(itemCaption(action, texts));
                 item->setCheckable(true);
                 item->setData(action.code);
+                // Offered so that the catalogue reads whole, not to be chosen; a stored choice stays ticked.
+                if (action.code != kNone && !m_actions.contains(action.code)) {
+                    item->setEnabled(false);
+                    item->setToolTip(FollowUps::notAvailableYet());
+                }
                 choices->addAction(item);
                 connect(item, &QAction::triggered, this, [this, key, item] { choose(key, item); });
                 if (action.code == stored.code(key))

@@ -40,7 +40,8 @@ public:
     // Writes the ticked codes. Before the build the store keeps the values it read.
     void save(SettingsStore &store) const;
 
-    // What a code does. Codes without one end in `unavailable`.
+    // What a code does. Codes without one end in `unavailable`, and the menu built afterwards
+    // shows them disabled.
     void setAction(int code, std::function<void()> run);
     // The entry point of the actions whose features are not there yet.
     std::function<void(int code)> unavailable;

@@ -5,9 +5,11 @@
 #include "desktop/ui/TextBinder.h"
 #include "session/Session.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +17,8 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStandardItemModel>
+
+#include <algorithm>
 
 namespace {
 
@@ -201,13 +205,108 @@ int SettingsDialog::dialogHeight(const Mode &mode)
 
 void SettingsDialog::place(QWidget *widget, int x, int y, int width, int height)
 {
+    m_places.append({widget, QRect(x, y, width, height)});
+}
+
+void SettingsDialog::fitToCaptions(int height)
+{
+    constexpr int kGap = 6;
+    constexpr int kMargin = 10;
+    // A widget hidden for this showing takes no room; the restart hint and the SAP fields come and
+    // go while the dialog shows.
+    const auto counts = [this](const QWidget *widget) {
+        return !widget->isHidden() || widget == m_hint || m_sapFields.contains(widget);
+    };
+    QHash<QWidget *, QRect> rects;
+    for (const Place &place : std::as_const(m_places)) {
+        QRect rect = place.designed;
+        if (qobject_cast<QAbstractButton *>(place.widget) || qobject_cast<QLabel *>(place.widget))
+            rect.setWidth(qMax(rect.width(), place.widget->sizeHint().width()));
+        rects.insert(place.widget, rect);
+    }
+    const auto designedWidth = [this](const QWidget *parent) {
+        for (const Place &place : std::as_const(m_places)) {
+            if (place.widget == parent)
+                return place.designed.width();
+        }
+        return int(kWidth);
+    };
+    // Parents before their children's boxes are known: the groups first, the dialog last.
+    QList<QWidget *> parents;
+    for (const Place &place : std::as_const(m_places)) {
+        if (QWidget *parent = place.widget->parentWidget(); parent != this && !parents.contains(parent))
+            parents.append(parent);
+    }
+    parents.append(this);
+    QHash<QWidget *, int> widths;
+    for (QWidget *parent : std::as_const(parents)) {
+        QList<const Place *> children;
+        for (const Place &place : std::as_const(m_places)) {
+            if (place.widget->parentWidget() == parent && counts(place.widget))
+                children.append(&place);
+        }
+        std::stable_sort(children.begin(), children.end(),
+                         [](const Place *a, const Place *b) { return a->designed.x() < b->designed.x(); });
+        for (const Place *child : std::as_const(children)) {
+            if (widths.contains(child->widget))
+                rects[child->widget].setWidth(widths.value(child->widget));
+        }
+        // What stood right of a widget on the same rows starts after it; a column stays a column.
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const Place *right : std::as_const(children)) {
+                QRect &rect = rects[right->widget];
+                for (const Place *left : std::as_const(children)) {
+                    const QRect &a = left->designed;
+                    const QRect &b = right->designed;
+                    const bool beside =
+                        a.right() < b.left() && a.top() <= b.bottom() && b.top() <= a.bottom();
+                    int wanted = beside ? rects.value(left->widget).right() + 1 + kGap : 0;
+                    if (left->designed.x() == b.x() && left != right)
+                        wanted = rects.value(left->widget).x();
+                    if (wanted > rect.x()) {
+                        rect.moveLeft(wanted);
+                        moved = true;
+                    }
+                }
+            }
+        }
+        int width = designedWidth(parent);
+        for (const Place *child : std::as_const(children))
+            width = qMax(width, rects.value(child->widget).right() + 1 + kMargin);
+        widths.insert(parent, width);
+    }
+    // The boxes as wide as the widest; what ended at the right edge keeps its distance to it.
+    const int dialogWidth = widths.value(this);
+    std::reverse(parents.begin(), parents.end()); // the boxes get their widths before their contents
+    for (QWidget *parent : std::as_const(parents)) {
+        const int designed = designedWidth(parent);
+        const int width = parent == this ? dialogWidth : rects.value(parent).width();
+        for (const Place &place : std::as_const(m_places)) {
+            if (place.widget->parentWidget() != parent || place.designed.right() + 1 < designed - 2 * kMargin)
+                continue;
+            QRect &rect = rects[place.widget];
+            const int right = width - (designed - place.designed.right());
+            if (qobject_cast<QPushButton *>(place.widget))
+                rect.moveRight(qMax(rect.right(), right));
+            else
+                rect.setRight(qMax(rect.right(), right));
+        }
+    }
+    setFixedSize(dialogWidth, height);
     // Absolute places do not follow the reading order by themselves.
-    const int parentWidth = widget->parentWidget()->width();
-    widget->setGeometry(layoutDirection() == Qt::RightToLeft ? parentWidth - x - width : x, y, width, height);
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    for (const Place &place : std::as_const(m_places)) {
+        QRect rect = rects.value(place.widget);
+        if (mirrored)
+            rect.moveLeft(place.widget->parentWidget()->width() - rect.x() - rect.width());
+        place.widget->setGeometry(rect);
+    }
 }
 
 void SettingsDialog::prepare(const Mode &mode)
 {
+    m_mode = mode;
     m_internalMode = mode.internalMode;
     m_listProductRange = mode.listProductRange;
     setLayoutDirection(mode.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
@@ -224,7 +323,7 @@ void SettingsDialog::layOut(const Mode &mode)
 {
     const int height = dialogHeight(mode);
     const int shop = shopLinkHeight(mode);
-    setFixedSize(kWidth, height);
+    m_places.clear();
 
     place(m_labelLanguage, 10, 12, 80, 20);
     place(m_languages, 95, 10, 300, 24);
@@ -271,7 +370,7 @@ void SettingsDialog::layOut(const Mode &mode)
     place(m_stayOnTop, 20, height - 110, 280, 18);
     place(m_maxHistory, 310, height - 112, 50, 22);
     place(m_browser, 370, height - 112, 180, 22);
-    place(m_https, 20, height - 90, 280, 18);
+    place(m_https, 20, height - 90, 200, 18);
     place(m_buttonsWithText, 20, height - 70, 200, 18);
     place(m_checkVersion, 20, height - 45, 200, 26);
     place(m_domainCaption, 225, height - 80, 105, 15);
@@ -281,6 +380,7 @@ void SettingsDialog::layOut(const Mode &mode)
     place(m_languageIdCaption, 225, height - 50, 105, 15);
     place(m_languageId, 332, height - 50, 120, 15);
     place(m_ok, 460, height - 80, 90, 28);
+    fitToCaptions(height);
 }
 
 void SettingsDialog::markUnstartableBrowsers()
@@ -397,6 +497,7 @@ void SettingsDialog::applyTexts(const std::function<QString(int)> &text)
     // The quick-add dialog's prompt shares the hint's name and comes later in the bindings.
     m_hint->setText(text(kRestartHintLine));
     m_browser->setItemText(0, text(kSystemBrowserLine));
+    layOut(m_mode);
 }
 
 void SettingsDialog::commitEdits(Session &session) const

@@ -3,6 +3,7 @@
 #include "settings/UserOptions.h"
 
 #include <QDialog>
+#include <QRect>
 
 #include <functional>
 
@@ -62,11 +63,23 @@ public:
 private:
     void build();
     void layOut(const Mode &mode);
+    // The designed place in its parent, as read left to right; `fitToCaptions` puts it there.
     void place(QWidget *widget, int x, int y, int width, int height);
+    // Widens the captioned widgets to their texts, moves what stood right of them along and
+    // widens their boxes and the dialog to match; then sets the geometries in the reading order.
+    void fitToCaptions(int height);
     void showSapFields(bool shown);
     void markUnstartableBrowsers();
 
+    struct Place
+    {
+        QWidget *widget = nullptr;
+        QRect designed;
+    };
+
     UserOptions m_options;
+    Mode m_mode;
+    QList<Place> m_places;
     bool m_internalMode = false;
     int m_listProductRange = 0;
 
