@@ -347,6 +347,8 @@ void MainWindow::restoreLayout()
         header->resizeSection(column, settings.readInteger(Keys::numbered(Keys::ColWidthPrefix, column),
                                                            Keys::kColumnWidthDefaults[column]));
     // Placed before it is first shown: the window manager then puts the frame itself where it was left.
+    // Staying on top is set now too; set later, it would make the window anew under the user's eyes.
+    setWindowFlag(Qt::WindowStaysOnTopHint, m_session->options().stayOnTop);
     FramePlacement::place(*this, {settings.read(Keys::WindowPositionLeft), settings.read(Keys::WindowPositionTop)},
                           {settings.read(Keys::WindowWidth), settings.read(Keys::WindowHeight)});
 
