@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Starts the program again and again under openbox on a real X server (run
-# under xvfb-run) and closes it through the window manager, as a user does.
-# The main window and the free parts-list window must come back where they
-# were left, at the size they had: the stored left and top are those of the
-# window as the user sees it, frame included. A stored size larger than the
-# screen is shrunk onto the work area, and "stay on top" holds for both.
+# Starts the program again and again under openbox on an X server of its own
+# (Xvfb) and closes it through the window manager, as a user does. The main
+# window and the free parts-list window must come back where they were left,
+# at the size they had: the stored left and top are those of the window as the
+# user sees it, frame included. A stored size larger than the screen is shrunk
+# onto the work area, and "stay on top" holds for both windows.
 set -euo pipefail
 exe=$1
 work=$2
@@ -22,15 +22,32 @@ fail() {
     exit 1
 }
 
-openbox --sm-disable > "$work/openbox.log" 2>&1 &
-wm=$!
+# The server picks a free display itself: two servers started at once cannot take the same one.
+Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+server=$!
+wm=""
 program=""
-trap 'kill "$wm" ${program:+"$program"} 2>/dev/null || true' EXIT
+trap 'kill ${program:+"$program"} ${wm:+"$wm"} "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 1 100); do
-    wmctrl -m > /dev/null 2>&1 && break
+    [ -s "$work/display" ] && break
     sleep 0.1
 done
-wmctrl -m > /dev/null 2>&1 || fail "openbox did not start"
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset XAUTHORITY
+
+# A window manager that gives up at once (the server busy with other clients) gets two more tries.
+for _ in 1 2 3; do
+    openbox --sm-disable >> "$work/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 1 100); do
+        wmctrl -m > /dev/null 2>&1 && break 2
+        kill -0 "$wm" 2> /dev/null || break
+        sleep 0.1
+    done
+    sleep 0.5
+done
+wmctrl -m > /dev/null 2>&1 || fail "openbox did not start: $(cat "$work/openbox.log")"
 
 # The frame rectangle of a window as "left top width height": the client's
 # place on the root window widened by the frame the window manager put round it.
@@ -65,8 +82,9 @@ start() {
     local last="" same=0 now
     for _ in $(seq 1 50); do
         sleep 0.2
-        parts=$(xdotool search --all --onlyvisible --pid "$program" --name ' - ' 2>/dev/null | grep -vx "$main" | head -n 1 || true)
-        [ -n "$parts" ] || continue
+        main=$(xdotool search --all --onlyvisible --pid "$program" --name '^8100554 - ' 2>/dev/null | head -n 1 || true)
+        parts=$(xdotool search --all --onlyvisible --pid "$program" --name ' - ' 2>/dev/null | grep -vx "${main:-none}" | head -n 1 || true)
+        [ -n "$main" ] && [ -n "$parts" ] || continue
         now="$(frame_of "$main") $(frame_of "$parts")"
         if [ "$now" = "$last" ]; then
             same=$((same + 1))
@@ -76,6 +94,7 @@ start() {
             last=$now
         fi
     done
+    [ -n "$main" ] || fail "The main window went away"
     [ -n "$parts" ] || fail "No free parts-list window appeared"
 }
 
