@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   libpugixml-dev libssl-dev zlib1g-dev libcpp-httplib-dev
   xvfb xauth xclip x11-utils fonts-dejavu-core fonts-ipafont-gothic
+  # A window manager and its remote controls for the window-placement test.
+  openbox xdotool wmctrl
   # Packaging: icons, man pages, the package itself and the checks of its files.
   librsvg2-bin help2man dpkg-dev file desktop-file-utils appstream shared-mime-info libxml2-utils python3
 )

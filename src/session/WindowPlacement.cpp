@@ -8,6 +8,7 @@ namespace WindowPlacement {
 
 QRect fitOntoWorkArea(QPoint topLeft, QSize size, const QRect &workArea)
 {
+    size = size.boundedTo(workArea.size());
     // In 64 bits: a stored corner near the end of the int range must not wrap when the size is added.
     qint64 left = topLeft.x();
     qint64 top = topLeft.y();

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/SplashScreen.h"
+#include "partslist/ui/PartsListDock.h"
+#include "partslist/ui/PartsListWindow.h"
 
 #include "PackageWriter.h"
 #include "catalogue/TableSource.h"
@@ -64,6 +66,7 @@ private slots:
     void closeBeforeTheFirstActivation_keepsTheStoredValues();
     void unwritableSettings_toldOnce();
     void storedPositionFarOff_isPulledOntoTheScreen();
+    void storedSizeLargerThanTheScreen_isShrunkOntoIt();
     void localPackages_foundAtFirstActivation();
     void localPictures_profileCopyOfTheReleaseIsKept();
     void layout_defaultsSurviveTheFirstSave();
@@ -109,9 +112,9 @@ void TestMainForm::firstStart_usesDefaultsAndStoresInstallationId()
     QVERIFY(!form.session().dealerMode());
 
     activate(form);
-    // At (100, 100) unless the screen is too small to show all of it there.
+    // At (100, 100) unless the screen is too small to show all of it there, frame included.
     const QRect area = form.screen()->availableGeometry();
-    QCOMPARE(form.pos(), WindowPlacement::fitOntoWorkArea(QPoint(100, 100), QSize(720, 640), area).topLeft());
+    QCOMPARE(form.pos(), WindowPlacement::fitOntoWorkArea(QPoint(100, 100), form.frameGeometry().size(), area).topLeft());
     if (area.width() >= 820 && area.height() >= 740)
         QCOMPARE(form.pos(), QPoint(100, 100));
 
@@ -186,23 +189,25 @@ void TestMainForm::close_savesWhatTheNextStartRestores()
 {
     TemporaryStartup startup;
     RecordingLauncher launcher;
+    // A size the screen can show: a larger one is shrunk onto it at the next start.
+    const QSize chosen = QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(40, 40);
     {
         MainWindow form(startup.environment, launcher);
         activate(form);
         form.findChild<QLineEdit *>(u"EditID1"_s)->setText(u"KGTZ-GF"_s);
         form.findChild<QLineEdit *>(u"EditID2"_s)->setText(u"second"_s);
-        form.resize(900, 700);
+        form.resize(chosen);
         form.close();
     }
     SettingsStore stored(startup.environment.settingsFile);
     QVERIFY(stored.open());
     QCOMPARE(stored.readText(u"LastID1"), u"KGTZ-GF"_s);
-    QCOMPARE(stored.readInteger(u"WindowWidth", 0), 900);
+    QCOMPARE(stored.readInteger(u"WindowWidth", 0), chosen.width());
     QCOMPARE(stored.readText(u"LastPartNo"), u"8100554"_s);
     QVERIFY(stored.readInteger(u"PanelSubTop", 0) >= 132);
 
     MainWindow again(startup.environment, launcher);
-    QCOMPARE(again.size(), QSize(900, 700));
+    QCOMPARE(again.size(), chosen);
     activate(again);
     QCOMPARE(again.findChild<QLineEdit *>(u"EditID1"_s)->text(), u"KGTZ-GF"_s);
     QCOMPARE(again.findChild<QLineEdit *>(u"EditID2"_s)->text(), u"second"_s);
@@ -546,6 +551,36 @@ void TestMainForm::storedPositionFarOff_isPulledOntoTheScreen()
     QVERIFY(stored.readInteger(u"WindowPositionTop", -1) >= 0);
 }
 
+void TestMainForm::storedSizeLargerThanTheScreen_isShrunkOntoIt()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TemporaryStartup startup;
+    startup.writeSettings(QStringLiteral("WindowWidth=i:%1\nWindowHeight=i:%2\nClpBrdWidth=i:%1\nClpBrdHeight=i:%2\n"
+                                         "ClpBrdLeft=i:40\nClpBrdTop=i:30\nPL_INTEGRATED=i:0\nPL_NONE=i:1\nShow_ClipBoard=i:1\n")
+                              .arg(area.width() + 220)
+                              .arg(area.height() + 440)
+                              .toLatin1());
+    RecordingLauncher launcher;
+    MainWindow form(startup.environment, launcher);
+    activate(form);
+    QCoreApplication::processEvents();
+    const PartsListWindow &partsList = form.partsLists().window();
+    QVERIFY(partsList.isWindow() && partsList.isVisible());
+    // Every edge within reach, the frame included: the window is as large as the area, no larger.
+    for (const QWidget *window : {static_cast<const QWidget *>(&form), static_cast<const QWidget *>(&partsList)}) {
+        const QRect frame = window->frameGeometry();
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1: %2,%3 %4x%5 in %6x%7")
+                                                      .arg(window->objectName())
+                                                      .arg(frame.x())
+                                                      .arg(frame.y())
+                                                      .arg(frame.width())
+                                                      .arg(frame.height())
+                                                      .arg(area.width())
+                                                      .arg(area.height())));
+        QCOMPARE(frame.height(), area.height());
+    }
+}
+
 void TestMainForm::localPackages_foundAtFirstActivation()
 {
     TemporaryStartup startup;
@@ -639,12 +674,17 @@ void TestMainForm::stayOnTopAndButtonCaptions_appliedAtStart()
 {
     for (const bool on : {false, true}) {
         TemporaryStartup startup;
-        startup.writeSettings(on ? "StayOnTopNew=i:1\nButtonsWithText=i:1\n" : "StayOnTopNew=i:0\nButtonsWithText=i:0\n");
+        startup.writeSettings(QByteArray(on ? "StayOnTopNew=i:1\nButtonsWithText=i:1\n" : "StayOnTopNew=i:0\nButtonsWithText=i:0\n")
+                              + "PL_INTEGRATED=i:0\nPL_NONE=i:1\nShow_ClipBoard=i:1\n");
         RecordingLauncher launcher;
         MainWindow form(startup.environment, launcher);
         activate(form);
         QCOMPARE(bool(form.windowFlags() & Qt::WindowStaysOnTopHint), on);
         QVERIFY(form.isVisible());
+        // The free parts-list window as well, though it is placed before the main window takes the choice.
+        const PartsListWindow &partsList = form.partsLists().window();
+        QVERIFY(partsList.isWindow() && partsList.isVisible());
+        QCOMPARE(bool(partsList.windowFlags() & Qt::WindowStaysOnTopHint), on);
         // A button with a picture shows its caption under it only with captions on; one without keeps its caption.
         auto *bar = form.findChild<FlowToolBar *>(u"ToolBarMain"_s);
         QToolButton *withPicture = bar->buttonFor(form.findChild<QAction *>(u"BtnDataSheet"_s));

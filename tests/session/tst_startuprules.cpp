@@ -155,23 +155,28 @@ void TestStartupRules::workArea_pullsWindowOnto_data()
 {
     QTest::addColumn<QPoint>("stored");
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<QPoint>("topLeft");
-    QTest::newRow("inside stays") << QPoint(100, 100) << QSize(720, 640) << QPoint(100, 100);
-    QTest::newRow("past right and bottom") << QPoint(1500, 900) << QSize(720, 640) << QPoint(1200, 400);
-    QTest::newRow("left of the area") << QPoint(-300, 50) << QSize(720, 640) << QPoint(0, 50);
-    QTest::newRow("larger than the area keeps top left") << QPoint(500, 500) << QSize(2500, 1500) << QPoint(0, 0);
-    QTest::newRow("largest int") << QPoint(INT_MAX, INT_MAX) << QSize(720, 640) << QPoint(1200, 400);
-    QTest::newRow("smallest int") << QPoint(INT_MIN, INT_MIN) << QSize(720, 640) << QPoint(0, 0);
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("fitted");
+    const QRect screen(0, 0, 1920, 1040);
+    QTest::newRow("inside stays") << QPoint(100, 100) << QSize(720, 640) << screen << QRect(100, 100, 720, 640);
+    QTest::newRow("past right and bottom") << QPoint(1500, 900) << QSize(720, 640) << screen << QRect(1200, 400, 720, 640);
+    QTest::newRow("left of the area") << QPoint(-300, 50) << QSize(720, 640) << screen << QRect(0, 50, 720, 640);
+    // Larger than the area: shrunk to it, no strip left off the screen.
+    QTest::newRow("larger than the area") << QPoint(500, 500) << QSize(2500, 1500) << screen << QRect(screen);
+    QTest::newRow("taller than the area") << QPoint(300, 200) << QSize(720, 1400) << screen << QRect(300, 0, 720, 1040);
+    QTest::newRow("larger than an area below a panel")
+        << QPoint(100, 100) << QSize(1500, 1400) << QRect(0, 30, 1280, 930) << QRect(0, 30, 1280, 930);
+    QTest::newRow("largest int") << QPoint(INT_MAX, INT_MAX) << QSize(720, 640) << screen << QRect(1200, 400, 720, 640);
+    QTest::newRow("smallest int") << QPoint(INT_MIN, INT_MIN) << QSize(720, 640) << screen << QRect(0, 0, 720, 640);
 }
 
 void TestStartupRules::workArea_pullsWindowOnto()
 {
     QFETCH(QPoint, stored);
     QFETCH(QSize, size);
-    QFETCH(QPoint, topLeft);
-    const QRect fitted = WindowPlacement::fitOntoWorkArea(stored, size, QRect(0, 0, 1920, 1040));
-    QCOMPARE(fitted.topLeft(), topLeft);
-    QCOMPARE(fitted.size(), size);
+    QFETCH(QRect, area);
+    QFETCH(QRect, fitted);
+    QCOMPARE(WindowPlacement::fitOntoWorkArea(stored, size, area), fitted);
 }
 
 void TestStartupRules::versionCheck_afterMoreThanTwoDays()

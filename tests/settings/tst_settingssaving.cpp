@@ -189,11 +189,11 @@ void TestSettingsSaving::emptyStore_closeWritesTheDefaults()
 void TestSettingsSaving::names_differingOnlyInCaseAreOneValue()
 {
     TemporaryStartup startup;
-    startup.writeSettings("windowwidth=i:900\nWINDOWHEIGHT=i:700\nret_search=s:0\nPanelSubTop=i:0\n");
+    startup.writeSettings("windowwidth=i:760\nWINDOWHEIGHT=i:700\nret_search=s:0\nPanelSubTop=i:0\n");
     RecordingLauncher launcher;
     {
         MainWindow form(startup.environment, launcher);
-        QCOMPARE(form.size(), QSize(900, 700));
+        QCOMPARE(form.size(), QSize(760, 700));
         QVERIFY(TestSupport::showAndActivate(form));
         form.resize(910, 710);
         form.close();
@@ -435,7 +435,7 @@ void TestSettingsSaving::endRequest_savesAsACloseDoes()
     // The next start shows what the user left.
     RecordingLauncher launcher;
     MainWindow again(startup.environment, launcher);
-    QCOMPARE(again.size(), QSize(870, 610));
+    QCOMPARE(again.size(), QSize(780, 610));
     QVERIFY(TestSupport::showAndActivate(again));
     QCOMPARE(again.findChild<QLineEdit *>(u"EditID1"_s)->text(), u"KGTZ-GF"_s);
 }
@@ -560,7 +560,7 @@ int runWindow(const QString &root)
     form.endOnTerminationRequests();
     QObject::connect(&form, &MainWindow::firstActivationCompleted, &form, [&form] {
         form.findChild<QLineEdit *>(u"EditID1"_s)->setText(u"KGTZ-GF"_s);
-        form.resize(870, 610);
+        form.resize(780, 610); // within the test screen: a larger size is shrunk onto it
         std::puts("ready");
         std::fflush(stdout);
     });

@@ -29,6 +29,7 @@
 #include "userdata/ui/CustomerKeysController.h"
 #include "userdata/ui/EncryptMenu.h"
 #include "widgets/FlowToolBar.h"
+#include "widgets/FramePlacement.h"
 #include "widgets/LanguageComboBox.h"
 #include "widgets/LinkLabel.h"
 
@@ -358,7 +359,11 @@ void MainWindow::restoreLayout()
     for (int column = 0; column < 5; ++column)
         header->resizeSection(column, settings.readInteger(Keys::numbered(Keys::ColWidthPrefix, column),
                                                            Keys::kColumnWidthDefaults[column]));
-    resize(settings.read(Keys::WindowWidth), settings.read(Keys::WindowHeight));
+    // Placed before it is first shown: the window manager then puts the frame itself where it was left.
+    // Staying on top is set now too; set later, it would make the window anew under the user's eyes.
+    setWindowFlag(Qt::WindowStaysOnTopHint, m_session->options().stayOnTop);
+    FramePlacement::place(*this, {settings.read(Keys::WindowPositionLeft), settings.read(Keys::WindowPositionTop)},
+                          {settings.read(Keys::WindowWidth), settings.read(Keys::WindowHeight)});
 
     const int treeWidth = settings.read(Keys::TreeWidth);
     m_ui.splitterVertikal->setSizes({treeWidth, qMax(1, width() - treeWidth)});
@@ -586,7 +591,6 @@ void MainWindow::formActivate()
     Session &s = *m_session;
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    restoreWindowPosition();
     restorePreviewWindowGeometry();
     m_detailController->applyBranding();
     detectPackages();
@@ -675,16 +679,6 @@ void MainWindow::applySettings()
     applyLanguage(options.overwriteLanguage ? options.overwriteLanguageIndex : s.languageIndex());
     applyStayOnTopAndButtonCaptions();
     m_partsLists->applyPlacement(options.partsListPlacement);
-}
-
-void MainWindow::restoreWindowPosition()
-{
-    const SettingsStore &settings = m_session->settings();
-    const QPoint stored(settings.read(Keys::WindowPositionLeft), settings.read(Keys::WindowPositionTop));
-    const QScreen *screen = QGuiApplication::screenAt(stored);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    move(screen ? WindowPlacement::fitOntoWorkArea(stored, size(), screen->availableGeometry()).topLeft() : stored);
 }
 
 void MainWindow::checkForNewVersion()

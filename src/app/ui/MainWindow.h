@@ -143,7 +143,6 @@ private:
     // Scrolls the focused row of the result list into the middle of the list.
     void centreFocusedRow();
     void restoreLayout();
-    void restoreWindowPosition();
     // Stay on top and buttons with text, as the settings dialog leaves them.
     void applyStayOnTopAndButtonCaptions();
     // Shows the settings dialog and applies what it leaves, however it was closed.

@@ -91,6 +91,14 @@ QWidget *MainWindowUi::buildTopPanel(QMainWindow &window, Session &session, Laun
     auto *layout = new QHBoxLayout(panelTop);
     layout->setContentsMargins(4, 2, 4, 2);
 
+    // Up here with the other bars: in the bottom strip it made that strip, and with it the
+    // window at its first start, wider than 720 pixels.
+    auto *newProducts = new QToolButton(panelTop);
+    newProducts->setObjectName(QStringLiteral("ButtonNewProducts"));
+    newProducts->setText(QStringLiteral("New products"));
+    newProducts->setAutoRaise(true);
+    layout->addWidget(newProducts);
+
     // Shows or hides the free parts-list window; its drop-down picks the list.
     auto *toggle = showPartslistBar = new QToolBar(panelTop);
     toggle->setObjectName(QStringLiteral("ShowHidePartsListWindow"));
@@ -159,7 +167,6 @@ QWidget *MainWindowUi::buildBottomPanel(QMainWindow &window, Session &session)
     sap->setObjectName(QStringLiteral("ImageSAP"));
     sap->setVisible(false);
     layout->addWidget(sap);
-    layout->addWidget(toolButton("ButtonNewProducts", QStringLiteral("New products"), panelBottom));
     settingsButton = toolButton("BtnSettings", QString(), panelBottom);
     settingsButton->setIcon(QIcon::fromTheme(QStringLiteral("preferences-system"),
                                              window.style()->standardIcon(QStyle::SP_FileDialogDetailedView)));

@@ -8,6 +8,7 @@
 #include "userdata/UserData.h"
 #include "userdata/ui/CustomerKeyPanel.h"
 #include "widgets/FlowToolBar.h"
+#include "widgets/FramePlacement.h"
 #include "widgets/Mnemonics.h"
 
 #include <QAction>
@@ -279,20 +280,29 @@ void PartsListDock::applyPlacement(PartsListPlacement placement)
     } else {
         const bool shown = m_window->isVisible();
         const bool wasWindow = m_window->isWindow();
-        const QRect current = m_window->geometry();
-        // Compositors on Wayland place windows themselves: the size stays, the place is theirs.
-        m_window->setParent(m_widgets.window, Qt::Window | (m_widgets.window->windowFlags() & Qt::WindowStaysOnTopHint));
-        m_window->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+        const QPoint frameCorner = m_window->pos();
+        const QSize size = m_window->size();
+        // Stay on top as chosen, also before the main window has taken the choice at the start.
+        const Qt::WindowFlags flags = Qt::Window | (m_session.options().stayOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget);
+        // Taken out of the panel, or its flags changed: a new window, hidden, which is placed again.
+        const bool remade = !wasWindow
+            || (m_window->windowFlags() & (Qt::Window | Qt::WindowStaysOnTopHint)) != flags;
+        if (remade) {
+            m_window->setParent(m_widgets.window, flags);
+            m_window->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+        }
         panel->hide();
         // The stored size and place are the start's; a window already out keeps what the user made of it.
+        // Compositors on Wayland place windows themselves: the size stays, the place is theirs.
         const PartsListWindowState &state = m_session.partsListWindow();
-        if (wasWindow)
-            m_window->setGeometry(current);
-        else
-            m_window->resize(state.width, state.height);
-        if (!wasWindow && placement == PartsListPlacement::None && state.left && state.top)
-            m_window->move(*state.left, *state.top);
+        if (!wasWindow)
+            m_window->resize(FramePlacement::fittingSize(*m_window, {state.width, state.height}));
         m_window->setVisible(shown);
+        // Once shown, a frame position is the window manager's to honour.
+        if (wasWindow && remade)
+            FramePlacement::place(*m_window, frameCorner, size);
+        else if (!wasWindow && placement == PartsListPlacement::None && state.left && state.top)
+            FramePlacement::place(*m_window, {*state.left, *state.top}, {state.width, state.height});
         snapWindow();
     }
     m_widgets.showBar->setVisible(!integrated);
