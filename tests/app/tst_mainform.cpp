@@ -446,11 +446,11 @@ void TestMainForm::quickStart_typedTextIsOneArgument()
 void TestMainForm::damagedSettings_keepWhatCanBeRead()
 {
     TemporaryStartup startup;
-    startup.writeSettings("GUID=s:0A1B2C3D\nWindowWidth=i:1000\nthis is not a settings line\nWindowHeight=i:700\n");
+    startup.writeSettings("GUID=s:0A1B2C3D\nWindowWidth=i:760\nthis is not a settings line\nWindowHeight=i:700\n");
     RecordingLauncher launcher;
     {
         MainWindow form(startup.environment, launcher);
-        QCOMPARE(form.size(), QSize(1000, 700));
+        QCOMPARE(form.size(), QSize(760, 700));
         QCOMPARE(form.session().installationId(), u"0A1B2C3D"_s);
         QVERIFY(form.session().settings().warning().contains(u"1 line "_s));
         activate(form);
@@ -465,7 +465,7 @@ void TestMainForm::damagedSettings_keepWhatCanBeRead()
     SettingsStore stored(startup.environment.settingsFile);
     QVERIFY(stored.open());
     QCOMPARE(stored.readText(u"GUID"), u"0A1B2C3D"_s);
-    QCOMPARE(stored.readInteger(u"WindowWidth", 0), 1000);
+    QCOMPARE(stored.readInteger(u"WindowWidth", 0), 760);
 }
 
 void TestMainForm::closeBeforeTheFirstActivation_keepsTheStoredValues()
