@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WindowStart.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/SplashScreen.h"
 #include "partslist/ui/PartsListDock.h"
@@ -510,17 +511,7 @@ void TestMainForm::unwritableSettings_toldOnce()
     activate(form);
     form.applyLanguage(4); // more changes, more failed writes
     // Once while working, without holding the start up; once more at the close, where it must be seen.
-    QStringList atClose;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [&atClose] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            atClose << box->text();
-            box->accept();
-        }
-    });
-    answer.start(50);
-    form.close();
-    answer.stop();
+    const QStringList atClose = TestSupport::answeringMessageBoxes([&form] { form.close(); });
     QCoreApplication::processEvents();
     int notices = 0;
     for (const QMessageBox *box : form.findChildren<QMessageBox *>()) {

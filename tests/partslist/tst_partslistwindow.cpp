@@ -887,18 +887,7 @@ void TestPartsListWindow::largeLists_unattendedRunsTellStandardError()
     std::fflush(stderr);
     const int savedStderr = ::dup(STDERR_FILENO);
     ::dup2(errors.handle(), STDERR_FILENO);
-    QStringList boxes;
-    // A box nobody answers would hold the close forever: answer it, and count it.
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [&boxes] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxes << box->text();
-            box->accept();
-        }
-    });
-    answer.start(50);
-    m_form->close();
-    answer.stop();
+    const QStringList boxes = TestSupport::answeringMessageBoxes([this] { m_form->close(); });
     std::fflush(stderr);
     ::dup2(savedStderr, STDERR_FILENO);
     ::close(savedStderr);

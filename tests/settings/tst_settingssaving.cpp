@@ -492,16 +492,7 @@ void TestSettingsSaving::unwritableStore_isToldAtTheStartAndAtTheEnd()
         QVERIFY2(notice->text().contains(u"will not be kept"_s), qPrintable(notice->text()));
         notice->close();
         // A close by the user waits until the failure was seen.
-        QStringList told;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&told] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                told << box->text();
-                box->accept();
-            }
-        });
-        answer.start(50);
-        form.close();
+        const QStringList told = TestSupport::answeringMessageBoxes([&form] { form.close(); });
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(u"lost"_s), qPrintable(told.first()));
     }

@@ -4,7 +4,13 @@
 // link the support library without the window library.
 #include "app/ui/MainWindow.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
 
 namespace TestSupport {
 
@@ -15,6 +21,23 @@ namespace TestSupport {
     QSignalSpy completed(&form, &MainWindow::firstActivationCompleted);
     form.show();
     return completed.wait(timeoutMs);
+}
+
+// Runs `action`, answering every modal message box it opens with OK as a user
+// would (a box nobody answers would hold the test forever); returns their texts.
+inline QStringList answeringMessageBoxes(const std::function<void()> &action)
+{
+    QStringList texts;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&texts] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            texts << box->text();
+            box->accept();
+        }
+    });
+    answer.start(50);
+    action();
+    return texts;
 }
 
 } // namespace TestSupport
