@@ -43,5 +43,23 @@ run --node 12345 >/dev/null 2>&1
 [ $? -eq 1 ] || fail "an unknown node does not exit 1"
 "$find" --tree --filter 10 >/dev/null 2>&1
 [ $? -eq 2 ] || fail "--filter 10 is not a usage error"
+# Options that cannot take effect are usage errors that say why, not an empty answer.
+while IFS='|' read -r arguments reason; do
+    # shellcheck disable=SC2086
+    error=$(run $arguments 2>&1 >/dev/null)
+    code=$?
+    [ $code -eq 2 ] || fail "'$arguments' exits with $code, not as a usage error"
+    grep -qF -- "$reason" <<<"$error" || fail "'$arguments' does not say '$reason': $(head -1 <<<"$error")"
+done <<'CASES'
+--tree --filter 3|no filter list 3
+--node 0 --filter 1 --filter 9|no filter list 9
+--tree --info 1 X|no information file 1
+--node 5 --info 9 X|no information file 9
+--tree --node 5|--tree and --node
+--node 5 --tree|--tree and --node
+CASES
+"$find" --no-user-data --tree --filter 1 >/dev/null 2>&1
+[ $? -eq 2 ] || fail "--filter 1 without the user data files is not a usage error"
+
 [ "$failures" -eq 0 ] && echo "zelquist-find --tree and --node: all checks passed"
 exit $((failures > 0))

@@ -65,6 +65,8 @@ std::optional<int> FindContext::load(const QProcessEnvironment &environment)
         m_filterLists = ProductFilters::load(m_catalogue, dataFolder);
         ProductFilters::applyTo(m_filterLists, m_listOptions);
     }
+    if (const QString problem = missingFilterSource(); !problem.isEmpty())
+        return findUsageError(problem);
     buildProductList(m_catalogue, m_texts, m_listOptions, m_list);
     if (m_options.userData && (m_additionalNodes = AdditionalTreeNodes::read(dataFolder)))
         m_additionalNodes->assignTo(m_list);
@@ -75,6 +77,21 @@ std::optional<int> FindContext::load(const QProcessEnvironment &environment)
     m_bases.newShopLive = LanguageChoice::newShopLive(languageRow, QDate::currentDate());
     m_bases.setRunValues(deployment.campaignCode(languageRow), m_listOptions.productRange, deployment);
     return std::nullopt;
+}
+
+// A filter on a list or column that is not there would quietly show nothing.
+QString FindContext::missingFilterSource() const
+{
+    const FilterState &filters = m_options.filters;
+    for (size_t i = 0; i < filters.lists.size(); ++i) {
+        if (filters.lists[i] && !m_filterLists[i])
+            return QStringLiteral("--filter %1: there is no filter list %1").arg(i + 1);
+    }
+    for (size_t i = 0; i < filters.addInfoTexts.size(); ++i) {
+        if (filters.addInfoTexts[i] && !m_files.information[i])
+            return QStringLiteral("--info %1: there is no information file %1").arg(i + 1);
+    }
+    return {};
 }
 
 std::function<QString(int)> FindContext::textOfRow() const

@@ -51,6 +51,9 @@ public:
     ProductDetails detailsOf(const ProductRecord &record, const QString &typed) const;
 
 private:
+    // The problem of a --filter or --info without its list or file, or empty.
+    QString missingFilterSource() const;
+
     const FindOptions m_options;
     ProductListOptions m_listOptions;
     Catalogue m_catalogue;

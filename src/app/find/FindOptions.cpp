@@ -98,6 +98,8 @@ QString readArguments(const QStringList &arguments, FindOptions &options)
     }
     if (options.json && (!options.copyLayout.isEmpty() || options.tree || options.node))
         return QStringLiteral("--json goes with the search and --links, not with --copy, --tree or --node");
+    if (options.tree && options.node)
+        return QStringLiteral("--tree and --node go separately");
     if (options.codes.isEmpty() && !options.tree && !options.node)
         return QStringLiteral("no code given");
     return {};
