@@ -32,23 +32,13 @@ ProductFilterList fromText(const QString &fileName, const UserDataText &text)
     return list;
 }
 
-char16_t upper(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u;
-    return c.toUpper().unicode();
-}
-
 // Where a piece with "?" for any one character first fits into `subject` from `from`; -1 when nowhere.
-template<bool UpperCased>
 qsizetype findPiece(QStringView subject, qsizetype from, QStringView piece)
 {
     const qsizetype last = subject.size() - piece.size();
     for (qsizetype start = from; start <= last; ++start) {
         qsizetype i = 0;
-        while (i < piece.size()
-               && (piece[i] == u'?' || piece[i].unicode() == (UpperCased ? upper(subject[start + i]) : subject[start + i].unicode())))
+        while (i < piece.size() && (piece[i] == u'?' || piece[i] == subject[start + i]))
             ++i;
         if (i == piece.size())
             return start;
@@ -111,20 +101,50 @@ ProductFilterLists load(const Catalogue &catalogue, const QString &dataFolder)
 
 } // namespace ProductFilters
 
+void foldCase(QStringView text, QString &folded)
+{
+    // Simple folding maps each character to one, so "ß" stays apart from "ss"
+    // and a subject can be folded into a buffer of its own length.
+    folded.resize(text.size());
+    QChar *out = folded.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+            const bool paired = QChar::requiresSurrogates(f);
+            out[i] = paired ? QChar::highSurrogate(f) : c;
+            out[i + 1] = paired ? QChar::lowSurrogate(f) : text[i + 1].unicode();
+            ++i;
+        } else {
+            out[i] = char16_t(QChar::toCaseFolded(char32_t(c)));
+        }
+    }
+}
+
+QString foldCase(QStringView text)
+{
+    QString folded;
+    foldCase(text, folded);
+    return folded;
+}
+
 FilterPattern::FilterPattern(const QString &text)
 {
     for (const QString &piece : text.toUpper().split(u'*', Qt::SkipEmptyParts))
         m_pieces << piece;
+    for (const QString &piece : foldCase(text).split(u'*', Qt::SkipEmptyParts))
+        m_foldedPieces << piece;
 }
 
-template<bool UpperCased>
 static bool matchPieces(const QStringList &pieces, QStringView subject)
 {
     // Stars stand before and after the text, so each piece may float: the
     // leftmost fit of every piece in turn finds a match whenever one exists.
     qsizetype from = 0;
     for (const QString &piece : pieces) {
-        const qsizetype at = findPiece<UpperCased>(subject, from, piece);
+        const qsizetype at = findPiece(subject, from, piece);
         if (at < 0)
             return false;
         from = at + piece.size();
@@ -134,12 +154,17 @@ static bool matchPieces(const QStringList &pieces, QStringView subject)
 
 bool FilterPattern::matches(QStringView subject) const
 {
-    return matchPieces<false>(m_pieces, subject);
+    return matchPieces(m_pieces, subject);
 }
 
-bool FilterPattern::matchesUpperCased(QStringView subject) const
+bool FilterPattern::matchesIgnoringCase(QStringView subject) const
 {
-    return matchPieces<true>(m_pieces, subject);
+    if (m_foldedPieces.isEmpty())
+        return true;
+    // Reused from row to row, so that filtering the list allocates nothing.
+    thread_local QString folded;
+    foldCase(subject, folded);
+    return matchPieces(m_foldedPieces, folded);
 }
 
 bool FilterState::anyActive() const
@@ -180,10 +205,10 @@ bool RowFilter::passes(const ProductRecord &record) const
     }
     if (m_type && !m_type->matches(record.typeCode))
         return false;
-    if (m_description && !m_description->matchesUpperCased(record.description))
+    if (m_description && !m_description->matchesIgnoringCase(record.description))
         return false;
     for (size_t k = 0; k < 9; ++k) {
-        if (m_addInfo[k] && !m_addInfo[k]->matchesUpperCased(record.addInfo[k]))
+        if (m_addInfo[k] && !m_addInfo[k]->matchesIgnoringCase(record.addInfo[k]))
             return false;
     }
     return !m_customerKey || m_customerKey(record);

@@ -44,19 +44,26 @@ void applyTo(const ProductFilterLists &lists, ProductListOptions &options);
 
 } // namespace ProductFilters
 
+// The case folding of the text filters, one character for one ("ß" is not
+// "ss"); the second form writes into `folded`, reusing its memory.
+QString foldCase(QStringView text);
+void foldCase(QStringView text, QString &folded);
+
 // A text filter: the user's text found anywhere in the subject, with "*" for
-// any run of characters and "?" for exactly one. The text is upper-cased; the
-// subject is compared as it stands.
+// any run of characters and "?" for exactly one.
 class FilterPattern final
 {
 public:
     explicit FilterPattern(const QString &text);
+    // The text upper-cased against the subject as it stands.
     bool matches(QStringView subject) const;
-    // The same against the subject's capitals, without copying it.
-    bool matchesUpperCased(QStringView subject) const;
+    // Text and subject case-folded alike.
+    bool matchesIgnoringCase(QStringView subject) const;
 
 private:
-    QStringList m_pieces; // between the stars, in order; "?" still inside
+    // Between the stars, in order; "?" still inside.
+    QStringList m_pieces;
+    QStringList m_foldedPieces;
 };
 
 // Which of the filter controls are on, and their texts.

@@ -43,6 +43,14 @@ run --node 12345 >/dev/null 2>&1
 [ $? -eq 1 ] || fail "an unknown node does not exit 1"
 "$find" --tree --filter 10 >/dev/null 2>&1
 [ $? -eq 2 ] || fail "--filter 10 is not a usage error"
+# The text filters fold case alike on both sides: "ß" finds itself, never "ss".
+sharp=$(run --lang 4 --node 0 --designation fußbefestigung | cut -f4)
+[ -n "$sharp" ] || fail "--designation fußbefestigung finds nothing"
+others=$(grep -vic 'ußbefestigung' <<<"$sharp")
+[ "$others" -eq 0 ] || fail "--designation fußbefestigung finds $others other rows"
+others=$(run --lang 4 --node 0 --designation ß | cut -f4 | grep -vc 'ß')
+[ "$others" -eq 0 ] || fail "--designation ß finds $others rows without it"
+
 # Options that cannot take effect are usage errors that say why, not an empty answer.
 while IFS='|' read -r arguments reason; do
     # shellcheck disable=SC2086

@@ -177,6 +177,8 @@ private slots:
     void filterLists_loadFromFolderAndTable();
     void rowFilter_data();
     void rowFilter();
+    void rowFilter_textsFoldCaseAlike_data();
+    void rowFilter_textsFoldCaseAlike();
 
 private:
     LoadedCatalogue m_fixture;
@@ -741,6 +743,41 @@ void TestCatalogueTree::rowFilter()
             passed << r.partNo;
     }
     QCOMPARE(passed, passing);
+}
+
+void TestCatalogueTree::rowFilter_textsFoldCaseAlike_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("sharp s typed as written") << u"fußbefestigung"_s << u"Fußbefestigung für Zylinder"_s << true;
+    QTest::newRow("sharp s among capitals") << u"FUßBEFESTIGUNG"_s << u"fußbefestigung"_s << true;
+    QTest::newRow("sharp s alone") << u"ß"_s << u"Fußbefestigung"_s << true;
+    QTest::newRow("sharp s is not ss") << u"ß"_s << u"Dichtungsmasse"_s << false;
+    QTest::newRow("ss is not sharp s") << u"fuss"_s << u"Fußbefestigung"_s << false;
+    QTest::newRow("question mark takes the sharp s") << u"fu?bef"_s << u"Fußbefestigung"_s << true;
+    QTest::newRow("sharp s between stars") << u"*ß*gung"_s << u"Fußbefestigung"_s << true;
+    QTest::newRow("umlaut in capitals") << u"ölfilter"_s << u"ÖLFILTER"_s << true;
+    QTest::newRow("final sigma") << u"σοφός"_s << u"ΣΟΦΌΣ"_s << true;
+    QTest::newRow("outside the basic plane") << u"\U00010428"_s << u"x\U00010400"_s << true;
+}
+
+void TestCatalogueTree::rowFilter_textsFoldCaseAlike()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, subject);
+    QFETCH(bool, matches);
+
+    ProductRecord record;
+    record.description = subject;
+    record.addInfo[3] = subject;
+    FilterState description;
+    description.descriptionText = text;
+    QCOMPARE(RowFilter(description).passes(record), matches);
+    FilterState information;
+    information.addInfoTexts[3] = text;
+    QCOMPARE(RowFilter(information).passes(record), matches);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueTree)
