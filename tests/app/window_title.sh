@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Starts the program on a real X server (run under xvfb-run) and reads the
 # title the window system got for the main window: exactly the product
-# caption, with nothing appended.
+# caption, with nothing appended. Its WM_CLASS class is the desktop entry's
+# StartupWMClass, so that docks match the window to its launcher.
 set -euo pipefail
 exe=$1
 work=$2
+entry=$3
 rm -rf "$work"
 mkdir -p "$work"
 mkdir -m 700 "$work/runtime"
@@ -18,8 +20,10 @@ program=$!
 trap 'kill "$program" 2>/dev/null || true' EXIT
 
 title=""
+line=""
 for _ in $(seq 1 200); do
-    title=$(xwininfo -root -tree | grep -o '"8100554 - [^"]*"' | head -n 1 || true)
+    line=$(xwininfo -root -tree | grep '"8100554 - ' | head -n 1 || true)
+    title=$(grep -o '"8100554 - [^"]*"' <<<"$line" || true)
     [ -n "$title" ] && break
     sleep 0.2
 done
@@ -35,3 +39,12 @@ if [ "$title" != "$expected" ]; then
     exit 1
 fi
 echo "Window title: $title"
+
+# WM_CLASS = "instance", "class"
+class=$(xprop -id "$(awk '{ print $1 }' <<<"$line")" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
+startup=$(sed -n 's/^StartupWMClass=//p' "$entry")
+if [ -z "$class" ] || [ "$class" != "$startup" ]; then
+    echo "WM_CLASS class '$class', the desktop entry's StartupWMClass '$startup'" >&2
+    exit 1
+fi
+echo "WM_CLASS class: $class"
