@@ -72,17 +72,22 @@ void place(QWidget &window, QPoint topLeft, QSize size)
 {
     const QMargins margins = frameMargins(window);
     const QRect area = workAreaAt(topLeft, window);
-    QRect frame(topLeft, size.grownBy(margins));
-    if (area.isValid())
-        frame = WindowPlacement::fitOntoWorkArea(topLeft, frame.size(), area);
-    window.resize(frame.size().shrunkBy(margins));
+    // No QRect from the stored corner as it stands: one near the end of the int range would overflow.
+    QSize frameSize = size.grownBy(margins);
+    QPoint corner = topLeft;
+    if (area.isValid()) {
+        const QRect fitted = WindowPlacement::fitOntoWorkArea(topLeft, frameSize, area);
+        corner = fitted.topLeft();
+        frameSize = fitted.size();
+    }
+    window.resize(frameSize.shrunkBy(margins));
     // With the frame known, or before the window is made, move() places the frame; a made
     // window whose frame is not known yet asks the window manager to place the frame.
     QWindow *handle = window.windowHandle();
     if (margins.isNull() && window.testAttribute(Qt::WA_WState_Created) && handle)
-        handle->setFramePosition(frame.topLeft());
+        handle->setFramePosition(corner);
     else
-        window.move(frame.topLeft());
+        window.move(corner);
     if (margins.isNull() && window.isWindow() && !window.findChild<QObject *>(PlaceWhenFramed::name(), Qt::FindDirectChildrenOnly))
         new PlaceWhenFramed(window, topLeft, size);
 }
