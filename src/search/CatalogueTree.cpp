@@ -233,11 +233,17 @@ std::function<bool(int)> CatalogueTree::rowTest(int index, const ResultList &lis
     const auto passes = [&filter, &list](int id) { return !filter.active() || filter.passes(list.record(id)); };
     if (number == kProducts)
         return passes;
+    // The lists of their own show every member; only the text filters narrow them.
+    const auto passesTexts = [&list, texts = filter.textsOnly()](int id) {
+        return !texts.active() || texts.passes(list.record(id));
+    };
     if (number == kCustomerKeys)
-        return [&list, &customerKey, passes](int id) { return customerKey && customerKey(list.record(id)) && passes(id); };
+        return [&list, &customerKey, passesTexts](int id) {
+            return customerKey && customerKey(list.record(id)) && passesTexts(id);
+        };
     if (number >= kFirstFilterList && number < kFirstFilterList + 9) {
         const size_t k = size_t(number - kFirstFilterList);
-        return [&list, k, passes](int id) { return list.record(id).inFilter[k] && passes(id); };
+        return [&list, k, passesTexts](int id) { return list.record(id).inFilter[k] && passesTexts(id); };
     }
     // Rows name their nodes as 16-bit numbers: mark the node's own and every one below it.
     std::vector<bool> marked(1 << 16, false);
@@ -288,15 +294,18 @@ std::vector<int> CatalogueTree::rowCounts(const ResultList &list, const RowFilte
     int passing = 0;
     int withKey = 0;
     std::array<int, 9> inList{};
+    const RowFilter texts = filter.textsOnly();
     for (int id = 0; id < list.count(); ++id) {
         const ProductRecord &record = list.record(id);
-        if (filter.active() && !filter.passes(record))
+        if (texts.active() && !texts.passes(record))
             continue;
-        ++passing;
         if (customerKey && customerKey(record))
             ++withKey;
         for (size_t k = 0; k < 9; ++k)
             inList[k] += record.inFilter[k] ? 1 : 0;
+        if (filter.active() && !filter.passes(record))
+            continue;
+        ++passing;
         for (const qint16 number : record.catalogueNodes) {
             if (number == 0)
                 continue;

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
@@ -193,6 +195,17 @@ RowFilter::RowFilter(const FilterState &state, std::function<bool(const ProductR
     }
     if (state.customerKeys)
         m_customerKey = customerKey ? std::move(customerKey) : [](const ProductRecord &) { return false; };
+}
+
+RowFilter RowFilter::textsOnly() const
+{
+    RowFilter texts = *this;
+    texts.m_coreRange = false;
+    texts.m_lists = {};
+    texts.m_customerKey = {};
+    texts.m_active = m_type || m_description
+        || std::any_of(m_addInfo.begin(), m_addInfo.end(), [](const auto &pattern) { return pattern.has_value(); });
+    return texts;
 }
 
 bool RowFilter::passes(const ProductRecord &record) const

@@ -89,6 +89,9 @@ public:
 
     bool active() const { return m_active; }
     bool passes(const ProductRecord &record) const;
+    // The text filters alone: a list of its own (customer keys, a filter list)
+    // shows all its members, whatever buttons are down.
+    RowFilter textsOnly() const;
 
 private:
     std::optional<FilterPattern> m_type;

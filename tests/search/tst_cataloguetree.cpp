@@ -448,14 +448,28 @@ void TestCatalogueTree::click_specialNodes()
     const KeyTest keyed = [](const ProductRecord &r) {
         return r.partNo == u"152600" || r.partNo == u"536256";
     };
-    FilterState coreRange;
-    coreRange.coreRange = true;
+    // The lists of their own show every member whatever buttons are down; text filters still narrow them.
+    FilterState buttons;
+    buttons.coreRange = true;
+    buttons.lists[1] = true;
+    buttons.customerKeys = true;
+    FilterState typed = buttons;
+    typed.typeText = u"KQ"_s;
+    const auto counted = [&](qint32 number, const FilterState &state) {
+        return tree.rowCounts(list, RowFilter(state, keyed), keyed)[size_t(tree.find(number))];
+    };
     QCOMPARE(rowsOfNode(tree, 8500, list, {}, keyed), (QStringList{u"152600"_s, u"536256"_s}));
-    QCOMPARE(rowsOfNode(tree, 8500, list, coreRange, keyed), QStringList{u"152600"_s});
+    QCOMPARE(rowsOfNode(tree, 8500, list, buttons, keyed), (QStringList{u"152600"_s, u"536256"_s}));
+    QCOMPARE(counted(8500, buttons), 2);
     QCOMPARE(rowsOfNode(tree, 8500, list, {}, {}), QStringList{});
 
     QCOMPARE(rowsOfNode(tree, 8502, list), (QStringList{u"1234"_s, u"547965"_s, u"8100554"_s}));
-    QCOMPARE(rowsOfNode(tree, 8502, list, coreRange), QStringList{u"8100554"_s});
+    QCOMPARE(rowsOfNode(tree, 8502, list, buttons, keyed), (QStringList{u"1234"_s, u"547965"_s, u"8100554"_s}));
+    QCOMPARE(counted(8502, buttons), 3);
+    QCOMPARE(rowsOfNode(tree, 8502, list, typed, keyed), QStringList{u"547965"_s});
+    QCOMPARE(counted(8502, typed), 1);
+    // Elsewhere the buttons hold: 8100554 alone is in the core range, list two and no key.
+    QCOMPARE(counted(0, buttons), 0);
 
     QCOMPARE(rowsOfNode(tree, 9999, list), (QStringList{u"9001"_s, u"9002"_s}));
 }
