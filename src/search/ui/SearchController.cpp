@@ -98,12 +98,16 @@ void SearchController::rowsFiltered()
     m_model->reload();
     const ResultList &list = m_session.resultList();
     const int focused = list.focused();
+    m_selectingProgrammatically = true;
     if (focused >= 0 && list.row(focused).visible) {
-        m_selectingProgrammatically = true;
         m_widgets.list->selectionModel()->setCurrentIndex(m_model->indexOfRow(focused),
                                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_selectingProgrammatically = false;
+    } else {
+        // Without this the view would make its first row current when it next gets the
+        // keyboard, and the tree would follow a row nobody chose.
+        m_widgets.list->setCurrentIndex(QModelIndex());
     }
+    m_selectingProgrammatically = false;
     updateCounter();
 }
 
