@@ -10,6 +10,7 @@
 #include "userdata/ui/CustomerKeyPanel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
@@ -39,6 +40,8 @@ private slots:
     void search_releasesTheFiltersAndOpensTheGroup();
     void regionChange_keepsTheFiltersApplied();
     void keys_applyTheFocusedNode();
+    void start_opensTheTreeAtTheProduct();
+    void filtersOnProducts_keepTheTreeWhereItIs();
     void userNodes_andFilterListsJoinTheTree();
     void addSearchKeyDialog_writesTheFilterListAtOnce();
     void filter9Label_namesItsProductsAndOpensItsPage_data();
@@ -108,6 +111,7 @@ QStringList TestTreeWindow::shownPartNos() const
 void TestTreeWindow::clickingANode_narrowsTheListAndTheCounter()
 {
     start();
+    clickNode(0);
     QCOMPARE(counter(), u"10/10"_s);
     QVERIFY(tree()->model()->index(0, 0).data().toString().contains(u"products"_s));
     // Top-level groups in bold, leaves in italics.
@@ -210,6 +214,7 @@ void TestTreeWindow::search_releasesTheFiltersAndOpensTheGroup()
 void TestTreeWindow::regionChange_keepsTheFiltersApplied()
 {
     start(); // English: the EMEA core range, 152600 and 8100554
+    clickNode(0);
     m_form->filterBar().coreRangeButton()->click();
     QTRY_COMPARE(shownPartNos(), (QStringList{u"152600"_s, u"8100554"_s}));
     // German rebuilds the list and the tree for the DACH range; the pressed button still narrows it.
@@ -222,6 +227,7 @@ void TestTreeWindow::regionChange_keepsTheFiltersApplied()
 void TestTreeWindow::keys_applyTheFocusedNode()
 {
     start();
+    clickNode(0);
     clickNode(1000);
     QTRY_COMPARE(counter(), u"8/10"_s);
     tree()->setFocus();
@@ -229,6 +235,41 @@ void TestTreeWindow::keys_applyTheFocusedNode()
     QTRY_COMPARE(currentNode(), 1110);
     QTRY_COMPARE(shownPartNos(), (QStringList{u"152600"_s, u"197330"_s, u"564212"_s, u"8100554"_s, u"8102172"_s}));
     QCOMPARE(edit1(), list()->currentIndex().siblingAtColumn(1).data().toString());
+}
+
+void TestTreeWindow::start_opensTheTreeAtTheProduct()
+{
+    start("ProductRange=i:2\nLastPartNo=s:536256\nLastID1=s:KRNU\n");
+    // The product's group is chosen and open, and the list shows that group; the field keeps what was typed.
+    QCOMPARE(currentNode(), 1120);
+    QVERIFY(tree()->isExpanded(node(1000)));
+    QVERIFY(!tree()->isExpanded(node(1200)));
+    QCOMPARE(shownPartNos(), (QStringList{u"536256"_s, u"559311"_s, u"8024299"_s, u"8100554"_s}));
+    QCOMPARE(m_form->detail().shownPartNo(), u"536256"_s);
+    QCOMPARE(edit1(), u"KRNU"_s);
+}
+
+void TestTreeWindow::filtersOnProducts_keepTheTreeWhereItIs()
+{
+    start(); // English: the EMEA core range, 152600 and 8100554; the start product 536256 is not in it
+    FilterBar &filters = m_form->filterBar();
+    clickNode(0);
+    QTRY_COMPARE(counter(), u"10/10"_s);
+    QCOMPARE(m_form->detail().shownPartNo(), u"536256"_s); // the focused row, which the filter hides
+    QTest::mouseClick(filters.coreRangeButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownPartNos(), (QStringList{u"152600"_s, u"8100554"_s}));
+    // Back into the list with the keyboard: the list must not pick a row of its own for the tree to follow.
+    tree()->setFocus();
+    for (int tab = 0; tab < 40 && !list()->hasFocus(); ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(list()->hasFocus());
+    QCOMPARE(currentNode(), 0);
+    QVERIFY(!tree()->isExpanded(node(1000)));
+    // Another filter on top still sees every group.
+    filters.typeSwitch(false)->click();
+    QTest::keyClicks(filters.typeEdit(), u"GF"_s);
+    QTRY_COMPARE(shownPartNos(), (QStringList{u"152600"_s, u"8100554"_s}));
+    QCOMPARE(currentNode(), 0);
 }
 
 void TestTreeWindow::userNodes_andFilterListsJoinTheTree()

@@ -409,10 +409,12 @@ void MainWindow::applyLanguage(int index)
     const bool activated = !m_firstActivationPending && m_startupError.isEmpty() && s.resultList().count() > 0;
     if (activated && s.regionIndex() != regionBefore) {
         // The core range is the region's: stars, range marks and their order are built anew.
+        // The node, the buttons and the text filters stay as the user set them, for the new rows.
+        const qint32 chosen = qMax(m_tree->chosenNode(), CatalogueTree::kProducts);
         const int focused = s.resultList().focused();
         const ProductRecord *record = focused >= 0 ? &s.resultList().record(focused) : nullptr;
         buildResultList(record ? record->partNo : QString(), record ? record->typeCode : QString());
-        buildCatalogueTree();
+        buildCatalogueTree(chosen);
         m_tree->recaption();
         m_partsLists->refreshTexts();
     } else if (activated) {
@@ -420,6 +422,7 @@ void MainWindow::applyLanguage(int index)
         s.resultList().refreshDescriptions(s.texts(), s.descriptionLanguage());
         m_search->descriptionsChanged();
         m_tree->recaption();
+        m_tree->reapply(); // the text filters see the new descriptions
         m_partsLists->refreshTexts();
     }
     m_ui.browserButton->refresh();
@@ -515,9 +518,12 @@ FilterBar &MainWindow::filterBar()
     return *m_ui.filterBar;
 }
 
-void MainWindow::buildCatalogueTree()
+void MainWindow::buildCatalogueTree(qint32 node)
 {
-    m_tree->buildTree();
+    if (node < 0)
+        m_tree->buildTreeAtFocusedProduct();
+    else
+        m_tree->buildTree(node);
     m_detailController->showFilterList9();
 }
 

@@ -133,7 +133,8 @@ private:
     // False while there is no version service to ask: the check is due again at the next start.
     bool startVersionCheck() { return false; }
     void checkForNewVersion();
-    void buildCatalogueTree();
+    // Builds the tree anew and applies the node numbered `node`; -1: the focused product's group.
+    void buildCatalogueTree(qint32 node = -1);
     // Language-change steps whose elements other parts of the program bring.
     void showDeliveryDateButton(bool) {} // with the delivery-date query
 

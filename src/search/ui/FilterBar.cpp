@@ -152,7 +152,8 @@ void FilterBar::setLists(const ProductFilterLists &lists)
 {
     for (size_t k = 0; k < lists.size(); ++k) {
         QToolButton *button = m_lists[k];
-        button->setChecked(false);
+        // A list read again keeps its button as the user left it.
+        button->setChecked(button->isChecked() && lists[k].has_value());
         button->setVisible(lists[k].has_value());
         if (!lists[k])
             continue;

@@ -51,14 +51,6 @@ ProductTreeController::ProductTreeController(Session &session, SearchController 
     });
 }
 
-void ProductTreeController::treeBuilt(const ProductTreeModel::Colours &colours)
-{
-    m_model->setTree(&m_session.catalogueTree(), colours);
-    const QModelIndex first = m_model->index(0, 0);
-    if (first.isValid())
-        m_widgets.tree->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
-}
-
 void ProductTreeController::recaption()
 {
     m_session.recaptionCatalogueTree();
@@ -75,7 +67,7 @@ void ProductTreeController::applyLanguage()
                                 model.headerData(ResultList::ColumnDescription, Qt::Horizontal).toString());
 }
 
-void ProductTreeController::buildTree()
+void ProductTreeController::build()
 {
     Session &s = m_session;
     s.buildCatalogueTree();
@@ -99,7 +91,7 @@ void ProductTreeController::buildTree()
             colours.filterBack[k] = lists[k]->colourBack;
         }
     }
-    treeBuilt(colours);
+    m_model->setTree(&s.catalogueTree(), colours);
     m_widgets.filters->setLists(lists);
     std::array<FilterBar::InfoColumn, 9> columns;
     for (size_t k = 0; k < columns.size(); ++k) {
@@ -109,8 +101,35 @@ void ProductTreeController::buildTree()
         }
     }
     m_widgets.filters->setInfoColumns(columns);
-    // The new tree starts at "products", with whatever filters are on.
+}
+
+void ProductTreeController::buildTree(qint32 node)
+{
+    build();
+    if (!focusNode(node))
+        focusNode(CatalogueTree::kProducts);
     productTreeClick(false);
+}
+
+void ProductTreeController::buildTreeAtFocusedProduct()
+{
+    build();
+    focusNode(CatalogueTree::kProducts);
+    m_treeSelection = false;
+    syncTreeToProduct();
+    productTreeClick(false);
+}
+
+qint32 ProductTreeController::chosenNode() const
+{
+    const int index = m_model->nodeIndex(m_widgets.tree->currentIndex());
+    return index < 0 ? -1 : m_session.catalogueTree().node(index).data.number;
+}
+
+void ProductTreeController::reapply()
+{
+    if (m_treeSelection || filterState().anyActive())
+        productTreeClick(false);
 }
 
 FilterState ProductTreeController::filterState() const

@@ -32,8 +32,15 @@ public:
 
     ProductTreeModel *model() const { return m_model; }
     // Builds the tree anew in the user data's colours, with the filters the lists
-    // and information files bring, and applies its first node.
-    void buildTree();
+    // and information files bring, and applies the node numbered `node`, or
+    // "products" when the new tree lacks it. Buttons and text filters stay as they are.
+    void buildTree(qint32 node);
+    // The first build: the tree opens at the focused product's group and applies it.
+    void buildTreeAtFocusedProduct();
+    // The number of the node the user chose, or -1 before there is a tree.
+    qint32 chosenNode() const;
+    // The texts under the filters changed: the node and the filters are applied to them again.
+    void reapply();
     // The captions in the language of this moment.
     void recaption();
     // The filter bar's texts in the language of this moment.
@@ -55,8 +62,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // After the session built the tree: shown with node 0 focused.
-    void treeBuilt(const ProductTreeModel::Colours &colours);
+    // The tree, its colours and the filter bar, built anew; no node applied yet.
+    void build();
 
     Session &m_session;
     SearchController &m_search;
