@@ -3,7 +3,7 @@
 #include <span>
 
 // How an interface element shows a line of the interface texts.
-enum class TextProperty { Text, ToolTip, Title, Placeholder, Header };
+enum class TextProperty { Text, ToolTip, Title, Placeholder, Header, AccessibleName };
 
 struct TextBinding
 {

@@ -397,6 +397,10 @@ void MainWindow::applyLanguage(int index)
     // The button shows a picture only: it needs its hint even where a text table lacks the line.
     if (m_ui.settingsButton->toolTip().isEmpty())
         m_ui.settingsButton->setToolTip(QStringLiteral("Settings"));
+    // The search buttons show a picture only; their caption becomes their hint and name.
+    constexpr int kRunSearch = 96;
+    for (QAction *search : std::as_const(m_ui.searchButtons))
+        search->setText(s.text(kRunSearch));
     m_detailController->applyLanguage();
     // The parts-list status: until the parts-list window exists, whether it is to be shown.
     constexpr int kShowPartsList = 142;

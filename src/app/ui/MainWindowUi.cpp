@@ -147,6 +147,8 @@ QWidget *MainWindowUi::buildBottomPanel(QMainWindow &window, Session &session)
     zoomSlider->setPageStep(1);
     zoomSlider->setValue(12);
     zoomSlider->setFixedWidth(120);
+    // No language row has a word for it; the percentage beside it is no name.
+    zoomSlider->setAccessibleName(QStringLiteral("Zoom"));
     zoomPlus = toolButton("ButtonZoomPlus", QStringLiteral("+"), zoomPanel);
     zoomLabel = new QLabel(QStringLiteral("100%"), zoomPanel);
     zoomLabel->setObjectName(QStringLiteral("LabelZoom"));

@@ -1,6 +1,7 @@
 #include "TextBinder.h"
 
 #include "desktop/TextBindings.h"
+#include "widgets/AccessibleNames.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -86,9 +87,15 @@ int apply(QWidget *root, const std::function<QString(int)> &text)
             if (auto *view = qobject_cast<QAbstractItemView *>(target); view && view->model())
                 view->model()->setHeaderData(binding.column, Qt::Horizontal, value);
             break;
+        case TextProperty::AccessibleName:
+            if (auto *widget = qobject_cast<QWidget *>(target))
+                widget->setAccessibleName(value);
+            break;
         }
         ++applied;
     }
+    // Controls that show no caption are announced by their new hints and placeholders.
+    AccessibleNames::follow(root);
     return applied;
 }
 

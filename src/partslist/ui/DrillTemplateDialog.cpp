@@ -1,5 +1,7 @@
 #include "DrillTemplateDialog.h"
 
+#include "widgets/AccessibleNames.h"
+
 #include <QColor>
 #include <QEvent>
 #include <QFont>
@@ -87,6 +89,7 @@ DrillTemplateDialog::DrillTemplateDialog(QWidget *parent)
     layout->addLayout(grid);
     layout->addLayout(buttons);
     setFixedSize(404, 234);
+    AccessibleNames::follow(this);
 }
 
 void DrillTemplateDialog::done(int result)

@@ -1,5 +1,7 @@
 #include "PartsListDeleteAllDialog.h"
 
+#include "widgets/AccessibleNames.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -52,6 +54,7 @@ PartsListDeleteAllDialog::PartsListDeleteAllDialog(const std::array<QString, Par
     layout->addWidget(selectAll);
     layout->addWidget(m_resetNames);
     layout->addLayout(buttons);
+    AccessibleNames::follow(this);
 }
 
 PartsListDeleteAllDialog::Checked PartsListDeleteAllDialog::checkedLists() const

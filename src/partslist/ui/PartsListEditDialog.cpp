@@ -1,6 +1,7 @@
 #include "PartsListEditDialog.h"
 
 #include "partslist/PartsListModel.h"
+#include "widgets/AccessibleNames.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -145,6 +146,7 @@ PartsListEditDialog::PartsListEditDialog(PartsListModel &model, int row, int col
         if (m_row >= first)
             m_row += last - first + 1;
     });
+    AccessibleNames::follow(this);
 }
 
 bool PartsListEditDialog::rowValid() const

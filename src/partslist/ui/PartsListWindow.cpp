@@ -3,6 +3,7 @@
 #include "PartsListDeleteAllDialog.h"
 #include "PartsListEditDialog.h"
 #include "partslist/PartsListModel.h"
+#include "widgets/AccessibleNames.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/Mnemonics.h"
 
@@ -102,6 +103,7 @@ PartsListWindow::PartsListWindow(PartsLists &lists, QWidget *parent)
     });
     connect(m_tabs, &QTabBar::customContextMenuRequested, this, &PartsListWindow::tabContextMenu);
     setCurrent(m_lists.currentNumber());
+    AccessibleNames::follow(this);
 }
 
 QTableView *PartsListWindow::buildTable(int number)
@@ -417,6 +419,7 @@ void PartsListWindow::applyTexts(const std::function<QString(int line)> &text)
     m_copyToList->setTitle(m_copyTo);
     m_contextMenu->findChild<QMenu *>(QStringLiteral("PopupMenuQuantity"))->setTitle(m_quantity);
     refreshCaptions();
+    AccessibleNames::follow(this); // the window may stand on its own, out of the main window's passes
 }
 
 void PartsListWindow::setToolVisibility(const ToolVisibility &tools)
@@ -460,6 +463,8 @@ void PartsListWindow::refreshCaptions()
 {
     for (int n = 1; n <= PartsLists::Count; ++n) {
         m_tabs->setTabText(n - 1, Mnemonics::escaped(m_lists.caption(n)));
+        if (QTableView *view = table(n))
+            view->setAccessibleName(m_lists.caption(n));
         if (QAction *copy = findChild<QAction *>(QStringLiteral("CopyToList%1").arg(n)))
             copy->setText(Mnemonics::escaped(m_lists.caption(n)));
     }

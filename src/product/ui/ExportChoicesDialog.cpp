@@ -1,6 +1,7 @@
 #include "ExportChoicesDialog.h"
 
 #include "desktop/TextLines.h"
+#include "widgets/AccessibleNames.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -94,6 +95,7 @@ ExportChoicesDialog::ExportChoicesDialog(QWidget *parent)
     m_star->setObjectName(QStringLiteral("CB_Star"));
     m_colourCodes = new QCheckBox(this);
     m_colourCodes->setObjectName(QStringLiteral("CB_ColourCodes"));
+    m_colourCodes->setText(QStringLiteral("Colour codes"));
     pictures->insertWidget(pictures->count() - 1, m_lineNumbers);
     pictures->insertWidget(pictures->count() - 1, m_star);
     pictures->insertWidget(pictures->count() - 1, m_colourCodes);
@@ -127,6 +129,7 @@ ExportChoicesDialog::ExportChoicesDialog(QWidget *parent)
     button("Button1", QStringLiteral("Outlook"), Mail);
     button("Button2", QStringLiteral("Word"), Document);
     layout->addLayout(buttons);
+    AccessibleNames::follow(this);
 }
 
 void ExportChoicesDialog::setChoices(const CopyFormats::ExportChoices &choices)

@@ -271,6 +271,14 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
         if (column == ResultList::ColumnPhoto && !m_thumbnailPackage.isEmpty() && !record.pictureId.isEmpty())
             return thumbnail(record.pictureId);
         return {};
+    case Qt::AccessibleTextRole:
+        // A reader starts a row at the marker, which shows no text: there it hears what the row is.
+        if (column == ResultList::ColumnMarker) {
+            QStringList parts{partNoText(record), record.typeCode, record.description};
+            parts.removeAll(QString());
+            return parts.join(QStringLiteral(", "));
+        }
+        return {};
     case CoreRangeRole:
         return record.rangeMark == u"A";
     default:

@@ -4,6 +4,7 @@
 #include "widgets/BrowserIcons.h"
 #include "desktop/ui/TextBinder.h"
 #include "session/Session.h"
+#include "widgets/AccessibleNames.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -77,12 +78,14 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     };
     build();
     prepare({});
+    AccessibleNames::follow(this);
 }
 
 void SettingsDialog::build()
 {
     m_labelLanguage = label(this, "LabelLanguage", QStringLiteral("Language"));
     m_languages = named<QComboBox>(this, "LanguageCB_Settings");
+    m_labelLanguage->setBuddy(m_languages); // a screen reader names a field by its buddy
     m_overwriteLanguage = button<QCheckBox>(this, "OverwriteLanguage", QStringLiteral("ignore"));
     connect(m_overwriteLanguage, &QCheckBox::toggled, m_languages, &QWidget::setEnabled);
 
@@ -128,6 +131,10 @@ void SettingsDialog::build()
     m_sapDescription->setEnabled(false);
     m_sapDescription->setToolTip(windowsOnly);
     description->setToolTip(windowsOnly);
+    sapLanguage->setBuddy(m_sapLanguage);
+    transaction->setBuddy(m_sapTransaction);
+    wait->setBuddy(m_waitUntilReturn);
+    description->setBuddy(m_sapDescription);
     m_sapFields = {sapLanguage,       m_sapLanguage, transaction, m_sapTransaction, wait,
                    m_waitUntilReturn, seconds,       description, m_sapDescription};
 
@@ -140,6 +147,8 @@ void SettingsDialog::build()
     m_labelPass = label(m_shopGroup, "LabelPass", QStringLiteral("Password"));
     m_password = named<QLineEdit>(m_shopGroup, "EditPass");
     m_password->setEchoMode(QLineEdit::Password);
+    m_labelUser->setBuddy(m_user);
+    m_labelPass->setBuddy(m_password);
     m_shopHint = label(m_shopGroup, "LabelShopLinkHint",
                        QStringLiteral("Hint: Click on Norix logo for automated login"));
 

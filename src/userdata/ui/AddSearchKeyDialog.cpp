@@ -1,5 +1,7 @@
 #include "AddSearchKeyDialog.h"
 
+#include "widgets/AccessibleNames.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -121,6 +123,7 @@ AddSearchKeyDialog::AddSearchKeyDialog(QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_test->setEnabled(false);
     m_add->setEnabled(false);
+    AccessibleNames::follow(this);
 }
 
 void AddSearchKeyDialog::fill(const SearchKeyEditor::Form &form)
@@ -156,6 +159,8 @@ void AddSearchKeyDialog::fill(const SearchKeyEditor::Form &form)
         const SearchKeyEditor::FilterField &filter = form.filters[i];
         m_filters[i]->setChecked(filter.ticked);
         m_filters[i]->setToolTip(filter.hint);
+        // The label beside is the box's caption; as its buddy it would take an "&" for a mnemonic.
+        m_filters[i]->setAccessibleName(filter.caption);
         QLabel *label = m_filterLabels[i];
         label->setText(filter.caption);
         label->setToolTip(filter.hint);
