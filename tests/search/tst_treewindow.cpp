@@ -5,11 +5,13 @@
 #include "userdata/ui/CustomerKeysController.h"
 #include "search/ui/FilterBar.h"
 #include "search/ui/ProductTreeController.h"
+#include "search/ui/ProductTreeDelegate.h"
 #include "search/ui/ProductTreeModel.h"
 #include "userdata/ui/AddSearchKeyDialog.h"
 #include "userdata/ui/CustomerKeyPanel.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
@@ -43,6 +45,7 @@ private slots:
     void addSearchKeyDialog_writesTheFilterListAtOnce();
     void filter9Label_namesItsProductsAndOpensItsPage_data();
     void filter9Label_namesItsProductsAndOpensItsPage();
+    void rightToLeftSwitch_mirrorsFiltersAndTree();
 
 private:
     void start(const QByteArray &settings = "ProductRange=i:2\nLastPartNo=s:536256\n");
@@ -54,6 +57,11 @@ private:
     void clickNode(qint32 number);
     QStringList shownPartNos() const;
     qint32 currentNode() const { return tree()->currentIndex().data(ProductTreeModel::NumberRole).toInt(); }
+    // Where the tree's delegate puts the parts of a shown node.
+    ProductTreeDelegate::Layout layoutOf(const QModelIndex &index) const;
+    // The column's visual left and right edges, in the window's coordinates.
+    std::pair<int, int> columnEdges(int column) const;
+    int leftInWindow(const QWidget *widget) const { return widget->mapTo(m_form.get(), QPoint(0, 0)).x(); }
 
     std::unique_ptr<TemporaryStartup> m_startup;
     RecordingLauncher m_launcher;
@@ -94,6 +102,23 @@ void TestTreeWindow::clickNode(qint32 number)
     QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, rect.center());
     QTRY_COMPARE(currentNode(), number);
     QCoreApplication::processEvents(); // the click applies the node once the view is done with it
+}
+
+ProductTreeDelegate::Layout TestTreeWindow::layoutOf(const QModelIndex &index) const
+{
+    QStyleOptionViewItem option;
+    option.initFrom(tree());
+    option.widget = tree();
+    option.rect = tree()->visualRect(index);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    return static_cast<const ProductTreeDelegate *>(tree()->itemDelegate())->layoutOf(option, index);
+}
+
+std::pair<int, int> TestTreeWindow::columnEdges(int column) const
+{
+    const QHeaderView *header = list()->header();
+    const int left = header->viewport()->mapTo(m_form.get(), QPoint(header->sectionViewportPosition(column), 0)).x();
+    return {left, left + header->sectionSize(column)};
 }
 
 QStringList TestTreeWindow::shownPartNos() const
@@ -330,6 +355,66 @@ void TestTreeWindow::filter9Label_namesItsProductsAndOpensItsPage()
     QTRY_VERIFY(!m_launcher.opened.isEmpty() || !m_launcher.started.isEmpty());
     const QString opened = m_launcher.opened.isEmpty() ? m_launcher.started.last() : m_launcher.opened.last().toString();
     QVERIFY2(opened.contains(u"https://eco.example/list"_s), qPrintable(opened));
+}
+
+void TestTreeWindow::rightToLeftSwitch_mirrorsFiltersAndTree()
+{
+    m_startup->writeProgramFile(u"AdditionalTreeNodes.txt"_s,
+                                "[Settings]\r\nColor=$000000FF\r\n[TreeNodes]\r\nMy groups\r\n1=Valves\r\n1.1=Small valves\r\n"
+                                "1.1.1=Tiny valves\r\n1.1.1.1=Micro valves\r\n[1.1.1.1]\r\n547965\r\n");
+    // Hungarian, left to right; the next row down the language box is Hebrew.
+    start("ProductRange=i:2\nLastPartNo=s:536256\nOutdatedProducts=i:1\n"
+          "OverwriteLanguage2018_03=i:1\nOverwriteLanguageIndex=i:34\n");
+    FilterBar &filters = m_form->filterBar();
+    QToolButton *star = filters.coreRangeButton();
+    QCOMPARE(leftInWindow(star) + star->width(), columnEdges(ResultList::ColumnType).second);
+
+    auto *languages = m_form->findChild<QComboBox *>(u"LanguageCB"_s);
+    languages->setFocus();
+    QTest::keyClick(languages, Qt::Key_Down);
+    QCOMPARE(m_form->session().languageIndex(), 35);
+    QCOMPARE(m_form->layoutDirection(), Qt::RightToLeft);
+
+    // The star and the funnels stand at the left end of their columns, which now run right to left.
+    QTRY_COMPARE(leftInWindow(star), columnEdges(ResultList::ColumnType).first);
+    const auto [typeLeft, typeRight] = columnEdges(ResultList::ColumnType);
+    QVERIFY(typeLeft > leftInWindow(list()) + list()->width() / 2); // the type column moved over to the right
+    const QWidget *typePanel = filters.typeSwitch(false)->parentWidget();
+    QVERIFY2(leftInWindow(typePanel) >= leftInWindow(star) + star->width()
+                 && leftInWindow(typePanel) + typePanel->width() <= typeRight,
+             qPrintable(u"type funnel at %1, column %2 ... %3"_s.arg(leftInWindow(typePanel)).arg(typeLeft).arg(typeRight)));
+    const QWidget *descriptionPanel = filters.descriptionSwitch(false)->parentWidget();
+    QCOMPARE(leftInWindow(descriptionPanel), columnEdges(ResultList::ColumnDescription).first);
+
+    // Deeper nodes start further left; the strips stand at the right edge, where the text starts.
+    clickNode(8004);
+    QTRY_VERIFY(tree()->isExpanded(node(8003)));
+    int previousStart = std::numeric_limits<int>::max();
+    for (const qint32 number : {8001, 8002, 8003}) {
+        const ProductTreeDelegate::Layout layout = layoutOf(node(number));
+        QVERIFY(layout.alignment & Qt::AlignRight);
+        const int start = layout.text.right();
+        QVERIFY2(start < previousStart - 10, qPrintable(u"node %1 starts at %2, its parent at %3"_s.arg(number).arg(start).arg(previousStart)));
+        QCOMPARE(layout.shownText, node(number).data().toString());
+        previousStart = start;
+    }
+    const QImage shown = tree()->viewport()->grab().toImage();
+    for (const qint32 number : {8000, 9999}) {
+        const QRect cell = tree()->visualRect(node(number));
+        const ProductTreeDelegate::Layout layout = layoutOf(node(number));
+        QCOMPARE(layout.strip.right(), cell.right());
+        QVERIFY(layout.text.right() < layout.strip.left());
+        const QColor strip = node(number).data(ProductTreeModel::StripRole).value<QColor>();
+        const qreal ratio = shown.devicePixelRatio();
+        QCOMPARE(shown.pixelColor(QPointF(cell.right() - 3, cell.center().y()).toPoint() * ratio), strip);
+        QVERIFY(shown.pixelColor(QPoint(cell.left() + 3, cell.center().y()) * ratio) != strip);
+    }
+
+    // And back: the star at the right end again.
+    QTest::keyClick(languages, Qt::Key_Up);
+    QCOMPARE(m_form->layoutDirection(), Qt::LeftToRight);
+    QTRY_COMPARE(leftInWindow(star) + star->width(), columnEdges(ResultList::ColumnType).second);
+    QVERIFY(layoutOf(node(8000)).strip.left() == tree()->visualRect(node(8000)).left());
 }
 
 QTEST_MAIN(TestTreeWindow)
