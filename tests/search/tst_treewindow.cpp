@@ -4,6 +4,7 @@
 #include "product/ui/DetailController.h"
 #include "userdata/ui/CustomerKeysController.h"
 #include "search/ui/FilterBar.h"
+#include "catalogue/TableSource.h"
 #include "search/ui/ProductTreeController.h"
 #include "search/ui/ProductTreeDelegate.h"
 #include "search/ui/ProductTreeModel.h"
@@ -12,12 +13,14 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -46,6 +49,7 @@ private slots:
     void filter9Label_namesItsProductsAndOpensItsPage_data();
     void filter9Label_namesItsProductsAndOpensItsPage();
     void rightToLeftSwitch_mirrorsFiltersAndTree();
+    void deepLeaves_showTheirWholeCaptions();
 
 private:
     void start(const QByteArray &settings = "ProductRange=i:2\nLastPartNo=s:536256\n");
@@ -415,6 +419,60 @@ void TestTreeWindow::rightToLeftSwitch_mirrorsFiltersAndTree()
     QCOMPARE(m_form->layoutDirection(), Qt::LeftToRight);
     QTRY_COMPARE(leftInWindow(star) + star->width(), columnEdges(ResultList::ColumnType).second);
     QVERIFY(layoutOf(node(8000)).strip.left() == tree()->visualRect(node(8000)).left());
+}
+
+void TestTreeWindow::deepLeaves_showTheirWholeCaptions()
+{
+    m_startup->environment.catalogue = embeddedCatalogue();
+    start("ProductRange=i:2\n");
+    QCOMPARE(m_form->findChild<QSplitter *>(u"SplitterVertikal"_s)->sizes().value(0), 250); // the default width
+    // The group whose leaves share the longest start of their captions.
+    const CatalogueTree &catalogue = m_form->session().catalogueTree();
+    int group = -1;
+    qsizetype longest = 0;
+    for (int n = 0; n < catalogue.count(); ++n) {
+        const std::vector<int> &leaves = catalogue.node(n).children;
+        if (leaves.size() < 3 || catalogue.node(n).parent < 0)
+            continue;
+        QString common = catalogue.node(leaves.front()).data.caption;
+        for (const int leaf : leaves) {
+            const QString caption = catalogue.node(leaf).data.caption;
+            if (!catalogue.node(leaf).children.empty())
+                common.clear();
+            qsizetype same = 0;
+            while (same < common.size() && same < caption.size() && common[same] == caption[same])
+                ++same;
+            common.truncate(same);
+        }
+        if (common.size() > longest) {
+            longest = common.size();
+            group = n;
+        }
+    }
+    QVERIFY(group >= 0);
+    QVERIFY2(longest >= 15, qPrintable(catalogue.node(group).data.caption));
+    clickNode(catalogue.node(group).data.number);
+    QTRY_VERIFY(tree()->isExpanded(node(catalogue.node(group).data.number)));
+
+    QStringList shown;
+    QStringList captions;
+    for (const int leaf : catalogue.node(group).children) {
+        const QModelIndex index = node(catalogue.node(leaf).data.number);
+        shown << layoutOf(index).shownText;
+        captions << index.data().toString();
+    }
+    QStringList distinct = shown;
+    distinct.removeDuplicates();
+    QVERIFY2(distinct.size() == shown.size(), qPrintable(shown.join(u" | "_s)));
+    QCOMPARE(shown, captions); // whole, not cut
+    // Wider than the tree: the rest of each caption is a sideways scroll away.
+    const QScrollBar *sideways = tree()->horizontalScrollBar();
+    QTRY_VERIFY(sideways->isVisible() && sideways->maximum() > 0);
+    for (const int leaf : catalogue.node(group).children) {
+        const int end = layoutOf(node(catalogue.node(leaf).data.number)).text.right();
+        QVERIFY2(end <= tree()->viewport()->width() + sideways->maximum(),
+                 qPrintable(u"text ends at %1, the scroll reaches %2"_s.arg(end).arg(tree()->viewport()->width() + sideways->maximum())));
+    }
 }
 
 QTEST_MAIN(TestTreeWindow)

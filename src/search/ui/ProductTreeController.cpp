@@ -4,6 +4,7 @@
 #include "ProductTreeDelegate.h"
 #include "ProductListModel.h"
 #include "SearchController.h"
+#include "TreeColumnFitter.h"
 #include "session/Session.h"
 #include "userdata/UserData.h"
 #include "widgets/BusyCursor.h"
@@ -29,6 +30,7 @@ ProductTreeController::ProductTreeController(Session &session, SearchController 
     tree->setUniformRowHeights(true);
     tree->setExpandsOnDoubleClick(false);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    new TreeColumnFitter(tree);
     tree->viewport()->installEventFilter(this);
     tree->installEventFilter(this);
 

@@ -68,3 +68,12 @@ void ProductTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->drawText(layout.text, int(layout.alignment) | Qt::TextSingleLine, layout.shownText);
     painter->restore();
 }
+
+QSize ProductTreeDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    // The text starts after the strip instead of at the style's margin.
+    if (const int indent = index.data(ProductTreeModel::IndentRole).toInt(); indent > 0)
+        size.rwidth() += indent;
+    return size;
+}
