@@ -8,11 +8,15 @@
 #include "search/ui/ProductTreeController.h"
 #include "search/ui/ProductTreeDelegate.h"
 #include "search/ui/ProductTreeModel.h"
+#include "settings/ui/SettingsDialog.h"
 #include "userdata/ui/AddSearchKeyDialog.h"
 #include "userdata/ui/CustomerKeyPanel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QMenu>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QCheckBox>
 #include <QFile>
@@ -50,6 +54,8 @@ private slots:
     void filter9Label_namesItsProductsAndOpensItsPage();
     void rightToLeftSwitch_mirrorsFiltersAndTree();
     void deepLeaves_showTheirWholeCaptions();
+    void productFinder_offersInchSizesOutsideEurope_data();
+    void productFinder_offersInchSizesOutsideEurope();
 
 private:
     void start(const QByteArray &settings = "ProductRange=i:2\nLastPartNo=s:536256\n");
@@ -66,6 +72,8 @@ private:
     // The column's visual left and right edges, in the window's coordinates.
     std::pair<int, int> columnEdges(int column) const;
     int leftInWindow(const QWidget *widget) const { return widget->mapTo(m_form.get(), QPoint(0, 0)).x(); }
+    // Entries of the product-finder menu as the user sees them open from its button.
+    QStringList finderEntriesShown(const QString &choose = {});
 
     std::unique_ptr<TemporaryStartup> m_startup;
     RecordingLauncher m_launcher;
@@ -473,6 +481,77 @@ void TestTreeWindow::deepLeaves_showTheirWholeCaptions()
         QVERIFY2(end <= tree()->viewport()->width() + sideways->maximum(),
                  qPrintable(u"text ends at %1, the scroll reaches %2"_s.arg(end).arg(tree()->viewport()->width() + sideways->maximum())));
     }
+}
+
+QStringList TestTreeWindow::finderEntriesShown(const QString &choose)
+{
+    QStringList entries;
+    QTimer::singleShot(0, this, [&entries, choose] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *entry : menu->actions()) {
+            if (entry->isVisible() && !menu->actionGeometry(entry).isEmpty())
+                entries << entry->objectName();
+        }
+        QAction *chosen = menu->findChild<QAction *>(choose);
+        if (chosen && entries.contains(choose))
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        else
+            menu->close();
+    });
+    auto *button = m_form->findChild<QToolButton *>(u"BtnProductFinder"_s);
+    if (!button || !button->isVisible())
+        return {u"no button"_s};
+    QTest::mouseClick(button, Qt::LeftButton);
+    return entries;
+}
+
+void TestTreeWindow::productFinder_offersInchSizesOutsideEurope_data()
+{
+    QTest::addColumn<int>("range");
+    QTest::addColumn<int>("rangeAfterSettings"); // -1: the settings dialog is not opened
+    QTest::addColumn<bool>("inchOffered");
+    QTest::newRow("Europe") << 0 << -1 << false;
+    QTest::newRow("USA") << 1 << -1 << true;
+    QTest::newRow("worldwide") << 2 << -1 << true;
+    QTest::newRow("Europe, then USA in the settings") << 0 << 1 << true;
+    QTest::newRow("worldwide, then Europe in the settings") << 2 << 0 << false;
+}
+
+void TestTreeWindow::productFinder_offersInchSizesOutsideEurope()
+{
+    QFETCH(int, range);
+    QFETCH(int, rangeAfterSettings);
+    QFETCH(bool, inchOffered);
+    m_launcher.opened.clear();
+    m_launcher.started.clear();
+    start("ProductRange=i:" + QByteArray::number(range) + '\n');
+    if (rangeAfterSettings >= 0) {
+        QTimer::singleShot(0, this, [rangeAfterSettings] {
+            auto *dialog = qobject_cast<SettingsDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            const char *names[] = {"EU", "US", "WW"};
+            if (auto *choice = dialog->findChild<QRadioButton *>(QString::fromLatin1(names[rangeAfterSettings])))
+                QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+            QTest::mouseClick(dialog->findChild<QAbstractButton *>(u"ButtonOK"_s), Qt::LeftButton);
+        });
+        QTest::mouseClick(m_form->findChild<QToolButton *>(u"BtnSettings"_s), Qt::LeftButton);
+        QCOMPARE(m_form->session().options().productRange, rangeAfterSettings);
+    }
+
+    const QStringList wholeRange{u"MenuItemCylinders"_s, u"MenuItemInchCylinders"_s};
+    QCOMPARE(finderEntriesShown(), inchOffered ? wholeRange : QStringList{u"MenuItemCylinders"_s});
+
+    // A chosen page opens in the browser, on the deployment's web host (the tests' closed port)
+    // in the language's country.
+    const QString entry = inchOffered ? u"MenuItemInchCylinders"_s : u"MenuItemCylinders"_s;
+    finderEntriesShown(entry);
+    QTRY_COMPARE(m_launcher.opened.size(), 1);
+    const QString opened = m_launcher.opened.first().toString();
+    QVERIFY2(opened.startsWith(u"http://127.0.0.1:9/gb/en/product-finder/"_s), qPrintable(opened));
+    QCOMPARE(opened.contains(u"inch"_s), inchOffered);
 }
 
 QTEST_MAIN(TestTreeWindow)
