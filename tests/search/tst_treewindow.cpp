@@ -4,19 +4,27 @@
 #include "product/ui/DetailController.h"
 #include "userdata/ui/CustomerKeysController.h"
 #include "search/ui/FilterBar.h"
+#include "catalogue/TableSource.h"
 #include "search/ui/ProductTreeController.h"
+#include "search/ui/ProductTreeDelegate.h"
 #include "search/ui/ProductTreeModel.h"
+#include "settings/ui/SettingsDialog.h"
 #include "userdata/ui/AddSearchKeyDialog.h"
 #include "userdata/ui/CustomerKeyPanel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -46,6 +54,10 @@ private slots:
     void addSearchKeyDialog_writesTheFilterListAtOnce();
     void filter9Label_namesItsProductsAndOpensItsPage_data();
     void filter9Label_namesItsProductsAndOpensItsPage();
+    void rightToLeftSwitch_mirrorsFiltersAndTree();
+    void deepLeaves_showTheirWholeCaptions();
+    void productFinder_offersInchSizesOutsideEurope_data();
+    void productFinder_offersInchSizesOutsideEurope();
 
 private:
     void start(const QByteArray &settings = "ProductRange=i:2\nLastPartNo=s:536256\n");
@@ -57,6 +69,13 @@ private:
     void clickNode(qint32 number);
     QStringList shownPartNos() const;
     qint32 currentNode() const { return tree()->currentIndex().data(ProductTreeModel::NumberRole).toInt(); }
+    // Where the tree's delegate puts the parts of a shown node.
+    ProductTreeDelegate::Layout layoutOf(const QModelIndex &index) const;
+    // The column's visual left and right edges, in the window's coordinates.
+    std::pair<int, int> columnEdges(int column) const;
+    int leftInWindow(const QWidget *widget) const { return widget->mapTo(m_form.get(), QPoint(0, 0)).x(); }
+    // Entries of the product-finder menu as the user sees them open from its button.
+    QStringList finderEntriesShown(const QString &choose = {});
 
     std::unique_ptr<TemporaryStartup> m_startup;
     RecordingLauncher m_launcher;
@@ -97,6 +116,23 @@ void TestTreeWindow::clickNode(qint32 number)
     QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, rect.center());
     QTRY_COMPARE(currentNode(), number);
     QCoreApplication::processEvents(); // the click applies the node once the view is done with it
+}
+
+ProductTreeDelegate::Layout TestTreeWindow::layoutOf(const QModelIndex &index) const
+{
+    QStyleOptionViewItem option;
+    option.initFrom(tree());
+    option.widget = tree();
+    option.rect = tree()->visualRect(index);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    return static_cast<const ProductTreeDelegate *>(tree()->itemDelegate())->layoutOf(option, index);
+}
+
+std::pair<int, int> TestTreeWindow::columnEdges(int column) const
+{
+    const QHeaderView *header = list()->header();
+    const int left = header->viewport()->mapTo(m_form.get(), QPoint(header->sectionViewportPosition(column), 0)).x();
+    return {left, left + header->sectionSize(column)};
 }
 
 QStringList TestTreeWindow::shownPartNos() const
@@ -371,6 +407,191 @@ void TestTreeWindow::filter9Label_namesItsProductsAndOpensItsPage()
     QTRY_VERIFY(!m_launcher.opened.isEmpty() || !m_launcher.started.isEmpty());
     const QString opened = m_launcher.opened.isEmpty() ? m_launcher.started.last() : m_launcher.opened.last().toString();
     QVERIFY2(opened.contains(u"https://eco.example/list"_s), qPrintable(opened));
+}
+
+void TestTreeWindow::rightToLeftSwitch_mirrorsFiltersAndTree()
+{
+    m_startup->writeProgramFile(u"AdditionalTreeNodes.txt"_s,
+                                "[Settings]\r\nColor=$000000FF\r\n[TreeNodes]\r\nMy groups\r\n1=Valves\r\n1.1=Small valves\r\n"
+                                "1.1.1=Tiny valves\r\n1.1.1.1=Micro valves\r\n[1.1.1.1]\r\n547965\r\n");
+    // Hungarian, left to right; the next row down the language box is Hebrew.
+    start("ProductRange=i:2\nLastPartNo=s:536256\nOutdatedProducts=i:1\n"
+          "OverwriteLanguage2018_03=i:1\nOverwriteLanguageIndex=i:34\n");
+    FilterBar &filters = m_form->filterBar();
+    QToolButton *star = filters.coreRangeButton();
+    QCOMPARE(leftInWindow(star) + star->width(), columnEdges(ResultList::ColumnType).second);
+
+    auto *languages = m_form->findChild<QComboBox *>(u"LanguageCB"_s);
+    languages->setFocus();
+    QTest::keyClick(languages, Qt::Key_Down);
+    QCOMPARE(m_form->session().languageIndex(), 35);
+    QCOMPARE(m_form->layoutDirection(), Qt::RightToLeft);
+
+    // The star and the funnels stand at the left end of their columns, which now run right to left.
+    QTRY_COMPARE(leftInWindow(star), columnEdges(ResultList::ColumnType).first);
+    const auto [typeLeft, typeRight] = columnEdges(ResultList::ColumnType);
+    QVERIFY(typeLeft > leftInWindow(list()) + list()->width() / 2); // the type column moved over to the right
+    const QWidget *typePanel = filters.typeSwitch(false)->parentWidget();
+    QVERIFY2(leftInWindow(typePanel) >= leftInWindow(star) + star->width()
+                 && leftInWindow(typePanel) + typePanel->width() <= typeRight,
+             qPrintable(u"type funnel at %1, column %2 ... %3"_s.arg(leftInWindow(typePanel)).arg(typeLeft).arg(typeRight)));
+    const QWidget *descriptionPanel = filters.descriptionSwitch(false)->parentWidget();
+    QCOMPARE(leftInWindow(descriptionPanel), columnEdges(ResultList::ColumnDescription).first);
+
+    // Deeper nodes start further left; the strips stand at the right edge, where the text starts.
+    clickNode(8004);
+    QTRY_VERIFY(tree()->isExpanded(node(8003)));
+    int previousStart = std::numeric_limits<int>::max();
+    for (const qint32 number : {8001, 8002, 8003}) {
+        const ProductTreeDelegate::Layout layout = layoutOf(node(number));
+        QVERIFY(layout.alignment & Qt::AlignRight);
+        const int start = layout.text.right();
+        QVERIFY2(start < previousStart - 10, qPrintable(u"node %1 starts at %2, its parent at %3"_s.arg(number).arg(start).arg(previousStart)));
+        QCOMPARE(layout.shownText, node(number).data().toString());
+        previousStart = start;
+    }
+    const QImage shown = tree()->viewport()->grab().toImage();
+    for (const qint32 number : {8000, 9999}) {
+        const QRect cell = tree()->visualRect(node(number));
+        const ProductTreeDelegate::Layout layout = layoutOf(node(number));
+        QCOMPARE(layout.strip.right(), cell.right());
+        QVERIFY(layout.text.right() < layout.strip.left());
+        const QColor strip = node(number).data(ProductTreeModel::StripRole).value<QColor>();
+        const qreal ratio = shown.devicePixelRatio();
+        QCOMPARE(shown.pixelColor(QPointF(cell.right() - 3, cell.center().y()).toPoint() * ratio), strip);
+        QVERIFY(shown.pixelColor(QPoint(cell.left() + 3, cell.center().y()) * ratio) != strip);
+    }
+
+    // And back: the star at the right end again.
+    QTest::keyClick(languages, Qt::Key_Up);
+    QCOMPARE(m_form->layoutDirection(), Qt::LeftToRight);
+    QTRY_COMPARE(leftInWindow(star) + star->width(), columnEdges(ResultList::ColumnType).second);
+    QVERIFY(layoutOf(node(8000)).strip.left() == tree()->visualRect(node(8000)).left());
+}
+
+void TestTreeWindow::deepLeaves_showTheirWholeCaptions()
+{
+    m_startup->environment.catalogue = embeddedCatalogue();
+    start("ProductRange=i:2\n");
+    QCOMPARE(m_form->findChild<QSplitter *>(u"SplitterVertikal"_s)->sizes().value(0), 250); // the default width
+    // The group whose leaves share the longest start of their captions.
+    const CatalogueTree &catalogue = m_form->session().catalogueTree();
+    int group = -1;
+    qsizetype longest = 0;
+    for (int n = 0; n < catalogue.count(); ++n) {
+        const std::vector<int> &leaves = catalogue.node(n).children;
+        if (leaves.size() < 3 || catalogue.node(n).parent < 0)
+            continue;
+        QString common = catalogue.node(leaves.front()).data.caption;
+        for (const int leaf : leaves) {
+            const QString caption = catalogue.node(leaf).data.caption;
+            if (!catalogue.node(leaf).children.empty())
+                common.clear();
+            qsizetype same = 0;
+            while (same < common.size() && same < caption.size() && common[same] == caption[same])
+                ++same;
+            common.truncate(same);
+        }
+        if (common.size() > longest) {
+            longest = common.size();
+            group = n;
+        }
+    }
+    QVERIFY(group >= 0);
+    QVERIFY2(longest >= 15, qPrintable(catalogue.node(group).data.caption));
+    clickNode(catalogue.node(group).data.number);
+    QTRY_VERIFY(tree()->isExpanded(node(catalogue.node(group).data.number)));
+
+    QStringList shown;
+    QStringList captions;
+    for (const int leaf : catalogue.node(group).children) {
+        const QModelIndex index = node(catalogue.node(leaf).data.number);
+        shown << layoutOf(index).shownText;
+        captions << index.data().toString();
+    }
+    QStringList distinct = shown;
+    distinct.removeDuplicates();
+    QVERIFY2(distinct.size() == shown.size(), qPrintable(shown.join(u" | "_s)));
+    QCOMPARE(shown, captions); // whole, not cut
+    // Wider than the tree: the rest of each caption is a sideways scroll away.
+    const QScrollBar *sideways = tree()->horizontalScrollBar();
+    QTRY_VERIFY(sideways->isVisible() && sideways->maximum() > 0);
+    for (const int leaf : catalogue.node(group).children) {
+        const int end = layoutOf(node(catalogue.node(leaf).data.number)).text.right();
+        QVERIFY2(end <= tree()->viewport()->width() + sideways->maximum(),
+                 qPrintable(u"text ends at %1, the scroll reaches %2"_s.arg(end).arg(tree()->viewport()->width() + sideways->maximum())));
+    }
+}
+
+QStringList TestTreeWindow::finderEntriesShown(const QString &choose)
+{
+    QStringList entries;
+    QTimer::singleShot(0, this, [&entries, choose] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *entry : menu->actions()) {
+            if (entry->isVisible() && !menu->actionGeometry(entry).isEmpty())
+                entries << entry->objectName();
+        }
+        QAction *chosen = menu->findChild<QAction *>(choose);
+        if (chosen && entries.contains(choose))
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        else
+            menu->close();
+    });
+    auto *button = m_form->findChild<QToolButton *>(u"BtnProductFinder"_s);
+    if (!button || !button->isVisible())
+        return {u"no button"_s};
+    QTest::mouseClick(button, Qt::LeftButton);
+    return entries;
+}
+
+void TestTreeWindow::productFinder_offersInchSizesOutsideEurope_data()
+{
+    QTest::addColumn<int>("range");
+    QTest::addColumn<int>("rangeAfterSettings"); // -1: the settings dialog is not opened
+    QTest::addColumn<bool>("inchOffered");
+    QTest::newRow("Europe") << 0 << -1 << false;
+    QTest::newRow("USA") << 1 << -1 << true;
+    QTest::newRow("worldwide") << 2 << -1 << true;
+    QTest::newRow("Europe, then USA in the settings") << 0 << 1 << true;
+    QTest::newRow("worldwide, then Europe in the settings") << 2 << 0 << false;
+}
+
+void TestTreeWindow::productFinder_offersInchSizesOutsideEurope()
+{
+    QFETCH(int, range);
+    QFETCH(int, rangeAfterSettings);
+    QFETCH(bool, inchOffered);
+    m_launcher.opened.clear();
+    m_launcher.started.clear();
+    start("ProductRange=i:" + QByteArray::number(range) + '\n');
+    if (rangeAfterSettings >= 0) {
+        QTimer::singleShot(0, this, [rangeAfterSettings] {
+            auto *dialog = qobject_cast<SettingsDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            const char *names[] = {"EU", "US", "WW"};
+            if (auto *choice = dialog->findChild<QRadioButton *>(QString::fromLatin1(names[rangeAfterSettings])))
+                QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+            QTest::mouseClick(dialog->findChild<QAbstractButton *>(u"ButtonOK"_s), Qt::LeftButton);
+        });
+        QTest::mouseClick(m_form->findChild<QToolButton *>(u"BtnSettings"_s), Qt::LeftButton);
+        QCOMPARE(m_form->session().options().productRange, rangeAfterSettings);
+    }
+
+    const QStringList wholeRange{u"MenuItemCylinders"_s, u"MenuItemInchCylinders"_s};
+    QCOMPARE(finderEntriesShown(), inchOffered ? wholeRange : QStringList{u"MenuItemCylinders"_s});
+
+    // A chosen page opens in the browser, on the deployment's web host (the tests' closed port)
+    // in the language's country.
+    const QString entry = inchOffered ? u"MenuItemInchCylinders"_s : u"MenuItemCylinders"_s;
+    finderEntriesShown(entry);
+    QTRY_COMPARE(m_launcher.opened.size(), 1);
+    const QString opened = m_launcher.opened.first().toString();
+    QVERIFY2(opened.startsWith(u"http://127.0.0.1:9/gb/en/product-finder/"_s), qPrintable(opened));
+    QCOMPARE(opened.contains(u"inch"_s), inchOffered);
 }
 
 QTEST_MAIN(TestTreeWindow)

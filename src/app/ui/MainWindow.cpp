@@ -14,6 +14,7 @@
 #include "product/ui/DetailController.h"
 #include "product/ui/DetailPanel.h"
 #include "product/ui/ProductActions.h"
+#include "product/ui/ProductFinderMenu.h"
 #include "product/ui/HistoryMenu.h"
 #include "product/ui/QuickStartButtons.h"
 #include "search/ui/FilterBar.h"
@@ -127,6 +128,7 @@ void MainWindow::buildFeatures()
          .pictures = {this, ui.panelSubTop, ui.panelTop, ui.productList}},
         this);
     connect(&m_detailController->pictures(), &PicturePanels::pictureShown, this, &MainWindow::fitTopSplitterToPicture);
+    connect(ui.productFinder, &ProductFinderMenu::openRequested, &m_detailController->actions(), &ProductActions::openLink);
     for (QAction *search : ui.searchButtons)
         connect(search, &QAction::triggered, m_detailController, &DetailController::searchButtonClicked);
     m_userData = new CustomerKeysController(
@@ -242,6 +244,7 @@ void MainWindow::formCreate()
     s.setCampaignCode();
     s.readOptions();
     s.updateLanguageDependents();
+    m_ui.productFinder->setProductRange(s.options().productRange);
     if (const QStringList problems = s.readStoredValues(); !problems.isEmpty())
         QTimer::singleShot(0, this, [this, problems] { showNotice(problems.join(u'\n')); });
     m_ui.actionMenus->refresh();
@@ -684,6 +687,8 @@ void MainWindow::applySettings()
     const UserOptions &options = s.options();
     m_ui.detail->setProductPicture(m_ui.detail->productPicture());
     m_ui.detail->setSymbol(m_ui.detail->symbolPicture());
+    // A newly chosen range offers its finders at once; the list waits for the next start.
+    m_ui.productFinder->setProductRange(options.productRange);
     // The language row: fixed by the dialog, or kept. Applying it also brings the https choice,
     // the shop's guest account and the SAP button of the product shown.
     applyLanguage(options.overwriteLanguage ? options.overwriteLanguageIndex : s.languageIndex());

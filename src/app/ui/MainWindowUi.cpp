@@ -4,6 +4,7 @@
 #include "desktop/ui/BrowserButton.h"
 #include "partslist/ui/PartsListWindow.h"
 #include "product/ui/DetailPanel.h"
+#include "product/ui/ProductFinderMenu.h"
 #include "product/ui/QuickStartButtons.h"
 #include "search/ui/ColourLegend.h"
 #include "search/ui/FilterBar.h"
@@ -98,6 +99,15 @@ QWidget *MainWindowUi::buildTopPanel(QMainWindow &window, Session &session, Laun
     newProducts->setText(QStringLiteral("New products"));
     newProducts->setAutoRaise(true);
     layout->addWidget(newProducts);
+    // The product-finder pages, beside the other pages that need no product.
+    auto *finder = new QToolButton(panelTop);
+    finder->setObjectName(QStringLiteral("BtnProductFinder"));
+    finder->setText(QStringLiteral("Product finder"));
+    finder->setAutoRaise(true);
+    finder->setPopupMode(QToolButton::InstantPopup);
+    productFinder = new ProductFinderMenu(session, finder);
+    finder->setMenu(productFinder);
+    layout->addWidget(finder);
 
     // Shows or hides the free parts-list window; its drop-down picks the list.
     auto *toggle = showPartslistBar = new QToolBar(panelTop);

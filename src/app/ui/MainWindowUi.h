@@ -16,6 +16,7 @@ class Launcher;
 class LinkLabel;
 class MultiSelectionPanel;
 class PartsListWindow;
+class ProductFinderMenu;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -76,6 +77,7 @@ public:
     QToolBar *showPartslistBar = nullptr;
     QMenu *partsListMenu = nullptr;
     QMenu *copyMenu = nullptr;
+    ProductFinderMenu *productFinder = nullptr;
     QList<QAction *> internalActions; // shown inside the company only
     QuickStartButtons *quickStart = nullptr;
     DetailPanel *detail = nullptr;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -234,50 +235,55 @@ void FilterBar::switchOffTextFilters()
         layOut();
 }
 
-std::optional<int> FilterBar::columnRight(int column) const
+std::optional<FilterBar::Span> FilterBar::columnSpan(int column) const
 {
     const QHeaderView *header = m_header;
     if (header->isSectionHidden(column))
         return std::nullopt;
-    const int right = header->sectionViewportPosition(column) + header->sectionSize(column);
-    return header->mapTo(window(), QPoint(right, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+    // The viewport position is the section's visual left edge in either direction.
+    const int left = header->sectionViewportPosition(column);
+    const int x = header->viewport()->mapTo(window(), QPoint(left, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+    return Span{x, x + header->sectionSize(column)};
 }
 
 void FilterBar::layOut()
 {
     const int height = this->height();
-    const auto place = [height](QWidget *widget, int right) {
-        widget->setGeometry(right - widget->width(), 0, widget->width(), height);
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    // Each control sits at the end of its column (its right edge, or its left one when
+    // the columns run right to left) or against the control placed before it, and
+    // returns the edge the next one goes against.
+    const auto place = [height, mirrored](QWidget *widget, int edge) {
+        const int x = mirrored ? edge : edge - widget->width();
+        widget->setGeometry(x, 0, widget->width(), height);
+        return mirrored ? x + widget->width() : x;
     };
-    int left = 0;
-    if (const std::optional<int> typeRight = columnRight(ResultList::ColumnType)) {
+    const auto end = [mirrored](const Span &span) { return mirrored ? span.left : span.right; };
+    if (const std::optional<Span> type = columnSpan(ResultList::ColumnType)) {
         m_coreRange->setFixedWidth(height);
-        place(m_coreRange, *typeRight);
+        int edge = place(m_coreRange, end(*type));
         m_coreRange->setVisible(true);
-        left = m_coreRange->x();
         for (QToolButton *button : m_lists) {
-            if (button->isHidden())
-                continue;
-            place(button, left);
-            left = button->x();
+            if (!button->isHidden())
+                edge = place(button, edge);
         }
-        place(m_type.panel, left);
+        place(m_type.panel, edge);
         m_type.panel->setVisible(true);
     } else {
         m_coreRange->setVisible(false);
         m_type.panel->setVisible(false);
     }
-    if (const std::optional<int> right = columnRight(ResultList::ColumnDescription)) {
-        place(m_description.panel, *right);
+    if (const std::optional<Span> description = columnSpan(ResultList::ColumnDescription)) {
+        place(m_description.panel, end(*description));
         m_description.panel->setVisible(true);
     } else {
         m_description.panel->setVisible(false);
     }
     for (size_t k = 0; k < m_info.size(); ++k) {
-        const std::optional<int> right = m_infoShown[k] ? columnRight(m_info[k].column) : std::nullopt;
-        if (right)
-            place(m_info[k].panel, *right);
-        m_info[k].panel->setVisible(right.has_value());
+        const std::optional<Span> span = m_infoShown[k] ? columnSpan(m_info[k].column) : std::nullopt;
+        if (span)
+            place(m_info[k].panel, end(*span));
+        m_info[k].panel->setVisible(span.has_value());
     }
 }
 
@@ -295,4 +301,13 @@ void FilterBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     layOut();
+}
+
+void FilterBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The header mirrors its sections without telling: the new places are taken from it
+    // once the whole window has turned.
+    if (event->type() == QEvent::LayoutDirectionChange)
+        QTimer::singleShot(0, this, &FilterBar::layOut);
 }

@@ -13,8 +13,9 @@ class QTreeView;
 
 // The filter controls over the result list's column headers: the core-range
 // button, the nine filter-list buttons and the text filters on the type, the
-// description and each information column. Each sits at the right end of
-// its column and follows the columns as they are moved and sized.
+// description and each information column. Each sits at the end of its
+// column (the right end, the left one right to left) and follows the columns
+// as they are moved and sized and the window changes direction.
 class FilterBar final : public QWidget
 {
     Q_OBJECT
@@ -68,6 +69,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     struct TextFilter
@@ -85,8 +87,14 @@ private:
     void showSwitchedOn(TextFilter &filter, bool on);
     void switchTextFilter(TextFilter &filter, bool on);
     bool isOn(const TextFilter &filter) const;
-    // The right end of a column in this bar's coordinates; none while the column is hidden.
-    std::optional<int> columnRight(int column) const;
+    // The visual left and right edges of a column in this bar's coordinates.
+    struct Span
+    {
+        int left = 0;
+        int right = 0;
+    };
+    // None while the column is hidden.
+    std::optional<Span> columnSpan(int column) const;
 
     QHeaderView *m_header = nullptr; // of the result list, which must outlive this bar
     QToolButton *m_coreRange = nullptr;

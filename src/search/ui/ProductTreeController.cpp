@@ -4,6 +4,7 @@
 #include "ProductTreeDelegate.h"
 #include "ProductListModel.h"
 #include "SearchController.h"
+#include "TreeColumnFitter.h"
 #include "session/Session.h"
 #include "userdata/UserData.h"
 #include "widgets/BusyCursor.h"
@@ -29,6 +30,7 @@ ProductTreeController::ProductTreeController(Session &session, SearchController 
     tree->setUniformRowHeights(true);
     tree->setExpandsOnDoubleClick(false);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    new TreeColumnFitter(tree);
     tree->viewport()->installEventFilter(this);
     tree->installEventFilter(this);
 
@@ -217,9 +219,11 @@ bool ProductTreeController::eventFilter(QObject *watched, QEvent *event)
     if (release && watched == tree->viewport()) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = tree->indexAt(mouse->position().toPoint());
-        // Left of the caption is the expand button: that only opens or closes.
-        if (mouse->button() == Qt::LeftButton && index.isValid()
-            && mouse->position().x() >= tree->visualRect(index).left()) {
+        // Beside the caption (left of it, or right in a right-to-left window) is the
+        // expand button: that only opens or closes.
+        const QRect caption = index.isValid() ? tree->visualRect(index) : QRect();
+        const int x = mouse->position().toPoint().x();
+        if (mouse->button() == Qt::LeftButton && index.isValid() && x >= caption.left() && x <= caption.right()) {
             QMetaObject::invokeMethod(
                 this,
                 [this, index = QPersistentModelIndex(index)] {
