@@ -6,7 +6,9 @@
 #include "desktop/platform/Launcher.h"
 #include "desktop/platform/SingleInstance.h"
 #include "desktop/platform/SystemInfo.h"
+#include "settings/AdditionalSettings.h"
 #include "settings/ConfigFolders.h"
+#include "settings/DataFolders.h"
 #include "settings/Deployment.h"
 #include "settings/Version.h"
 #include "widgets/ToolTipTiming.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
@@ -21,6 +24,22 @@
 #include <cstdio>
 
 namespace {
+
+// The folders the user data files are read from: the one written to always,
+// the site-wide ones where they exist.
+QString dataFolderNames(const DataFolders &data)
+{
+    QStringList names;
+    for (const QString &folder : data.folders()) {
+        const bool exists = QFileInfo(folder).isDir();
+        if (folder == data.writeFolder())
+            names << QDir::toNativeSeparators(folder)
+                         + (exists ? QStringLiteral(" (written to)") : QStringLiteral(" (written to, made when needed)"));
+        else if (exists)
+            names << QDir::toNativeSeparators(folder);
+    }
+    return names.join(QStringLiteral(", "));
+}
 
 // --help and --version answer without a display, so they run before any window system is asked.
 int printInformation(CommandLine::Action action)
@@ -39,9 +58,12 @@ int printInformation(CommandLine::Action action)
         deployment = loaded.error().isEmpty() ? QDir::toNativeSeparators(deploymentFile) : loaded.error();
     }
     const QString additional = ConfigFolders::find(folders, QStringLiteral("AdditionalSettings.txt"));
-    std::printf("zelquist %s\nDeployment values: %s\nAdministrator settings: %s\n", qPrintable(programVersionText()),
-                qPrintable(deployment),
-                qPrintable(additional.isEmpty() ? QStringLiteral("none") : QDir::toNativeSeparators(additional)));
+    const DataFolders data = DataFolders::choose(AdditionalSettings::load(programFolder, folders).folderLocation(),
+                                                 DataFolders::searchOrder(programFolder, environment));
+    std::printf("zelquist %s\nDeployment values: %s\nAdministrator settings: %s\nUser data folders: %s\n",
+                qPrintable(programVersionText()), qPrintable(deployment),
+                qPrintable(additional.isEmpty() ? QStringLiteral("none") : QDir::toNativeSeparators(additional)),
+                qPrintable(dataFolderNames(data)));
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "catalogue/Catalogue.h"
 #include "userdata/UserData.h"
 #include "userdata/UserDataText.h"
+#include "settings/Folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,8 +33,17 @@ std::optional<QStringList> outlineParts(QStringView outline)
 
 std::optional<AdditionalTreeNodes> AdditionalTreeNodes::read(const QString &dataFolder)
 {
-    QFile file(QDir(dataFolder).filePath(QStringLiteral("AdditionalTreeNodes.txt")));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    return read(DataFolders({Folders::withTrailingSlash(dataFolder)}));
+}
+
+std::optional<AdditionalTreeNodes> AdditionalTreeNodes::read(const DataFolders &folders)
+{
+    // Looked for afresh, not in the start's listing: a file made while the program runs counts.
+    const QString path = folders.currentPathOf(QStringLiteral("AdditionalTreeNodes.txt"));
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

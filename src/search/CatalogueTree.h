@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/DataFolders.h"
+
 #include <QColor>
 #include <QHash>
 #include <QString>
@@ -43,6 +45,7 @@ struct AdditionalTreeNodes
     std::vector<Entry> entries; // node 8000 + 1 + index
 
     // None when the folder has no such file or it cannot be read.
+    static std::optional<AdditionalTreeNodes> read(const DataFolders &folders);
     static std::optional<AdditionalTreeNodes> read(const QString &dataFolder);
     static AdditionalTreeNodes parse(const QByteArray &bytes);
     // Files the first row of each part number under its node.

@@ -3,6 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "userdata/UserData.h"
 #include "userdata/UserDataText.h"
+#include "settings/Folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,11 @@ void applyTo(const ProductFilterLists &lists, ProductListOptions &options)
 
 ProductFilterLists load(const Catalogue &catalogue, const QString &dataFolder)
 {
+    return load(catalogue, DataFolders({Folders::withTrailingSlash(dataFolder)}));
+}
+
+ProductFilterLists load(const Catalogue &catalogue, const DataFolders &folders)
+{
     ProductFilterLists lists;
     QStringList names;
     bool listed = false;
@@ -82,7 +88,7 @@ ProductFilterLists load(const Catalogue &catalogue, const QString &dataFolder)
             continue;
         }
         if (!listed) {
-            names = UserData::listFiles(dataFolder, QStringLiteral("ProductFilter*.txt"));
+            names = folders.matching(QStringLiteral("ProductFilter*.txt"));
             listed = true;
         }
         const QString prefix = QStringLiteral("ProductFilter") + QString::number(k);
@@ -93,7 +99,7 @@ ProductFilterLists load(const Catalogue &catalogue, const QString &dataFolder)
         }
         if (chosen.isEmpty())
             continue;
-        QFile file(QDir(dataFolder).filePath(chosen));
+        QFile file(folders.pathOf(chosen));
         if (!file.open(QIODevice::ReadOnly))
             continue; // gone since it was listed
         slot = read(chosen, file.readAll());

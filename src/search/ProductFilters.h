@@ -2,6 +2,7 @@
 
 #include "catalogue/ProductRecord.h"
 #include "search/ProductListBuilder.h"
+#include "settings/DataFolders.h"
 
 #include <QColor>
 #include <QSet>
@@ -17,7 +18,7 @@ class Catalogue;
 // administrator hands out, with the look of its button and tree node.
 struct ProductFilterList
 {
-    QString fileName; // in the data folder; empty when the build carries the list
+    QString fileName; // in the data folders; empty when the build carries the list
     QString shortDescription = QStringLiteral("ERROR");
     bool showInTree = true;
     bool allowEdit = false;
@@ -36,6 +37,7 @@ namespace ProductFilters {
 
 // Lists 1 ... 9: a table the build carries wins over the files; of the files
 // whose names begin with "ProductFilter" and the digit, the last listed wins.
+ProductFilterLists load(const Catalogue &catalogue, const DataFolders &folders);
 ProductFilterLists load(const Catalogue &catalogue, const QString &dataFolder);
 // One list from the text of its file.
 ProductFilterList read(const QString &fileName, const QByteArray &bytes);

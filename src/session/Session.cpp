@@ -66,7 +66,10 @@ void Session::readAdditionalSettings()
     m_additional = m_environment.configFolders.isEmpty()
                        ? AdditionalSettings::load(m_folders.programFolder)
                        : AdditionalSettings::load(m_folders.programFolder, m_environment.configFolders);
-    m_folders.dataFolder = m_additional.dataFolder();
+    m_dataFolders = DataFolders::choose(
+        m_additional.folderLocation(),
+        m_environment.dataFolders.isEmpty() ? QStringList{m_folders.programFolder} : m_environment.dataFolders);
+    m_folders.dataFolder = m_dataFolders.writeFolder();
 }
 
 void Session::deriveUserId()
@@ -158,11 +161,11 @@ void Session::buildProductList()
     options.discontinued = m_options.outdatedProducts;
     options.documentationList = m_packages.documentationList;
     UserData::applyTo(m_userData, options);
-    m_filterLists = ProductFilters::load(m_catalogue, m_folders.dataFolder);
+    m_filterLists = ProductFilters::load(m_catalogue, m_dataFolders);
     ProductFilters::applyTo(m_filterLists, options);
     ::buildProductList(m_catalogue, m_texts, options, m_resultList);
     // Read again with every build, so that a user's edit shows without a restart.
-    m_additionalTree = AdditionalTreeNodes::read(m_folders.dataFolder);
+    m_additionalTree = AdditionalTreeNodes::read(m_dataFolders);
     if (m_additionalTree)
         m_additionalTree->assignTo(m_resultList);
 }
@@ -192,7 +195,7 @@ QList<UserData::Notice> Session::loadUserData()
     options.skipAllInformation = m_switches.noAddInfoFiles;
     for (int n = 1; n <= 9; ++n)
         options.skipInformation[size_t(n - 1)] = m_switches.skipsAddInfo(n);
-    m_userData = UserData::load(m_folders.dataFolder, options);
+    m_userData = UserData::load(m_dataFolders, options);
     m_matcher.setCustomerKeys(UserData::fastTypeKeys(m_userData));
     return m_userData.notices;
 }

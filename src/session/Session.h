@@ -14,6 +14,7 @@
 #include "search/ProductMatcher.h"
 #include "search/ResultList.h"
 #include "settings/AdditionalSettings.h"
+#include "settings/DataFolders.h"
 #include "settings/DealerStrings.h"
 #include "settings/Deployment.h"
 #include "settings/Folders.h"
@@ -69,6 +70,9 @@ public:
 
     // --- state ---
     const Folders &folders() const { return m_folders; }
+    // Where the user data files are read from and written to.
+    const DataFolders &dataFolders() const { return m_dataFolders; }
+    DataFolders &dataFolders() { return m_dataFolders; }
     const StartupSwitches &switches() const { return m_switches; }
     const AdditionalSettings &additionalSettings() const { return m_additional; }
     const DealerStrings &dealerStrings() const { return m_dealer; }
@@ -172,6 +176,7 @@ private:
     StartupSwitches m_switches;
     Folders m_folders;
     AdditionalSettings m_additional;
+    DataFolders m_dataFolders;
     DealerStrings m_dealer;
     Deployment m_deployment;
     std::unique_ptr<SettingsStore> m_settings;

@@ -1,6 +1,7 @@
 #include "StartupEnvironment.h"
 
 #include "settings/ConfigFolders.h"
+#include "settings/DataFolders.h"
 #include "settings/Version.h"
 #include "desktop/platform/SystemInfo.h"
 
@@ -19,6 +20,7 @@ StartupEnvironment StartupEnvironment::fromSystem(const QStringList &arguments, 
     startup.settingsFile = SystemInfo::settingsFile();
     startup.configFolders = ConfigFolders::searchOrder(startup.programFolder, startup.environment);
     startup.deploymentFile = ConfigFolders::deploymentFile(startup.configFolders, startup.environment);
+    startup.dataFolders = DataFolders::searchOrder(startup.programFolder, startup.environment);
     startup.versionText = programVersionText();
     startup.catalogue = std::move(catalogue);
     return startup;

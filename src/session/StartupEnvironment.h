@@ -27,6 +27,9 @@ struct StartupEnvironment
     QString deploymentFile; // empty: deployment.ini in the program folder
     // Where AdditionalSettings.txt is looked for, first match wins; empty: the program folder.
     QStringList configFolders;
+    // Where the user data files are looked for, in order, unless FolderLocation
+    // says otherwise; the first is written to. Empty: the program folder.
+    QStringList dataFolders;
 
     QString versionText; // major "." two-digit minor, e.g. "2026.12"
     TableSource catalogue;

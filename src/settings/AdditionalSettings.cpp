@@ -44,6 +44,7 @@ AdditionalSettings AdditionalSettings::fromIni(const IniFile &ini, const QString
         const QString folder = Folders::withTrailingSlash(location);
         if (QFileInfo(folder).isDir()) {
             settings.m_dataFolder = folder;
+            settings.m_folderLocation = folder;
             settings.m_captionSuffix = u' ' + ini.value(section, u"Description");
         } else {
             settings.m_captionSuffix = u' ' + ini.value(section, u"DescriptionLocalUsage");

@@ -35,11 +35,14 @@ public:
     // The folder for user data files and the text appended to the window
     // caption: FolderLocation when that folder exists, else programFolder.
     QString dataFolder() const { return m_dataFolder; }
+    // FolderLocation when that folder exists; empty otherwise.
+    QString folderLocation() const { return m_folderLocation; }
     QString captionSuffix() const { return m_captionSuffix; }
 
 private:
     bool m_exists = false;
     QList<QuickStartButton> m_buttons;
     QString m_dataFolder;
+    QString m_folderLocation;
     QString m_captionSuffix;
 };

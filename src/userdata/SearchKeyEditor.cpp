@@ -3,6 +3,8 @@
 #include "FileEncryption.h"
 #include "TextScrambler.h"
 
+#include "settings/Folders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -170,14 +172,6 @@ QString keyLine(const Form &form)
     return oneLine(form.key + u'=' + fields.join(u';'));
 }
 
-// Only the exact name counts, also where the file system ignores case.
-bool holdsExactly(const QString &folder, const QString &name)
-{
-    return QDir(folder)
-        .entryList(QDir::Files | QDir::Hidden | QDir::System)
-        .contains(name, Qt::CaseSensitive);
-}
-
 // The name a section header opens, read as the loader reads headers; none for other lines.
 std::optional<QStringView> headerName(QStringView line)
 {
@@ -228,11 +222,22 @@ std::optional<qsizetype> sectionEnd(const LineFile &file, QStringView section)
 
 enum class Step { GoOn, Stop };
 
-Step updateKey(const QDir &folder, const Form &form, Written &written)
+// Writes where the user's files go, so that a site-wide file is edited in the user's copy.
+bool writeBack(const LineFile &file, DataFolders &folders, const QString &name)
 {
-    if (form.key.isEmpty() || !holdsExactly(folder.path(), kSearchKeyFileName))
+    const QString path = folders.pathForWriting(name);
+    if (path.isEmpty() || !file.write(path))
+        return false;
+    folders.noteWritten(name);
+    return true;
+}
+
+Step updateKey(DataFolders &folders, const Form &form, Written &written)
+{
+    // Only the exact name counts, also where the file system ignores case: the listing compares with case.
+    const QString path = folders.pathOf(kSearchKeyFileName);
+    if (form.key.isEmpty() || path.isEmpty())
         return Step::GoOn;
-    const QString path = folder.filePath(kSearchKeyFileName);
     std::optional<LineFile> file = LineFile::read(path);
     if (!file)
         return Step::Stop;
@@ -245,21 +250,21 @@ Step updateKey(const QDir &folder, const Form &form, Written &written)
             return Step::GoOn; // the entry is gone: nothing to change
         file->replace(chosen.front(), line);
     }
-    if (!file->write(path))
+    if (!writeBack(*file, folders, kSearchKeyFileName))
         return Step::Stop;
     written.key = true;
     return Step::GoOn;
 }
 
-Step updateFilters(const QDir &folder, const Form &form, Written &written)
+Step updateFilters(DataFolders &folders, const Form &form, Written &written)
 {
     const QString &partNo = form.productPartNo;
     for (size_t i = 0; i < form.filters.size(); ++i) {
         const FilterField &filter = form.filters[i];
         if (filter.fileName.isEmpty() || filter.ticked == filter.wasTicked)
             continue;
-        const QString path = folder.filePath(filter.fileName);
-        if (!QFileInfo(path).isFile())
+        const QString path = folders.pathOf(filter.fileName);
+        if (path.isEmpty() || !QFileInfo(path).isFile())
             continue;
         std::optional<LineFile> file = LineFile::read(path);
         if (!file)
@@ -272,7 +277,7 @@ Step updateFilters(const QDir &folder, const Form &form, Written &written)
                     file->remove(at);
             }
         }
-        if (!file->write(path))
+        if (!writeBack(*file, folders, filter.fileName))
             return Step::Stop;
         written.filters[i] = filter.ticked;
     }
@@ -283,7 +288,7 @@ Step updateFilters(const QDir &folder, const Form &form, Written &written)
 struct InformationEdit
 {
     size_t field = 0;
-    QString path;
+    QString name;
     std::optional<LineFile> file; // none: it could not be read, which ends the writing there
     QString stored;               // the text as the loader will read it back
 };
@@ -291,7 +296,7 @@ struct InformationEdit
 // Reads the information files whose text the user changed and edits their
 // lines; none, and the reason in `refusal`, when a file cannot take its text
 // the way its readers read it.
-std::optional<std::vector<InformationEdit>> editInformation(const QDir &folder, const Form &form,
+std::optional<std::vector<InformationEdit>> editInformation(const DataFolders &folders, const Form &form,
                                                             const FileEncryption::Reader &reader, QString &refusal)
 {
     const QString &partNo = form.productPartNo;
@@ -300,10 +305,10 @@ std::optional<std::vector<InformationEdit>> editInformation(const QDir &folder, 
         const InformationField &field = form.information[i];
         if (!field.allowEdit || field.fileName.isEmpty() || field.text == field.wasText)
             continue;
-        const QString path = folder.filePath(field.fileName);
-        if (!QFileInfo(path).isFile())
+        const QString path = folders.pathOf(field.fileName);
+        if (path.isEmpty() || !QFileInfo(path).isFile())
             continue;
-        InformationEdit &edit = edits.emplace_back(InformationEdit{i, path, LineFile::read(path), {}});
+        InformationEdit &edit = edits.emplace_back(InformationEdit{i, field.fileName, LineFile::read(path), {}});
         if (!edit.file)
             break;
         LineFile &file = *edit.file;
@@ -336,10 +341,10 @@ std::optional<std::vector<InformationEdit>> editInformation(const QDir &folder, 
     return edits;
 }
 
-void writeInformation(const std::vector<InformationEdit> &edits, Written &written)
+void writeInformation(const std::vector<InformationEdit> &edits, DataFolders &folders, Written &written)
 {
     for (const InformationEdit &edit : edits) {
-        if (!edit.file || !edit.file->write(edit.path))
+        if (!edit.file || !writeBack(*edit.file, folders, edit.name))
             return;
         written.information[edit.field] = edit.stored;
     }
@@ -417,20 +422,25 @@ std::optional<Form> prepare(const Inputs &inputs)
 
 Written apply(const QString &dataFolder, const Form &form, const FileEncryption::Reader &reader)
 {
+    DataFolders folders({Folders::withTrailingSlash(dataFolder)});
+    return apply(folders, form, reader);
+}
+
+Written apply(DataFolders &folders, const Form &form, const FileEncryption::Reader &reader)
+{
     Written written;
     // Without a part number the lines without one would be its entries.
     const bool product = !form.productPartNo.isEmpty();
-    const QDir folder(dataFolder);
     std::vector<InformationEdit> information;
     if (product) {
-        std::optional<std::vector<InformationEdit>> edits = editInformation(folder, form, reader, written.refused);
+        std::optional<std::vector<InformationEdit>> edits = editInformation(folders, form, reader, written.refused);
         if (!edits)
             return written;
         information = std::move(*edits);
     }
-    if (updateKey(folder, form, written) == Step::GoOn && product &&
-        updateFilters(folder, form, written) == Step::GoOn)
-        writeInformation(information, written);
+    if (updateKey(folders, form, written) == Step::GoOn && product &&
+        updateFilters(folders, form, written) == Step::GoOn)
+        writeInformation(information, folders, written);
     return written;
 }
 

@@ -14,7 +14,7 @@
 // customer-key panel, together with the product's place in the editable
 // filter lists and its texts in the editable information files. prepare()
 // says what the dialog shows; apply() writes what the user confirmed into the
-// files of the data folder, each file replaced whole or not at all.
+// user's data folder, each file replaced whole or not at all.
 namespace SearchKeyEditor {
 
 // What the main window knows when the dialog opens.
@@ -44,7 +44,7 @@ struct InformationField
     QString label;
     QString text;
     bool shown = false;
-    QString fileName; // in the data folder; empty while no such file is loaded
+    QString fileName; // in the data folders; empty while no such file is loaded
     bool allowEdit = false;
     QString wasText; // the text when the dialog opened
 
@@ -60,7 +60,7 @@ struct FilterField
     bool shown = false;
     bool ticked = false;
     bool wasTicked = false; // the product's membership when the dialog opened
-    QString fileName;       // in the data folder; empty when the build carries the list
+    QString fileName;       // in the data folders; empty when the build carries the list
 
     bool operator==(const FilterField &) const = default;
 };
@@ -118,6 +118,10 @@ std::optional<Form> prepare(const Inputs &inputs);
 // file encrypted as `reader` decrypts it; where that cannot serve the file's
 // readers, nothing at all is written and `refused` says why. Otherwise the
 // first file that cannot be read or written ends it; what was written stays.
+// Files are read where the folders hold them and written to the write folder
+// (made when missing), where they then shadow a site-wide file of their name.
+Written apply(DataFolders &folders, const Form &form, const FileEncryption::Reader &reader);
+// The files of one folder, read and written there.
 Written apply(const QString &dataFolder, const Form &form, const FileEncryption::Reader &reader);
 
 } // namespace SearchKeyEditor

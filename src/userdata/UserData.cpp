@@ -188,19 +188,7 @@ std::optional<SearchKeyFile> searchKeysOf(const QString &fileName, const UserDat
 
 QStringList listFiles(const QString &folder, const QString &pattern)
 {
-    const QRegularExpression wildcard(QRegularExpression::wildcardToRegularExpression(pattern),
-                                      QRegularExpression::CaseInsensitiveOption);
-    QStringList names;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
-        if (wildcard.match(name).hasMatch())
-            names << name;
-    }
-    // The order the original platform's file system gives, whatever this one does.
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
-    return names;
+    return DataFolders({folder}).matching(pattern);
 }
 
 QColor colourSetting(const UserDataText &text, QStringView name, const QColor &defaultColour)
@@ -378,26 +366,36 @@ ProductsFile readProducts(const QString &fileName, const QByteArray &bytes, cons
     return file;
 }
 
-Files load(const QString &folderPath, const Options &options)
+Files load(const QString &folder, const Options &options)
+{
+    return load(DataFolders({folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/'}), options);
+}
+
+Files load(const DataFolders &folders, const Options &options)
 {
     Files files;
-    const QString folder = folderPath.isEmpty() || folderPath.endsWith(u'/') ? folderPath : folderPath + u'/';
-    Options inFolder = options;
-    inFolder.folder = folder;
+    // Messages name the folder each file came from.
+    const auto optionsFor = [&options, &folders](const QString &name) {
+        Options inFolder = options;
+        inFolder.folder = folders.folderOf(name);
+        if (inFolder.folder.isEmpty()) // a text the build carries
+            inFolder.folder = folders.writeFolder();
+        return inFolder;
+    };
     const auto first = [&](const QString &pattern) {
-        const QStringList names = listFiles(folder, pattern);
+        const QStringList names = folders.matching(pattern);
         return names.isEmpty() ? QString() : names.first();
     };
 
     if (const QString name = first(QStringLiteral("AdditionalSearchkey*.txt")); !name.isEmpty()) {
-        if (const auto bytes = readFile(folder + name))
-            files.searchKeys = searchKeysOf(name, UserDataText::fromBytes(*bytes), inFolder, files.notices);
+        if (const auto bytes = readFile(folders.pathOf(name)))
+            files.searchKeys = searchKeysOf(name, UserDataText::fromBytes(*bytes), optionsFor(name), files.notices);
     }
 
     if (const QString name = first(QStringLiteral("AdditionalMessage*.txt")); !name.isEmpty()) {
-        if (const auto bytes = readFile(folder + name)) {
+        if (const auto bytes = readFile(folders.pathOf(name))) {
             const UserDataText text = UserDataText::fromBytes(*bytes);
-            if (checkValidity(readValidity(text, name), folder, name, options.today, files.notices)) {
+            if (checkValidity(readValidity(text, name), folders.folderOf(name), name, options.today, files.notices)) {
                 MessageFile messages;
                 messages.fileName = name;
                 messages.documentLink = text.text(kSettings, u"DocumentLink");
@@ -414,13 +412,14 @@ Files load(const QString &folderPath, const Options &options)
         }
     }
 
-    const QStringList informationNames = listFiles(folder, QStringLiteral("AdditionalInformation*.txt"));
+    const QStringList informationNames = folders.matching(QStringLiteral("AdditionalInformation*.txt"));
     for (int n = 1; n <= 9; ++n) {
         if (options.skipAllInformation || options.skipInformation[size_t(n - 1)])
             continue;
         if (const auto resource = options.informationResources.constFind(n); resource != options.informationResources.cend()) {
             files.information[size_t(n - 1)] =
-                readInformation(n, QStringLiteral("ADDITIONALINFORMATION%1").arg(n), resource.value(), inFolder, files.notices);
+                readInformation(n, QStringLiteral("ADDITIONALINFORMATION%1").arg(n), resource.value(),
+                                optionsFor(QStringLiteral("ADDITIONALINFORMATION%1").arg(n)), files.notices);
             continue;
         }
         QString name = firstBeginningWith(informationNames, QStringLiteral("AdditionalInformation%1").arg(n));
@@ -433,17 +432,17 @@ Files load(const QString &folderPath, const Options &options)
         }
         if (name.isEmpty())
             continue;
-        if (const auto bytes = readFile(folder + name))
-            files.information[size_t(n - 1)] = readInformation(n, name, *bytes, inFolder, files.notices);
+        if (const auto bytes = readFile(folders.pathOf(name)))
+            files.information[size_t(n - 1)] = readInformation(n, name, *bytes, optionsFor(name), files.notices);
     }
 
     if (const QString name = first(QStringLiteral("AdditionalProducts*.txt")); !name.isEmpty()) {
-        if (const auto bytes = readFile(folder + name))
-            files.products = readProducts(name, *bytes, options);
+        if (const auto bytes = readFile(folders.pathOf(name)))
+            files.products = readProducts(name, *bytes, optionsFor(name));
     }
 
-    if (QFile::exists(folder + QStringLiteral("PartNumbers.txt"))) {
-        if (const auto bytes = readFile(folder + QStringLiteral("PartNumbers.txt"))) {
+    if (const QString partNumbers = folders.pathOf(QStringLiteral("PartNumbers.txt")); !partNumbers.isEmpty()) {
+        if (const auto bytes = readFile(partNumbers)) {
             QStringList partNos;
             for (const QString &line : UserDataText::fromBytes(*bytes).lines(u"VisiblePartNumbers"))
                 partNos << line.trimmed();
@@ -452,7 +451,7 @@ Files load(const QString &folderPath, const Options &options)
     }
 
     if (const QString name = first(QStringLiteral("Customers*.txt")); !name.isEmpty()) {
-        if (const auto bytes = readFile(folder + name)) {
+        if (const auto bytes = readFile(folders.pathOf(name))) {
             QStringList customers;
             for (const QString &line : FileEncryption::splitLines(FileEncryption::decodeFile(*bytes))) {
                 if (!line.trimmed().isEmpty())

@@ -6,6 +6,7 @@
 #include "search/ProductFilters.h"
 #include "search/ProductListBuilder.h"
 #include "search/ProductMatcher.h"
+#include "settings/DataFolders.h"
 
 #include <QColor>
 #include <QDate>
@@ -19,7 +20,7 @@
 #include <span>
 #include <vector>
 
-// The files users and administrators put beside the program to extend the
+// The files users and administrators put in the data folders to extend the
 // catalogue: their own search keys, messages, information columns, products,
 // a restricted list of part numbers and customer numbers. Read once at start;
 // nothing here writes them.
@@ -138,7 +139,7 @@ struct ProductsFile
 
 struct Options
 {
-    QString folder; // the data folder with its final "/", as messages name it
+    QString folder; // the file's folder with its final "/", as messages name it
     FileEncryption::Reader reader;
     QDate today;
     bool skipAllInformation = false;      // command-line switch N
@@ -158,6 +159,8 @@ struct Files
     QList<Notice> notices;                         // expiry warnings and read errors, in order
 };
 
+Files load(const DataFolders &folders, const Options &options);
+// The files of one folder.
 Files load(const QString &folder, const Options &options);
 
 // What the result list's build takes from the files: the information texts,

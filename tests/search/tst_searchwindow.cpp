@@ -68,6 +68,7 @@ private slots:
     void userData_extendsTheList();
     void customerKeys_panelColoursAndChoice();
     void customerKeys_dialogEditsSurviveTheClose();
+    void customerKeys_dialogWritesTheUsersCopyOfASiteFile();
     void colourLegend_showsBesideTheFirstColumn();
     void encryptMenu_encryptsTheChosenFile();
     void customerFields_forInternalUsers_data();
@@ -768,6 +769,40 @@ void TestSearchWindow::customerKeys_dialogEditsSurviveTheClose()
     QFile keys(m_startup->environment.programFolder + u"AdditionalSearchkey.txt"_s);
     QVERIFY(keys.open(QIODevice::ReadOnly));
     QVERIFY2(keys.readAll().contains("Z-900=152600;"), "the typed key was written");
+}
+
+void TestSearchWindow::customerKeys_dialogWritesTheUsersCopyOfASiteFile()
+{
+    // An installed copy: the user's folder, not made yet, before a site-wide one.
+    const QString user = m_startup->root() + u"/data-home/Norix/Zelquist/"_s;
+    const QString site = m_startup->root() + u"/share/Norix/Zelquist/"_s;
+    m_startup->environment.dataFolders = {user, site};
+    const QByteArray siteKeys = "[Settings]\r\nAdditionalSearchDescription=Car part\r\n"
+                                "[Additional_SearchKey]\r\nA-100=536256\r\n";
+    QVERIFY(QDir().mkpath(site));
+    QFile siteFile(site + u"AdditionalSearchkey.txt"_s);
+    QVERIFY(siteFile.open(QIODevice::WriteOnly) && siteFile.write(siteKeys) == siteKeys.size());
+    siteFile.close();
+    m_startup->writeProgramFile(u"AdditionalSearchkey.txt"_s, "[Settings]\r\nAdditionalSearchDescription=Program\r\n");
+    start("ProductRange=i:2\nLastPartNo=s:152600\n");
+    QCOMPARE(m_form->session().userData().searchKeys->description, u"Car part"_s); // the site's, not the program folder's
+
+    QTimer::singleShot(0, this, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QTRY_VERIFY(QApplication::focusWidget() && dialog && dialog->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), u"Z-900"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::mouseClick(m_form->customerKeys().addButton(), Qt::LeftButton);
+
+    QFile userFile(user + u"AdditionalSearchkey.txt"_s);
+    QVERIFY2(userFile.open(QIODevice::ReadOnly), "the user's folder is made and holds the key file");
+    const QByteArray written = userFile.readAll();
+    QVERIFY2(written.startsWith(siteKeys + "Z-900=152600;"), written.constData());
+    QVERIFY(siteFile.open(QIODevice::ReadOnly));
+    QCOMPARE(siteFile.readAll(), siteKeys);
+    // Each folder was listed once for the whole start and the edit.
+    QCOMPARE(m_form->session().dataFolders().listings(), 2);
 }
 
 void TestSearchWindow::colourLegend_showsBesideTheFirstColumn()

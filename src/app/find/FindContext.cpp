@@ -5,6 +5,8 @@
 #include "session/LanguageChoice.h"
 #include "settings/AdditionalSettings.h"
 #include "settings/ConfigFolders.h"
+#include "settings/DataFolders.h"
+#include "settings/Folders.h"
 #include "settings/DealerStrings.h"
 #include "settings/Deployment.h"
 #include "settings/Identity.h"
@@ -44,11 +46,12 @@ std::optional<int> FindContext::load(const QProcessEnvironment &environment)
         std::fprintf(stderr, "zelquist-find: %s\n", qPrintable(deployment.error()));
         return kFindUsageError;
     }
-    // The user data the program reads, from the same folder.
-    QString dataFolder = m_options.dataFolder;
+    // The user data the program reads, from the same folders.
+    DataFolders dataFolders({Folders::withTrailingSlash(m_options.dataFolder)});
     if (m_options.userData) {
-        if (dataFolder.isEmpty())
-            dataFolder = AdditionalSettings::load(programFolder, configFolders).dataFolder();
+        if (m_options.dataFolder.isEmpty())
+            dataFolders = DataFolders::choose(AdditionalSettings::load(programFolder, configFolders).folderLocation(),
+                                              DataFolders::searchOrder(programFolder, environment));
         const QString domain = environment.value(QStringLiteral("USERDOMAIN"));
         UserData::Options userOptions;
         userOptions.reader = FileEncryption::readerFor(
@@ -57,18 +60,18 @@ std::optional<int> FindContext::load(const QProcessEnvironment &environment)
             quint16(Identity::domainIdFromName(domain).value_or(deployment.fallbackDomainId())),
             m_options.internalUser);
         userOptions.today = QDate::currentDate();
-        m_files = UserData::load(dataFolder, userOptions);
+        m_files = UserData::load(dataFolders, userOptions);
         for (const UserData::Notice &notice : std::as_const(m_files.notices))
             std::fprintf(stderr, "zelquist-find: %s\n",
                          qPrintable(QString(notice.text).replace(u'\n', u' ')));
         UserData::applyTo(m_files, m_listOptions);
-        m_filterLists = ProductFilters::load(m_catalogue, dataFolder);
+        m_filterLists = ProductFilters::load(m_catalogue, dataFolders);
         ProductFilters::applyTo(m_filterLists, m_listOptions);
     }
     if (const QString problem = missingFilterSource(); !problem.isEmpty())
         return findUsageError(problem);
     buildProductList(m_catalogue, m_texts, m_listOptions, m_list);
-    if (m_options.userData && (m_additionalNodes = AdditionalTreeNodes::read(dataFolder)))
+    if (m_options.userData && (m_additionalNodes = AdditionalTreeNodes::read(dataFolders)))
         m_additionalNodes->assignTo(m_list);
     m_matcher.emplace(m_list);
     m_matcher->setCustomerKeys(UserData::fastTypeKeys(m_files));

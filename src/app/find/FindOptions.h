@@ -21,7 +21,7 @@ struct FindOptions
     bool matchcode = false;
     int languageRow = 10;
     bool userData = true;
-    QString dataFolder; // empty: the program's data folder
+    QString dataFolder; // empty: the program's data folders
     bool internalUser = false;
     QStringList codes;  // "-" alone: the codes come from standard input
 

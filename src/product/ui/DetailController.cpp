@@ -146,7 +146,8 @@ DetailContext DetailController::detailContext(bool fromCustomerList) const
         };
     }
     if (const auto &products = s.userData().products) {
-        const QString pictures = s.folders().dataFolder + QStringLiteral("AdditionalPictures/");
+        // The pictures lie beside the products file, wherever that was found.
+        const QString pictures = s.dataFolders().folderOf(products->fileName) + QStringLiteral("AdditionalPictures/");
         context.userFile = [&products, pictures](const ProductRecord &record) -> std::optional<UserProductFile> {
             const UserData::ProductGroup &group = products->groups[size_t(qBound(1, record.sourceNo() - 8999, 10) - 1)];
             UserProductFile file;

@@ -243,7 +243,7 @@ void CustomerKeysController::addSearchKey()
         s.deployment(), s.dealerStrings(), quint16(s.userId()), quint16(s.domainId()), s.internalMode());
     SearchKeyEditor::Written written;
     const auto write = [&](const SearchKeyEditor::Form &edited) {
-        written = SearchKeyEditor::apply(s.folders().dataFolder, edited, reader);
+        written = SearchKeyEditor::apply(s.dataFolders(), edited, reader);
         return written.refused;
     };
     if (!m_dialog->ask(*form, write))
