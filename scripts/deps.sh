@@ -15,6 +15,7 @@ packages=(
   openbox xdotool wmctrl
   # Packaging: icons, man pages, the package itself and the checks of its files.
   librsvg2-bin help2man dpkg-dev file desktop-file-utils appstream shared-mime-info libxml2-utils python3
+  lintian
 )
 
 missing=()

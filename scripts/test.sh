@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Zelquist and runs every test: the debug build with all tests (not in
-# CI), the AddressSanitizer/UBSan build with every test, the core tests and the
-# stand-in service under ThreadSanitizer, and the package reader (60 s), the
-# user data loader (30 s) and the parts-list reader (20 s) under libFuzzer.
+# CI), the AddressSanitizer/UBSan build with every test, lintian on the Debian
+# package of a release build, the core tests and the stand-in service under
+# ThreadSanitizer, and the package reader (60 s), the user data loader (30 s)
+# and the parts-list reader (20 s) under libFuzzer.
 # Missing Debian packages are installed first. In CI (CI set) warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +27,12 @@ fi
 cmake --preset asan -DZELQUIST_WERROR=$werror >/dev/null
 cmake --build --preset asan
 ctest --preset asan
+
+# The package as it ships, which no sanitizer build is: a release build of
+# only the installed programs and files, packaged and checked by lintian.
+cmake --preset package -DZELQUIST_WERROR=$werror >/dev/null
+cmake --build --preset package
+ctest --preset package
 
 # The core and its tests under ThreadSanitizer, with the stand-in service's
 # load test: the service answers on many threads at once. Reports of every
