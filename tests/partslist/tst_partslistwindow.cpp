@@ -158,6 +158,7 @@ void TestPartsListWindow::drop(QWidget *target, const QStringList &paths)
 void TestPartsListWindow::add_takesPackingUnitsForSeveralRowsAndTheQuantityForOne()
 {
     start("ProductRange=i:2\nLastPartNo=s:1234\n");
+    QVERIFY(TestSupport::showEveryRow(*m_form));
     // Five rows: every line takes its product's packing unit.
     QTreeView *list = resultList();
     list->selectionModel()->select(QItemSelection(list->model()->index(0, 0), list->model()->index(4, 0)),

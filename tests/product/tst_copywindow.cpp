@@ -392,6 +392,7 @@ void TestCopyWindow::tableCopy_fillsKeyFeaturesAndTakesChildRows()
     QVERIFY(service.running());
     m_startup->writeProgramFile(u"deployment.ini"_s, service.deployment());
     start(m_launcher, "LastPartNo=s:8100554\nProductRange=i:2\n");
+    QVERIFY(TestSupport::showEveryRow(*m_form));
     // An accessory under the focused row, as the accessory service will put them there.
     ResultList &rows = m_form->session().resultList();
     const int parent = rows.focused();
@@ -446,6 +447,7 @@ void TestCopyWindow::tableCopy_userProducts()
     m_startup->writeProgramFile(u"AdditionalProducts.txt"_s, "[Settings]\r\nDescription=Own valves\r\n" + marker
                                                                 + "[Additional_Products]\r\n-1;MY-VALVE;my valve;;1\r\n");
     start(m_launcher);
+    QVERIFY(TestSupport::showEveryRow(*m_form));
     auto *list = m_form->findChild<QTreeView *>(u"ProductList"_s);
     QItemSelection selection;
     for (int row = 0; row < list->model()->rowCount(); ++row) {

@@ -159,6 +159,7 @@ void TestOnlineSearch::start(const StandInService &service, int timeoutMs)
     m_startup->writeSettings("ProductRange=i:2\n");
     m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
     QVERIFY(TestSupport::showAndActivate(*m_form, 10000));
+    QVERIFY(TestSupport::showEveryRow(*m_form));
 }
 
 void TestOnlineSearch::search(const QString &text)

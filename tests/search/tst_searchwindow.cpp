@@ -77,7 +77,8 @@ private slots:
     void topPanelExpanded_keepsTheStoredChoice();
 
 private:
-    void start(const QByteArray &settings = {});
+    // Shows every row after the start unless `asStarted`.
+    void start(const QByteArray &settings = {}, bool asStarted = false);
     QLineEdit *edit1() const { return m_form->findChild<QLineEdit *>(u"EditID1"_s); }
     QString label(const char *name) const { return m_form->findChild<QLabel *>(QString::fromLatin1(name))->text(); }
     QTreeView *list() const { return m_form->findChild<QTreeView *>(u"ProductList"_s); }
@@ -103,22 +104,25 @@ void TestSearchWindow::cleanup()
     m_startup.reset();
 }
 
-void TestSearchWindow::start(const QByteArray &settings)
+void TestSearchWindow::start(const QByteArray &settings, bool asStarted)
 {
     if (!settings.isEmpty())
         m_startup->writeSettings(settings);
     m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
     QVERIFY(TestSupport::showAndActivate(*m_form));
+    if (!asStarted)
+        QVERIFY(TestSupport::showEveryRow(*m_form));
 }
 
 void TestSearchWindow::startup_showsLastProduct()
 {
-    start("LastPartNo=s:536256\nProductRange=i:2\n");
+    start("LastPartNo=s:536256\nProductRange=i:2\n", true);
     QCOMPARE(label("LabelPartNo"), u"536256"_s);
     QCOMPARE(label("LabelTypeCode"), u"KRNU-10-25-P-A"_s);
     QCOMPARE(label("LabelDESCRIPTION"), u"round cylinder"_s);
     QCOMPARE(m_form->detail().shownPartNo(), u"536256"_s);
-    QCOMPARE(label("NoOfItemsInProductList"), u"10/10"_s);
+    // The tree opens at the product's group, which chooses the rows shown.
+    QCOMPARE(label("NoOfItemsInProductList"), u"4/10"_s);
     QVERIFY(list()->selectionModel()->currentIndex().isValid());
 }
 

@@ -3,12 +3,16 @@
 // How the window tests bring up the main window. Header only: the core tests
 // link the support library without the window library.
 #include "app/ui/MainWindow.h"
+#include "search/ResultList.h"
+#include "session/Session.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <functional>
 
@@ -38,6 +42,17 @@ inline QStringList answeringMessageBoxes(const std::function<void()> &action)
     answer.start(50);
     action();
     return texts;
+}
+
+// The start chooses the shown product's group in the tree; a click on "products"
+// shows every row again, as a user would.
+[[nodiscard]] inline bool showEveryRow(MainWindow &form)
+{
+    auto *tree = form.findChild<QTreeView *>(QStringLiteral("ProductTree"));
+    const QModelIndex products = tree->model()->index(0, 0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(products).center());
+    const ResultList &rows = form.session().resultList();
+    return QTest::qWaitFor([&rows] { return rows.visibleCount() == rows.count(); });
 }
 
 } // namespace TestSupport
