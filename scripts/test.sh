@@ -16,8 +16,8 @@ bash scripts/check-layering.sh
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 
-# The sanitizer build below builds and runs every test as well; CI, which has
-# 25 minutes for the whole run, leaves this plain debug pass to developers.
+# The sanitizer build below builds and runs every test as well; CI, whose two
+# cores are busy enough, leaves this plain debug pass to developers.
 if [ -z "${CI:-}" ]; then
     cmake --preset debug -DZELQUIST_WERROR=$werror >/dev/null
     cmake --build --preset debug
