@@ -122,6 +122,11 @@ QString Deployment::eplanManufacturerCode() const
     return m_ini.value(u"Links", u"EplanManufacturer", QStringLiteral("NRX"));
 }
 
+QString Deployment::sapGuiShortcut() const
+{
+    return m_ini.value(u"Programs", u"SapGuiShortcut");
+}
+
 QString Deployment::supportMail() const
 {
     return m_ini.value(u"Mail", u"Support", QStringLiteral("support@norix.example"));

@@ -38,6 +38,8 @@ public:
     QString supportMail() const;
     // The maker's three-letter manufacturer code on the EPLAN Data Portal.
     QString eplanManufacturerCode() const;
+    // The SAP GUI's shortcut program ([Programs] SapGuiShortcut); empty when this machine has none.
+    QString sapGuiShortcut() const;
 
     // Time limits of web requests: the general one and the two bounded waits,
     // each within 1 s ... 120 s; a value that is no number gives the default.
