@@ -180,7 +180,7 @@ void MainWindow::buildMultiSelectionBar()
     panel.addUnavailableButton(button("BtnAdd2BasketMulti"),
                                QStringLiteral("Several products go to the basket in a later version."));
     panel.addButton(m_partsLists->addSelectedAction(), &MultiSelectionLimits::partsList);
-    // Programs this computer does not have: their buttons stay hidden.
+    // Hidden until the programs they start are found on this computer.
     for (const auto &[name, limit] : {std::pair{"ButtonAdd2DraftixMulti", &MultiSelectionLimits::drawingProgram},
                                       std::pair{"BtnCADCompare", &MultiSelectionLimits::cadComparison},
                                       std::pair{"BtnCADMulti", static_cast<bool MultiSelectionLimits::*>(nullptr)}}) {
@@ -273,6 +273,23 @@ void MainWindow::installFunctionKeyHook()
     // Tighter gaps pay for the button: the window keeps its narrowest width.
     m_ui.panelBottom->layout()->setSpacing(2);
     m_ui.panelBottom->layout()->addWidget(m_actions->functionKeyButton());
+}
+
+void MainWindow::detectExternalTools()
+{
+    const Session &s = *m_session;
+    m_externalTools = ExternalTools::detect({.registry = RegistryKeys::load(s.environment().environment),
+                                             .programFolder = s.environment().programFolder,
+                                             .sapGuiShortcut = s.deployment().sapGuiShortcut()});
+    // Entries of features still to come have no element yet; the model keeps their state.
+    for (const auto &[name, shown] : m_externalTools.entryVisibility()) {
+        for (QObject *element : findChildren<QObject *>(name)) {
+            if (auto *action = qobject_cast<QAction *>(element))
+                action->setVisible(shown);
+            else if (auto *widget = qobject_cast<QWidget *>(element))
+                widget->setVisible(shown);
+        }
+    }
 }
 
 void MainWindow::createHistoryMenu()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainWindowUi.h"
+#include "desktop/ExternalTools.h"
 #include "session/CommandLine.h"
 #include "session/Session.h"
 
@@ -65,6 +66,8 @@ public:
     EncryptMenu &encryptMenu() { return *m_encryptMenu; }
     CustomerKeyPanel &customerKeys() { return *m_ui.customerKeys; }
     ColourLegend &colourLegend() { return *m_ui.colourLegend; }
+    // The engineering programs found on this computer at creation.
+    const ExternalTools &externalTools() const { return m_externalTools; }
 
     // The closing pass over the settings store, one atomic write; the close runs it.
     void saveAll();
@@ -120,7 +123,8 @@ private:
     // The function keys and the clipboard: their menus, the keyboard filter and what each code does.
     void installFunctionKeyHook();
     void createDialogs();
-    void detectExternalTools() {} // with the hand-overs to the CAD launcher, Draftix, EPLAN and SAP GUI
+    // Finds the engineering programs and shows only the entries of those there are.
+    void detectExternalTools();
     void createHistoryMenu();
     void addButtonsWithTextMenus();
 
@@ -169,6 +173,7 @@ private:
     QString m_startupError;
 
     MainWindowUi m_ui;
+    ExternalTools m_externalTools;
     ListZoom *m_zoom = nullptr;
     QPointer<ProductTreeController> m_tree;
     EncryptMenu *m_encryptMenu = nullptr;
