@@ -111,11 +111,6 @@ QString partsListPage(const std::vector<PartsListLine> &lines, const QString &ca
     return page(items, texts, bases, publicShop);
 }
 
-bool sendsRow(const ProductRecord &record, bool userProductsWithheld)
-{
-    return !record.isGroupRow && !(record.kind == u"A" && userProductsWithheld);
-}
-
 BasketItem itemOf(const ProductRecord &record, const QString &partNoShown)
 {
     BasketItem item;

@@ -49,9 +49,6 @@ BasketPageTexts texts(const std::function<QString(int line)> &text, bool publicS
 
 inline constexpr char16_t kFileName[] = u"Export.html";
 
-// Whether a result row goes out at all: accessory headings never do, user
-// products not while their file is encrypted.
-bool sendsRow(const ProductRecord &record, bool userProductsWithheld);
 // A result row as an item: its packing unit as the quantity, no codes.
 BasketItem itemOf(const ProductRecord &record, const QString &partNoShown);
 // A parts-list line; with `roundUp` its quantity becomes whole packing units.

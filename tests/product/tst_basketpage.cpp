@@ -4,6 +4,7 @@
 #include "catalogue/ProductRecord.h"
 #include "partslist/PartsListLine.h"
 #include "product/BasketPage.h"
+#include "product/CopyFormats.h"
 #include "product/WebLinks.h"
 
 #include <QRegularExpression>
@@ -140,10 +141,10 @@ void TestBasketPage::itemsNumberedFromOneWithoutHeadings()
                                         record(u"536256"_s), record(u"-900"_s, u"A"_s)};
     QList<BasketItem> items;
     for (const ProductRecord &r : selected) {
-        if (BasketPage::sendsRow(r, true))
+        if (CopyFormats::exportsRow(r, true))
             items << BasketPage::itemOf(r, r.partNo);
     }
-    QVERIFY(BasketPage::sendsRow(selected[3], false));
+    QVERIFY(CopyFormats::exportsRow(selected[3], false));
     const QString page = BasketPage::page(items, texts(), bases(), true);
     QCOMPARE(tableRows(page),
              (QList<QStringList>{{u"1"_s, u"10"_s, u"8100554"_s, u"DSBC-8100554"_s, u"Cylinder 8100554"_s, {}, {}},
