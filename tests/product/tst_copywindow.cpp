@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,7 @@ private slots:
     void linkMenus_everyLinkCopiesItsAddress_data();
     void linkMenus_everyLinkCopiesItsAddress();
     void basketMulti_opensAPageOfTheProductsWithoutHeadings();
+    void basketMulti_pageThatCannotBeWrittenIsNotOpened();
 
 private:
     void start(Launcher &launcher, const QByteArray &settings = "LastPartNo=s:8100554\nProductRange=i:2\n");
@@ -567,6 +569,32 @@ void TestCopyWindow::basketMulti_opensAPageOfTheProductsWithoutHeadings()
              qPrintable(lines.filter(u"<title>"_s).join(u'|') + u" / "_s + basket->toolTip()));
     const QString selection = m_form->findChild<QLabel *>(u"LabelMultiSelect"_s)->text();
     QVERIFY(lines.contains(u"<h2 style=\"width: 100%; margin-top:0px\">"_s + selection.toHtmlEscaped() + u"</h2>"_s));
+}
+
+void TestCopyWindow::basketMulti_pageThatCannotBeWrittenIsNotOpened()
+{
+    // Something else holds the page's name: opening it would show no page, or an old one.
+    QVERIFY(QDir().mkpath(m_startup->environment.tempFolder + u"Export.html"_s));
+    start(m_launcher);
+    QVERIFY(TestSupport::showEveryRow(*m_form));
+    QStringList messages;
+    m_form->detail().actions().showMessage = [&messages](const QString &title, const QString &text, bool) {
+        messages << title + u": "_s + text;
+    };
+    auto *list = m_form->findChild<QTreeView *>(u"ProductList"_s);
+    const QModelIndex first = list->model()->index(0, 1);
+    const QModelIndex second = list->model()->index(1, 1);
+    list->scrollTo(first);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualRect(second).center());
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 2);
+    for (QObject *object : action(u"BtnAdd2BasketMulti"_s)->associatedObjects()) {
+        if (auto *tool = qobject_cast<QToolButton *>(object); tool && tool->isVisible())
+            QTest::mouseClick(tool, Qt::LeftButton);
+    }
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(u"Error: Couldn't write "_s), qPrintable(messages[0]));
+    QVERIFY(m_launcher.opened.isEmpty());
 }
 
 QTEST_MAIN(TestCopyWindow)
