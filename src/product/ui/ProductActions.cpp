@@ -505,7 +505,7 @@ void ProductActions::addToBasket()
     if (!m_session.basketShown())
         return;
     if (m_hooks.selectedRowCount && m_hooks.selectedRowCount() > 1) {
-        openBasketPage(m_hooks.basketItems());
+        openSelectionBasketPage(m_hooks.basketItems());
         return;
     }
     if (!m_view.hasProduct)
@@ -517,13 +517,17 @@ void ProductActions::addToBasket()
     openLinkOf(QStringLiteral("LabelAdd2OnlineBasket"));
 }
 
-void ProductActions::openBasketPage(const QList<BasketItem> &items)
+void ProductActions::openSelectionBasketPage(const QList<BasketItem> &items)
 {
     const bool publicShop = m_session.publicShop();
     BasketPageTexts texts = BasketPage::texts([this](int line) { return m_session.text(line); }, publicShop);
     if (auto *selection = m_window.findChild<QLabel *>(QStringLiteral("LabelMultiSelect")))
         texts.heading = selection->text();
-    const QString page = BasketPage::page(items, texts, m_session.linkBases(), publicShop);
+    openBasketPage(BasketPage::page(items, texts, m_session.linkBases(), publicShop));
+}
+
+void ProductActions::openBasketPage(const QString &page)
+{
     const QString path = QDir(m_session.folders().tempFolder).filePath(QString::fromUtf16(BasketPage::kFileName));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(BasketPage::fileBytes(page)) < 0 || !file.commit()) {

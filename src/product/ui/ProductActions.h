@@ -77,6 +77,8 @@ public:
     void compareAlternatives();
     // One selected row: the product's basket address; several: the page that sends them all.
     void addToBasket();
+    // Writes a basket page to the temporary folder and opens it; tells the user when it cannot be written.
+    void openBasketPage(const QString &page);
     void downloadDataSheet();
     void downloadReliabilityDataSheet();
 
@@ -112,7 +114,7 @@ private:
     // Writes the bytes to the chosen file, or tells the user the download failed.
     void saveDownload(const QString &target, const QString &source, std::optional<QByteArray> bytes);
     void message(const QString &title, const QString &text, bool warning = true);
-    void openBasketPage(const QList<BasketItem> &items);
+    void openSelectionBasketPage(const QList<BasketItem> &items);
     QString hintOf(const QString &buttonName) const;
     // What copies of a link call it: its button's hint, or its own caption.
     QString linkTitle(const QString &linkName) const;
