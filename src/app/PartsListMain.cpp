@@ -1,10 +1,20 @@
 // zelquist-partslist: a parts-list file as text and back, without the window.
 // dump prints what the program reads from a ".ZL+" file; build writes the
-// file the program would write for the lines of such text.
+// file the program would write for the lines of such text; basket writes the
+// page that puts the list into the online shop's basket.
+#include "catalogue/Catalogue.h"
+#include "catalogue/TableSource.h"
+#include "desktop/InterfaceTexts.h"
 #include "partslist/PartsListStream.h"
+#include "partslist/PartsLists.h"
+#include "product/BasketPage.h"
 #include "session/CommandLine.h"
+#include "settings/ConfigFolders.h"
+#include "settings/Deployment.h"
+#include "web/LinkBases.h"
 
 #include <QCoreApplication>
+#include <QProcessEnvironment>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -44,8 +54,10 @@ void printUsage(QTextStream &out)
 {
     out << "Usage: zelquist-partslist dump FILE.ZL+\n"
            "  or:  zelquist-partslist build TSV OUT.ZL+\n"
+           "  or:  zelquist-partslist basket [--round-up] FILE.ZL+ OUT.html\n"
            "  or:  zelquist-partslist --help | --version\n"
-           "Convert Zelquist parts-list files (.ZL+) to tab-separated text and back.\n"
+           "Convert Zelquist parts-list files (.ZL+) to tab-separated text and back, and write their\n"
+           "online-basket pages.\n"
            "\n"
            "dump prints the parts list FILE as the program reads it, as tab-separated UTF-8 text: a\n"
            "header line, then a line per parts-list line with the quantity, the stored cells, the\n"
@@ -56,7 +68,15 @@ void printUsage(QTextStream &out)
            "the parts list OUT.ZL+ with the initial column widths; OUT is replaced only when the\n"
            "whole text was read and the whole file written.\n"
            "\n"
+           "basket writes the online-basket page of the list FILE to OUT.html (UTF-8): one form\n"
+           "that puts every line, with its quantity, ID codes and stroke, into the public online\n"
+           "shop's basket; English texts, the shop and campaign code of the deployment file the\n"
+           "program reads. OUT is replaced only when the whole page was written.\n"
+           "\n"
            "Options:\n"
+           "  --round-up   (basket) round quantities up to packing units: a whole quantity and a\n"
+           "               whole positive packing unit give the smallest multiple of the unit\n"
+           "               not below the quantity\n"
            "  -h, --help   print this help and exit\n"
            "  --version    print the version and exit\n"
            "\n"
@@ -239,20 +259,62 @@ int build(const QString &textPath, const QString &outPath)
     return 0;
 }
 
-// A command: its name, how many arguments it takes, the problem a usage error
-// names when it gets another number of them, and what it does.
+int basket(const QString &listPath, const QString &outPath, bool roundUp)
+{
+    // The language the program starts in without a choice; the public shop,
+    // as for every user who is not an internal one.
+    constexpr int kLanguageRow = 10;
+    constexpr bool kPublicShop = true;
+    PartsLists lists;
+    const PartsListStorage::FileResult read = PartsListStorage::loadFile(listPath, lists.current());
+    if (!read.ok)
+        return fail(QStringLiteral("cannot read %1: %2").arg(listPath, read.error));
+    if (!read.problem.isEmpty())
+        return fail(QStringLiteral("%1 is damaged: %2").arg(listPath, read.problem));
+
+    Catalogue catalogue(embeddedCatalogue());
+    if (!catalogue.loadProgramStrings())
+        return fail(catalogue.errorString());
+    const InterfaceTexts interfaceTexts(catalogue);
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString programFolder = QCoreApplication::applicationDirPath() + u'/';
+    const Deployment deployment = Deployment::load(
+        programFolder, ConfigFolders::deploymentFile(ConfigFolders::searchOrder(programFolder, environment), environment));
+    if (!deployment.error().isEmpty())
+        return fail(deployment.error());
+    LinkBases bases = LinkBases::forRow(kLanguageRow, interfaceTexts.header(kLanguageRow), true, deployment);
+    bases.setRunValues(deployment.campaignCode(kLanguageRow), 0, deployment);
+
+    const auto text = [&interfaceTexts](int line) { return interfaceTexts.text(kLanguageRow, line); };
+    const QString page = BasketPage::partsListPage(lists.current().lines, lists.caption(lists.currentNumber()), roundUp,
+                                                   BasketPage::texts(text, kPublicShop), bases, kPublicShop);
+    QSaveFile out(outPath);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("cannot write %1: %2").arg(outPath, out.errorString()));
+    out.write(BasketPage::fileBytes(page));
+    if (!out.commit())
+        return fail(QStringLiteral("cannot write %1: %2").arg(outPath, out.errorString()));
+    return 0;
+}
+
+// A command: its name, the one option it may take, how many arguments it
+// takes, the problem a usage error names when it gets another number of
+// them, and what it does.
 struct Command
 {
     const char16_t *name;
+    const char16_t *option;
     qsizetype argumentCount;
     const char16_t *argumentProblem;
-    int (*run)(const QStringList &arguments);
+    int (*run)(const QStringList &arguments, bool option);
 };
 
 constexpr Command kCommands[] = {
-    {u"dump", 1, u"dump takes one file", [](const QStringList &arguments) { return dump(arguments[0]); }},
-    {u"build", 2, u"build takes the text and the parts-list file",
-     [](const QStringList &arguments) { return build(arguments[0], arguments[1]); }},
+    {u"dump", nullptr, 1, u"dump takes one file", [](const QStringList &arguments, bool) { return dump(arguments[0]); }},
+    {u"build", nullptr, 2, u"build takes the text and the parts-list file",
+     [](const QStringList &arguments, bool) { return build(arguments[0], arguments[1]); }},
+    {u"basket", u"--round-up", 2, u"basket takes the parts-list file and the page to write",
+     [](const QStringList &arguments, bool roundUp) { return basket(arguments[0], arguments[1], roundUp); }},
 };
 
 } // namespace
@@ -272,7 +334,8 @@ int main(int argc, char *argv[])
                      [&name](const Command &entry) { return name == QStringView(entry.name); });
     if (command == std::end(kCommands))
         return usage(QStringLiteral("unknown command %1").arg(name));
+    const bool option = command->option && arguments.removeAll(QString::fromUtf16(command->option)) > 0;
     if (arguments.size() != command->argumentCount)
         return usage(QString::fromUtf16(command->argumentProblem));
-    return command->run(arguments);
+    return command->run(arguments, option);
 }

@@ -419,6 +419,11 @@ Buffers fullProductInformation(const CopySource &s, const ExportChoices &choices
     return b;
 }
 
+bool exportsRow(const ProductRecord &record, bool userProductsWithheld)
+{
+    return !record.isGroupRow && !(record.kind == u"A" && userProductsWithheld);
+}
+
 Buffers productTable(const QList<TableRow> &rows, const ExportChoices &choices, const TableContext &c)
 {
     using E = ExportChoices;

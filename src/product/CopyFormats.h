@@ -110,6 +110,10 @@ struct ExportChoices
 // headings, user products and discontinued products.
 Buffers fullProductInformation(const CopySource &source, const ExportChoices &choices);
 
+// Whether a selected result row goes into copies, tables and the basket page:
+// accessory headings never do, user products not while their file is encrypted.
+bool exportsRow(const ProductRecord &record, bool userProductsWithheld);
+
 // One row of the multi-product table, read from a result row.
 struct TableRow
 {

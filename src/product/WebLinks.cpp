@@ -322,10 +322,14 @@ QString WebLinks::unitConversion() const
     return m_b.webServer + QStringLiteral("/net/en-us_us/CalculationTools/default.aspx/") + m_b.trackingQuery;
 }
 
+QString WebLinks::shopBase(bool publicShop) const
+{
+    return publicShop ? m_b.siteBase + QStringLiteral("ols") : m_b.orderingPlatform;
+}
+
 QString WebLinks::basket(const ProductLinkInput &product, bool publicShop, QChar decimalSeparator) const
 {
-    const QString shop = publicShop ? m_b.siteBase + QStringLiteral("ols") : m_b.orderingPlatform;
-    const QString prefix = shop + QStringLiteral("/addtobasket/wrap?m_1=") + product.partNo + QStringLiteral("&q_1=")
+    const QString prefix = shopBase(publicShop) + QStringLiteral("/addtobasket/wrap?m_1=") + product.partNo + QStringLiteral("&q_1=")
         + product.quantity;
     const auto noSpace = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
     if (product.kind == u"F") {

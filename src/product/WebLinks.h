@@ -96,6 +96,8 @@ public:
     // The single-product basket address: the public shop unless the internal
     // ordering platform is chosen (internal users only).
     QString basket(const ProductLinkInput &product, bool publicShop, QChar decimalSeparator = u'.') const;
+    // Where the shop's basket lives, for the address and the basket page alike.
+    QString shopBase(bool publicShop) const;
 
     QString picture(PictureKind kind, const QString &id) const;
     QString symbolDrawing(const QString &symbolId) const;

@@ -5,6 +5,7 @@
 #include "partslist/ui/PartsListDock.h"
 #include "partslist/PartsListModel.h"
 #include "partslist/ui/PartsListWindow.h"
+#include "product/BasketPage.h"
 #include "search/ResultList.h"
 #include "search/ui/ProductListModel.h"
 #include "search/ui/SearchController.h"
@@ -74,6 +75,8 @@ private slots:
     void largeLists_unattendedRunsTellStandardError();
     void edits_reachTheStoreSoonAfter();
     void fileDialogs_startInTheProfileFolder();
+    void basket_writesAndOpensTheListsPage_data();
+    void basket_writesAndOpensTheListsPage();
 
 private:
     void start(const QByteArray &settings = {});
@@ -948,6 +951,80 @@ void TestPartsListWindow::fileDialogs_startInTheProfileFolder()
     });
     window().findChild<QAction *>(u"ButtonLoadPL"_s)->trigger();
     QCOMPARE(startedIn, QDir(profile).absolutePath());
+}
+
+void TestPartsListWindow::basket_writesAndOpensTheListsPage_data()
+{
+    QTest::addColumn<bool>("orderingPlatform"); // an internal user who chose it
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("answer"); // to the round-up question: -1 closed, 0 unchecked, 1 checked
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("firstQuantity"); // sent for the first line; empty: no page
+    QTest::addColumn<QString>("message");
+    QTest::newRow("shop, never rounded") << false << 2 << 1 << false << u"7"_s << QString();
+    QTest::newRow("platform, rounded up") << true << 2 << 1 << true << u"10"_s << QString();
+    QTest::newRow("platform, as listed") << true << 2 << 0 << true << u"7"_s << QString();
+    QTest::newRow("platform, question closed") << true << 2 << -1 << true << QString() << QString();
+    QTest::newRow("platform, 100 lines") << true << 100 << 0 << true << u"7"_s << QString();
+    QTest::newRow("platform, 101 lines") << true << 101 << 0 << false << QString()
+                                         << u"Add to OSP only works with less than 100 items. Please reduce your list and try again."_s;
+    QTest::newRow("shop, 101 lines") << false << 101 << 0 << false << u"7"_s << QString();
+    QTest::newRow("empty list") << true << 0 << 1 << false << QString() << QString();
+}
+
+void TestPartsListWindow::basket_writesAndOpensTheListsPage()
+{
+    QFETCH(bool, orderingPlatform);
+    QFETCH(int, lines);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(QString, firstQuantity);
+    QFETCH(QString, message);
+    m_launcher.opened.clear();
+    if (orderingPlatform)
+        m_startup->environment.environment.insert(u"USERDOMAIN"_s, u"NORIX"_s);
+    start(orderingPlatform ? "ProductRange=i:2\nUseOLS=i:0\n" : "ProductRange=i:2\n");
+    QCOMPARE(m_form->session().publicShop(), !orderingPlatform);
+    m_form->partsLists().applyPlacement(PartsListPlacement::Integrated);
+    QStringList questions;
+    window().askRoundUp = [&](const QString &title, const QString &, const QString &) -> std::optional<bool> {
+        questions << title;
+        return answer < 0 ? std::nullopt : std::optional<bool>(answer == 1);
+    };
+    QStringList messages;
+    window().showMessage = [&messages](const QString &, const QString &text) { messages << text; };
+    std::vector<PartsListLine> added;
+    for (int n = 0; n < lines; ++n) {
+        PartsListLine l = line(u"7"_s, u"DSBC-32-"_s + QString::number(n), u"<b>Cylinder</b> & \"rod\""_s);
+        l[PartsListLine::PartNo] = QString::number(8100554 + n);
+        l[PartsListLine::PackingUnit] = u"5"_s;
+        added.push_back(l);
+    }
+    window().addLines(1, added);
+    window().lists().list(1).name = u"Order"_s;
+    window().refreshCaptions();
+
+    click(window().findChild<QAction *>(u"ImageBasket"_s));
+    QCOMPARE(questions, asked ? QStringList{window().findChild<QAction *>(u"ImageBasket"_s)->text() + u" (OSP): Order"_s}
+                              : QStringList());
+    QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+    if (firstQuantity.isEmpty()) {
+        QVERIFY(m_launcher.opened.isEmpty());
+        return;
+    }
+    const QString path = m_startup->environment.tempFolder + u"Export.html"_s;
+    QCOMPARE(m_launcher.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    QVERIFY(page.contains(u"<input name=\"q_1\" value=\""_s + firstQuantity + u"\" type=\"hidden\">"_s));
+    QVERIFY(page.contains(u"<h2 style=\"width: 100%; margin-top:0px\">Order["_s + QString::number(lines) + u"]</h2>"_s));
+    // The same page the command-line tool writes for the list.
+    const Session &s = m_form->session();
+    const bool publicShop = !orderingPlatform;
+    QCOMPARE(page, BasketPage::partsListPage(added, u"Order["_s + QString::number(lines) + u']', firstQuantity == u"10",
+                                             BasketPage::texts([&s](int n) { return s.text(n); }, publicShop),
+                                             s.linkBases(), publicShop));
 }
 
 QTEST_MAIN(TestPartsListWindow)

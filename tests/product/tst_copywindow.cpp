@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "catalogue/TableSource.h"
 #include "product/ui/DetailController.h"
 #include "product/ui/CopyActions.h"
 #include "product/ui/ProductActions.h"
@@ -18,13 +19,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -90,6 +94,8 @@ private slots:
     void tableCopy_userProducts();
     void linkMenus_everyLinkCopiesItsAddress_data();
     void linkMenus_everyLinkCopiesItsAddress();
+    void basketMulti_opensAPageOfTheProductsWithoutHeadings();
+    void basketMulti_pageThatCannotBeWrittenIsNotOpened();
 
 private:
     void start(Launcher &launcher, const QByteArray &settings = "LastPartNo=s:8100554\nProductRange=i:2\n");
@@ -496,6 +502,99 @@ void TestCopyWindow::linkMenus_everyLinkCopiesItsAddress()
     // The first entry copies the address with its title.
     popup->actions().constFirst()->trigger();
     QVERIFY2(QApplication::clipboard()->text().contains(u" --> "_s + address), qPrintable(QApplication::clipboard()->text()));
+}
+
+void TestCopyWindow::basketMulti_opensAPageOfTheProductsWithoutHeadings()
+{
+    m_startup->environment.catalogue = embeddedCatalogue(); // with the interface texts
+    start(m_launcher);
+    QVERIFY(TestSupport::showEveryRow(*m_form));
+    auto *list = m_form->findChild<QTreeView *>(u"ProductList"_s);
+    // Under the shown product, an accessory heading and an accessory whose text needs escaping.
+    ResultList &rows = m_form->session().resultList();
+    const int id = rows.focused();
+    const ProductRecord product = rows.record(id);
+    ProductRecord heading;
+    heading.typeCode = u"Fittings"_s;
+    heading.isGroupRow = true;
+    ProductRecord accessory = product;
+    accessory.isAccessoryRow = true;
+    accessory.partNo = u"536256"_s;
+    accessory.typeCode = u"KRNU-10-25-P-A"_s;
+    accessory.description = u"<b>clevis</b> & \"foot\""_s;
+    accessory.packingUnit = u"4"_s;
+    rows.clearChildren(id);
+    rows.appendChild(id, heading);
+    rows.appendChild(id, accessory);
+    m_form->search().listRebuilt(product.partNo);
+    const QModelIndex parent = list->currentIndex().siblingAtColumn(0);
+    list->expand(parent);
+    QCOMPARE(list->model()->rowCount(parent), 2);
+    // The list is low: each row is scrolled to, as a user does, before the click.
+    const auto rowCentre = [list](const QModelIndex &row) {
+        list->scrollTo(row);
+        return list->visualRect(row.siblingAtColumn(1)).center();
+    };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(parent));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(list->model()->index(0, 0, parent)));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(list->model()->index(1, 0, parent)));
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 3);
+
+    QAction *basket = action(u"BtnAdd2BasketMulti"_s);
+    QToolButton *button = nullptr;
+    for (QObject *object : basket->associatedObjects()) {
+        if (auto *tool = qobject_cast<QToolButton *>(object); tool && tool->isVisible())
+            button = tool;
+    }
+    QVERIFY(button);
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    const QString page = m_startup->environment.tempFolder + u"Export.html"_s;
+    QCOMPARE(m_launcher.opened, QList<QUrl>{QUrl::fromLocalFile(page)});
+    const QString html = QString::fromUtf8(readFile(page));
+    const QStringList lines = html.split(u"\r\n"_s);
+    // The heading is skipped: the product and its accessory are items 1 and 2, each with its packing unit.
+    for (const QString &field : {u"<input name=\"m_1\" value=\""_s + product.partNo + u"\" type=\"hidden\">"_s,
+                                 u"<input name=\"q_1\" value=\""_s + product.packingUnit + u"\" type=\"hidden\">"_s,
+                                 u"<input name=\"m_2\" value=\"536256\" type=\"hidden\">"_s,
+                                 u"<input name=\"q_2\" value=\"4\" type=\"hidden\">"_s})
+        QVERIFY2(lines.contains(field), qPrintable(field));
+    QVERIFY(!html.contains(u"m_3"_s));
+    QVERIFY(!html.contains(u"Fittings"_s));
+    QVERIFY(lines.contains(u"<td>&lt;b&gt;clevis&lt;/b&gt; &amp; &quot;foot&quot;</td>"_s));
+    // Titled like the button, headed like the selection.
+    QVERIFY(!basket->toolTip().isEmpty());
+    QVERIFY2(lines.contains(u"<title>"_s + basket->toolTip() + u"</title><style>"_s),
+             qPrintable(lines.filter(u"<title>"_s).join(u'|') + u" / "_s + basket->toolTip()));
+    const QString selection = m_form->findChild<QLabel *>(u"LabelMultiSelect"_s)->text();
+    QVERIFY(lines.contains(u"<h2 style=\"width: 100%; margin-top:0px\">"_s + selection.toHtmlEscaped() + u"</h2>"_s));
+}
+
+void TestCopyWindow::basketMulti_pageThatCannotBeWrittenIsNotOpened()
+{
+    // Something else holds the page's name: opening it would show no page, or an old one.
+    QVERIFY(QDir().mkpath(m_startup->environment.tempFolder + u"Export.html"_s));
+    start(m_launcher);
+    QVERIFY(TestSupport::showEveryRow(*m_form));
+    QStringList messages;
+    m_form->detail().actions().showMessage = [&messages](const QString &title, const QString &text, bool) {
+        messages << title + u": "_s + text;
+    };
+    auto *list = m_form->findChild<QTreeView *>(u"ProductList"_s);
+    const QModelIndex first = list->model()->index(0, 1);
+    const QModelIndex second = list->model()->index(1, 1);
+    list->scrollTo(first);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualRect(second).center());
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 2);
+    for (QObject *object : action(u"BtnAdd2BasketMulti"_s)->associatedObjects()) {
+        if (auto *tool = qobject_cast<QToolButton *>(object); tool && tool->isVisible())
+            QTest::mouseClick(tool, Qt::LeftButton);
+    }
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(u"Error: Couldn't write "_s), qPrintable(messages[0]));
+    QVERIFY(m_launcher.opened.isEmpty());
 }
 
 QTEST_MAIN(TestCopyWindow)

@@ -455,12 +455,14 @@ void TestSearchWindow::multiSelectionBar_enablesButtonsBelowTheirLimits()
     selectRows(20);
     QVERIFY(!enabled("BtnCompareMulti"));
     QVERIFY(enabled("BtnCopyAllMulti"));
-    // Features still to come show, disabled, and say why.
-    QAction *basket = m_form->findChild<QAction *>(u"BtnAdd2BasketMulti"_s);
-    QVERIFY(basket->isVisible());
-    QVERIFY(!basket->isEnabled());
-    QVERIFY2(basket->toolTip().contains(u"later version"_s), qPrintable(basket->toolTip()));
+    QVERIFY(m_form->findChild<QAction *>(u"BtnAdd2BasketMulti"_s)->isVisible());
+    QVERIFY(enabled("BtnAdd2BasketMulti"));
     QVERIFY(enabled("BtnAddToPartsListMulti")); // below 5 000 rows
+    selectRows(99);
+    QVERIFY(enabled("BtnAdd2BasketMulti"));
+    selectRows(100);
+    QVERIFY(!enabled("BtnAdd2BasketMulti"));
+    QVERIFY(enabled("BtnAddToPartsListMulti"));
     // Programs this computer lacks have no button.
     for (const char *name : {"ButtonAdd2DraftixMulti", "BtnCADCompare", "BtnCADMulti"})
         QVERIFY(!m_form->findChild<QAction *>(QString::fromLatin1(name))->isVisible());

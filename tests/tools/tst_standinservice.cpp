@@ -1,6 +1,8 @@
 // The stand-in web service under load and misuse: it runs in tests and
 // demonstrations, so it must not be the weak part of either.
 #include "TestSupport.h"
+#include "product/BasketPage.h"
+#include "product/WebLinks.h"
 #include "web/WebClient.h"
 #include "web/XmlAnswer.h"
 
@@ -8,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +44,7 @@ private slots:
     void delayedRequests_doNotStallOthers();
     void largeBodies_areRefusedAndTheLogStaysSmall();
     void queryValues_areEscapedInAnswers();
+    void basketForm_logsEveryFieldAsSubmitted();
 };
 
 void TestStandInService::concurrentFirstRequests_allAnswered_data()
@@ -186,6 +190,42 @@ void TestStandInService::queryValues_areEscapedInAnswers()
     const QJsonObject output = json.object().value(u"outputparam"_s).toObject();
     QCOMPARE(output.value(u"Quantity"_s).toString(), quantity);
     QVERIFY(!output.contains(u"injected"_s));
+}
+
+void TestStandInService::basketForm_logsEveryFieldAsSubmitted()
+{
+    StandInService service(serviceProgram());
+    LinkBases bases;
+    bases.siteBase = service.base() + u'/';
+    bases.trackingId = u"0123456789abcdef"_s;
+    const QString text = u"<b>Zylinder</b> & \"Größe\" 'x' +1"_s;
+    const QList<BasketItem> items{{u"8100554"_s, u"10"_s, u"DSBC"_s, text, text, u"+PRS"_s, u"12,5"_s},
+                                  {text, u"2"_s, u"KRNU"_s, u"Clevis"_s, {}, {}, {}}};
+    const QString page = BasketPage::page(items, {}, bases, true);
+
+    // Submitted as a browser does: the form's action, its hidden fields in page
+    // order with their entities resolved, each value form-encoded.
+    const QRegularExpressionMatch action = QRegularExpression(u"<form method=\"GET\" action=\"([^\"]*)\">"_s).match(page);
+    QVERIFY(action.hasMatch());
+    QStringList query;
+    auto inputs = QRegularExpression(u"<input name=\"([^\"]*)\" value=\"([^\"]*)\" type=\"hidden\">"_s).globalMatch(page);
+    while (inputs.hasNext()) {
+        const QRegularExpressionMatch input = inputs.next();
+        QString value = input.captured(2);
+        value.replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s).replace(u"&quot;"_s, u"\""_s).replace(u"&amp;"_s, u"&"_s);
+        query << input.captured(1) + u'=' + UrlEncoding::form(value);
+    }
+    WebClient client(u"Zelquist test"_s, 20s);
+    const WebResponse answer = client.get(QUrl::fromEncoded((action.captured(1) + u'?' + query.join(u'&')).toLatin1(), QUrl::StrictMode));
+    QCOMPARE(answer.status, 200);
+    QVERIFY(answer.text().contains(u"11 fields received"_s));
+
+    const QStringList logged = service.requests().filter(u"GET /ols/addtobasket/wrap?"_s);
+    QCOMPARE(logged.size(), 1);
+    const QStringList expected{
+        u"m_1=8100554"_s, u"ic1_1="_s + UrlEncoding::query(text), u"ic2_1=%2BPRS"_s, u"q_1=10"_s, u"xm_1=12,5"_s,
+        u"m_2="_s + text, u"ic1_2="_s, u"ic2_2="_s, u"q_2=2"_s, u"xm_2="_s, u"nwacid=0123456789abcdef "_s};
+    QCOMPARE(logged.first().split(u'\t').mid(1), expected);
 }
 
 QTEST_GUILESS_MAIN(TestStandInService)

@@ -513,6 +513,17 @@ Answer Answers::Data::page(const std::string &path)
             "<h1>Norix</h1><p>This page stands in for <code>" + safe + "</code>.</p></body></html>\n"};
 }
 
+Answer Answers::basket(const std::vector<std::pair<std::string, std::string>> &fields)
+{
+    std::string rows;
+    for (const auto &[name, value] : fields)
+        rows += "<tr><td>" + escape(name) + "</td><td>" + escape(value) + "</td></tr>\n";
+    return {200, {}, "text/html; charset=utf-8",
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Basket</title></head><body>"
+            "<h1>Basket</h1><p>" + std::to_string(fields.size()) + " fields received.</p>\n<table>\n" + rows
+                + "</table></body></html>\n"};
+}
+
 bool Answers::writeSamplePackages(const std::string &folder, int products, std::string *error) const
 {
     const Data &d = *m_data;

@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct Answer
 {
@@ -23,6 +25,9 @@ public:
     // path without the query; query values already decoded.
     Answer answer(const std::string &method, const std::string &path,
                   const std::map<std::string, std::string> &query, const std::string &body) const;
+
+    // The shop's answer to the basket form: the fields it received, as a page.
+    static Answer basket(const std::vector<std::pair<std::string, std::string>> &fields);
 
     // Writes sample local data packages (pictures, data sheets, catalogue
     // documents) for the first products of the catalogue into a folder.

@@ -11,6 +11,8 @@
 // GET /zq/requests lists the requests answered so far, one a line (method,
 // target, and a TAB and the body when there is one): the last 10 000, each
 // body cut after 2 KiB. Bodies over 1 MiB are refused with status 413.
+// The shop's basket form (a path ending in /addtobasket/wrap) is logged with
+// the fields it received, decoded, each a TAB and name=value.
 #include "Answers.h"
 #include "settings/Version.h"
 
@@ -19,6 +21,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +31,8 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -63,6 +68,8 @@ void printUsage(std::FILE *out)
                  "ZELQUIST_DEPLOYMENT=demo-deployment.ini. GET /zq/requests lists the requests answered\n"
                  "so far, one a line (method, target, and a tab and the body when there is one): the\n"
                  "last 10 000, each body cut after 2 KiB. Bodies over 1 MiB are refused with status 413.\n"
+                 "The shop's basket form (a path ending in /addtobasket/wrap) is logged with the fields it\n"
+                 "received, decoded, each after a tab as name=value, and answered with a page that lists them.\n"
                  "The query keys zq_fault=KIND and zq_delay=MS give one request a fault or a delay.\n"
                  "\n"
                  "Options:\n"
@@ -127,6 +134,45 @@ std::map<std::string, std::string> parseQuery(const std::string &target)
         start = end + 1;
     }
     return query;
+}
+
+bool isBasketForm(const std::string &path)
+{
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower.ends_with("/addtobasket/wrap");
+}
+
+// The fields of a submitted form in the order sent; "+" stands for a space there.
+std::vector<std::pair<std::string, std::string>> formFields(const std::string &target)
+{
+    std::vector<std::pair<std::string, std::string>> fields;
+    const size_t mark = target.find('?');
+    if (mark == std::string::npos)
+        return fields;
+    const std::string text = target.substr(mark + 1);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('&', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string piece = text.substr(start, end - start);
+        const size_t equals = piece.find('=');
+        const std::string key = piece.substr(0, equals);
+        const std::string value = equals == std::string::npos ? std::string() : piece.substr(equals + 1);
+        if (!key.empty())
+            fields.emplace_back(httplib::detail::decode_url(key, true), httplib::detail::decode_url(value, true));
+        start = end + 1;
+    }
+    return fields;
+}
+
+// One request a line: line breaks and tabs in a logged text become spaces.
+std::string oneLine(std::string text)
+{
+    for (char &c : text)
+        c = c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
+    return text;
 }
 
 void answerWithFault(const std::string &fault, const Answer &answer, httplib::Response &res)
@@ -217,8 +263,12 @@ int main(int argc, char *argv[])
     std::mutex logMutex;
     std::deque<std::string> requestLog;
     const auto handle = [&](const httplib::Request &req, httplib::Response &res) {
+        const bool basketForm = isBasketForm(req.path);
+        const auto fields = basketForm ? formFields(req.target) : std::vector<std::pair<std::string, std::string>>();
         {
             std::string line = req.method + " " + req.target;
+            for (const auto &[name, value] : fields)
+                line += "\t" + oneLine(name) + "=" + oneLine(value);
             if (!req.body.empty()) {
                 std::string body = req.body.substr(0, kLoggedBody);
                 for (char &c : body)
@@ -236,7 +286,7 @@ int main(int argc, char *argv[])
         if (delay > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         const std::map<std::string, std::string> query = parseQuery(req.target);
-        const Answer answer = answers.answer(req.method, req.path, query, req.body);
+        const Answer answer = basketForm ? Answers::basket(fields) : answers.answer(req.method, req.path, query, req.body);
         std::string fault = req.has_param("zq_fault") ? req.get_param_value("zq_fault") : options.fault;
         if (!knownFault(fault))
             fault.clear();

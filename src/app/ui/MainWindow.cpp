@@ -177,8 +177,9 @@ void MainWindow::buildMultiSelectionBar()
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    panel.addUnavailableButton(button("BtnAdd2BasketMulti"),
-                               QStringLiteral("Several products go to the basket in a later version."));
+    QAction *basket = button("BtnAdd2BasketMulti");
+    connect(basket, &QAction::triggered, &detail->actions(), &ProductActions::addToBasket);
+    panel.addButton(basket, &MultiSelectionLimits::onlineBasket);
     panel.addButton(m_partsLists->addSelectedAction(), &MultiSelectionLimits::partsList);
     // Hidden until the programs they start are found on this computer.
     for (const auto &[name, limit] : {std::pair{"ButtonAdd2DraftixMulti", &MultiSelectionLimits::drawingProgram},

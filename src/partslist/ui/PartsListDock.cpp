@@ -2,7 +2,9 @@
 
 #include "desktop/TextLines.h"
 #include "partslist/ui/PartsListWindow.h"
+#include "product/BasketPage.h"
 #include "product/ui/DetailController.h"
+#include "product/ui/ProductActions.h"
 #include "search/ui/SearchController.h"
 #include "session/Session.h"
 #include "userdata/UserData.h"
@@ -123,6 +125,14 @@ void PartsListDock::buildEntries()
     connect(window, &PartsListWindow::placementChosen, this,
             [this](PartsListPlacement placement) { applyPlacement(placement); });
     window->addInfo = [this](const QString &partNo, int k) { return m_session.addInfoFor(partNo, k); };
+    window->basketToOrderingPlatform = [this] { return !m_session.publicShop(); };
+    window->openBasket = [this](const std::vector<PartsListLine> &lines, const QString &caption, bool roundUp) {
+        const Session &s = m_session;
+        const bool publicShop = s.publicShop();
+        const BasketPageTexts texts = BasketPage::texts([&s](int line) { return s.text(line); }, publicShop);
+        m_detail.actions().openBasketPage(
+            BasketPage::partsListPage(lines, caption, roundUp, texts, s.linkBases(), publicShop));
+    };
     window->lookUp = [this](const QString &key, const PartsListLine &old) -> std::optional<PartsListLine> {
         const ProductRecord *record = LineBuilder::findCatalogueRow(m_session.resultList(), key);
         if (!record)

@@ -8,6 +8,8 @@
 #include "widgets/Mnemonics.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QDir>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -75,6 +77,16 @@ PartsListWindow::PartsListWindow(PartsLists &lists, QWidget *parent)
         return QFileDialog::getOpenFileName(this, title, folder, filter);
     };
     showMessage = [this](const QString &title, const QString &text) { QMessageBox::warning(this, title, text); };
+    askRoundUp = [this](const QString &title, const QString &text, const QString &checkBoxText) -> std::optional<bool> {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, this);
+        QPushButton *ok = box.addButton(QMessageBox::Ok);
+        auto *check = new QCheckBox(checkBoxText, &box);
+        box.setCheckBox(check);
+        box.exec();
+        if (box.clickedButton() != ok)
+            return std::nullopt;
+        return check->isChecked();
+    };
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -199,7 +211,7 @@ void PartsListWindow::buildTools()
     laterButton(bar, "Compare", QStringLiteral("Compare"))->defaultAction()->setVisible(false);
     toolButton(bar, "BtnConsolidate", QStringLiteral("Consolidate"));
     laterButton(bar, "ExcelRun", QStringLiteral("Excel"));
-    laterButton(bar, "ImageBasket", QStringLiteral("Basket"));
+    toolButton(bar, "ImageBasket", QStringLiteral("Basket"));
     laterButton(bar, "BtnZUDEvevev", QStringLiteral("CAD"));
     laterButton(bar, "BtnCADComparePL", QStringLiteral("CAD compare"))->defaultAction()->setVisible(false);
     laterButton(bar, "BtnSPCCompare", QStringLiteral("Compare codes"))->defaultAction()->setVisible(false);
@@ -260,6 +272,7 @@ void PartsListWindow::buildTools()
     on("Cut", [this] { deleteSelected(); });
     on("DelAll", [this] { openDeleteAllDialog(); });
     on("BtnConsolidate", [this] { consolidate(); });
+    on("ImageBasket", [this] { addToBasket(); });
     on("SortFirst", [this] { moveSelected(QStringLiteral("first")); });
     on("SortLast", [this] { moveSelected(QStringLiteral("last")); });
     on("ButtonAutoFit", [this] { autoFit(); });
@@ -334,12 +347,13 @@ void PartsListWindow::buildContextMenu()
     entry(m_contextMenu, "ConsolidateSameItems", QStringLiteral("Consolidate"), {}, [this] { consolidate(); });
     entry(m_contextMenu, "AdjusttoPackagingUnits", QStringLiteral("Round up to packing units"), {}, [this] { roundUp(); });
     m_contextMenu->addSeparator();
+    entry(m_contextMenu, "PartsListAdd2Basket", QStringLiteral("Basket"), QKeySequence(Qt::CTRL | Qt::Key_B),
+          [this] { addToBasket(); });
     const std::tuple<const char *, const char *, QKeySequence> laterEntries[] = {
         {"PartsListCopyAll", "Copy all", QKeySequence(Qt::CTRL | Qt::Key_C)},
         {"PartsListExportToSap", "SAP", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"PartsListExporttoExcel", "Excel", QKeySequence(Qt::CTRL | Qt::Key_E)},
         {"PartsListAddToDraftix", "Draftix", QKeySequence(Qt::CTRL | Qt::Key_F)},
-        {"PartsListAdd2Basket", "Basket", QKeySequence(Qt::CTRL | Qt::Key_B)},
         {"MNUCAD", "CAD", QKeySequence()}};
     for (const auto &[name, text, keys] : laterEntries) {
         QAction *later = m_contextMenu->addAction(QString::fromLatin1(text));
@@ -648,6 +662,35 @@ void PartsListWindow::roundUp()
         [](PartsListEdits::Lines &lines) { return PartsListEdits::roundUpToPackingUnits(lines); });
     if (left > 0)
         showMessage(QStringLiteral("Round up to packing units"), quantitiesLeft(left, QStringLiteral("the rounded quantity")));
+}
+
+void PartsListWindow::addToBasket()
+{
+    constexpr std::size_t kMostLinesForOrderingPlatform = 100;
+    if (!openBasket)
+        return;
+    const PartsLists::List &list = m_lists.current();
+    const bool orderingPlatform = basketToOrderingPlatform && basketToOrderingPlatform();
+    if (orderingPlatform && list.lines.size() > kMostLinesForOrderingPlatform) {
+        showMessage(QStringLiteral("More than 100 items in parts list"),
+                    QStringLiteral("Add to OSP only works with less than 100 items. Please reduce your list and try again."));
+        return;
+    }
+    if (list.lines.empty())
+        return;
+    bool roundUp = false;
+    if (orderingPlatform) {
+        const QString hint = m_actionNames.value(2) + QStringLiteral(" (OSP)");
+        const QAction *adjust = m_contextMenu->findChild<QAction *>(QStringLiteral("AdjusttoPackagingUnits"));
+        const std::optional<bool> answer =
+            askRoundUp(hint + QStringLiteral(": ") + list.name,
+                       QStringLiteral("Check below to roundup the quantity to fit the packaging unit"),
+                       adjust->text());
+        if (!answer)
+            return;
+        roundUp = *answer;
+    }
+    openBasket(list.lines, m_lists.caption(m_lists.currentNumber()), roundUp);
 }
 
 void PartsListWindow::multiplySelected(int factor)

@@ -84,6 +84,8 @@ public:
     void deleteSelected();
     void consolidate();
     void roundUp();
+    // The online basket: the page of the current list's lines is written and opened.
+    void addToBasket();
     void multiplySelected(int factor);
     void copySelectedTo(int number);
     void moveSelected(const QString &how); // "up", "down", "first", "last"
@@ -97,6 +99,12 @@ public:
     std::function<std::optional<QString>(const QString &title, const QString &prompt, const QString &text)> askText;
     std::function<QString(const QString &title, const QString &proposed, bool save)> askFile;
     std::function<void(const QString &title, const QString &text)> showMessage;
+    // Whether to round quantities up to packing units; none when the question is closed other than with OK.
+    std::function<std::optional<bool>(const QString &title, const QString &text, const QString &checkBox)> askRoundUp;
+    // Set by the main window: whether the internal ordering platform takes the basket (its
+    // limit and question apply), and what writes and opens the page of a list's lines.
+    std::function<bool()> basketToOrderingPlatform;
+    std::function<void(const std::vector<PartsListLine> &lines, const QString &caption, bool roundUp)> openBasket;
     // Supplies additional information for the lines read from files.
     PartsListStream::AddInfoLookup addInfo;
     // The edit dialog's data lookup: the line rebuilt from a product, none when there is no such product.

@@ -1,6 +1,7 @@
 #include "DetailController.h"
 
 #include "desktop/ui/TextBinder.h"
+#include "product/BasketPage.h"
 #include "product/WebLinks.h"
 #include "product/ui/CopyActions.h"
 #include "product/ui/DetailPanel.h"
@@ -58,6 +59,15 @@ DetailController::DetailController(Session &session, Launcher &launcher, SearchC
                 partNos << record->partNo;
         }
         return partNos;
+    };
+    hooks.selectedRowCount = [this] { return int(m_search.selectedRecords().size()); };
+    hooks.basketItems = [this] {
+        QList<BasketItem> items;
+        for (const ProductRecord *record : m_search.selectedRecords()) {
+            if (CopyFormats::exportsRow(*record, userProductsWithheld()))
+                items << BasketPage::itemOf(*record, m_search.model()->partNoText(*record));
+        }
+        return items;
     };
     hooks.copyLink = [this](const QString &title, const QString &address, bool mail) {
         m_copy->copyLink(title, address, false, mail);
@@ -336,10 +346,7 @@ QList<CopyFormats::TableRow> DetailController::selectedTableRows() const
     QList<CopyFormats::TableRow> rows;
     for (const ProductRecord *selected : m_search.selectedRecords()) {
         const ProductRecord &record = *selected;
-        if (record.isGroupRow)
-            continue;
-        // Products of an encrypted file never reach the clipboard.
-        if (record.kind == u"A" && m_session.userData().products && m_session.userData().products->encrypted)
+        if (!CopyFormats::exportsRow(record, userProductsWithheld()))
             continue;
         CopyFormats::TableRow row;
         row.record = record;
@@ -360,6 +367,12 @@ QList<CopyFormats::TableRow> DetailController::selectedTableRows() const
         rows.append(row);
     }
     return rows;
+}
+
+bool DetailController::userProductsWithheld() const
+{
+    const auto &products = m_session.userData().products;
+    return products && products->encrypted;
 }
 
 CopyFormats::TableContext DetailController::tableContext() const

@@ -79,6 +79,8 @@ public:
     // What the copies of the shown product are made from.
     CopySource copySource() const;
     QList<CopyFormats::TableRow> selectedTableRows() const;
+    // User products stay out of copies and the basket while their file is encrypted.
+    bool userProductsWithheld() const;
     CopyFormats::TableContext tableContext() const;
 
     // The search button beside the search fields.

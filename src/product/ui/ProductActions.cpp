@@ -14,8 +14,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -500,13 +502,39 @@ void ProductActions::compareAlternatives()
 
 void ProductActions::addToBasket()
 {
-    if (!m_view.hasProduct || !m_session.basketShown())
+    if (!m_session.basketShown())
+        return;
+    if (m_hooks.selectedRowCount && m_hooks.selectedRowCount() > 1) {
+        openSelectionBasketPage(m_hooks.basketItems());
+        return;
+    }
+    if (!m_view.hasProduct)
         return;
     ProductLinkInput input = currentInput();
     input.quantity = m_panel.quantityEdit()->text();
     setAddress(QStringLiteral("LabelAdd2OnlineBasket"),
                links().basket(input, m_session.publicShop(), QLocale().decimalPoint().at(0)));
     openLinkOf(QStringLiteral("LabelAdd2OnlineBasket"));
+}
+
+void ProductActions::openSelectionBasketPage(const QList<BasketItem> &items)
+{
+    const bool publicShop = m_session.publicShop();
+    BasketPageTexts texts = BasketPage::texts([this](int line) { return m_session.text(line); }, publicShop);
+    if (auto *selection = m_window.findChild<QLabel *>(QStringLiteral("LabelMultiSelect")))
+        texts.heading = selection->text();
+    openBasketPage(BasketPage::page(items, texts, m_session.linkBases(), publicShop));
+}
+
+void ProductActions::openBasketPage(const QString &page)
+{
+    const QString path = QDir(m_session.folders().tempFolder).filePath(QString::fromUtf16(BasketPage::kFileName));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(BasketPage::fileBytes(page)) < 0 || !file.commit()) {
+        message(QStringLiteral("Error"), QStringLiteral("Couldn't write ") + QDir::toNativeSeparators(path));
+        return;
+    }
+    openLink(path);
 }
 
 QString ProductActions::askDownloadTarget(const QString &proposal, const QString &titleButton)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "product/BasketPage.h"
 #include "product/PartDocuments.h"
 #include "product/ProductDetails.h"
 
@@ -35,6 +36,9 @@ public:
         std::function<QString()> editId2;
         // Part numbers of the selected result rows, accessory headings left out.
         std::function<QStringList()> selectedPartNos;
+        // How many result rows are selected, and those of them the basket takes, in selection order.
+        std::function<int()> selectedRowCount;
+        std::function<QList<BasketItem>()> basketItems;
         // Expands the focused row to show its accessories; false when it cannot.
         std::function<bool()> showAccessoriesInList;
         // Copies a title and an address (link menus, entry 0), and puts it into a new mail (entry 1).
@@ -71,7 +75,10 @@ public:
     void newProducts();
     void compareSelected();
     void compareAlternatives();
+    // One selected row: the product's basket address; several: the page that sends them all.
     void addToBasket();
+    // Writes a basket page to the temporary folder and opens it; tells the user when it cannot be written.
+    void openBasketPage(const QString &page);
     void downloadDataSheet();
     void downloadReliabilityDataSheet();
 
@@ -107,6 +114,7 @@ private:
     // Writes the bytes to the chosen file, or tells the user the download failed.
     void saveDownload(const QString &target, const QString &source, std::optional<QByteArray> bytes);
     void message(const QString &title, const QString &text, bool warning = true);
+    void openSelectionBasketPage(const QList<BasketItem> &items);
     QString hintOf(const QString &buttonName) const;
     // What copies of a link call it: its button's hint, or its own caption.
     QString linkTitle(const QString &linkName) const;
