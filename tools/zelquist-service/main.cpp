@@ -111,40 +111,10 @@ bool knownFault(const std::string &fault)
     return std::find(std::begin(kFaults), std::end(kFaults), fault) != std::end(kFaults);
 }
 
-// Keys and values split at the first "=" of each "&" piece: some values
-// (an XML query) carry "=" signs of their own.
-std::map<std::string, std::string> parseQuery(const std::string &target)
-{
-    std::map<std::string, std::string> query;
-    const size_t mark = target.find('?');
-    if (mark == std::string::npos)
-        return query;
-    const std::string text = target.substr(mark + 1);
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('&', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string piece = text.substr(start, end - start);
-        const size_t equals = piece.find('=');
-        const std::string key = piece.substr(0, equals);
-        const std::string value = equals == std::string::npos ? std::string() : piece.substr(equals + 1);
-        if (!key.empty())
-            query.emplace(httplib::detail::decode_url(key, false), httplib::detail::decode_url(value, false));
-        start = end + 1;
-    }
-    return query;
-}
-
-bool isBasketForm(const std::string &path)
-{
-    std::string lower = path;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return lower.ends_with("/addtobasket/wrap");
-}
-
-// The fields of a submitted form in the order sent; "+" stands for a space there.
-std::vector<std::pair<std::string, std::string>> formFields(const std::string &target)
+// Keys and values split at the first "=" of each "&" piece, in the order sent:
+// some values (an XML query) carry "=" signs of their own. A submitted form
+// writes a space as "+".
+std::vector<std::pair<std::string, std::string>> queryFields(const std::string &target, bool plusIsSpace)
 {
     std::vector<std::pair<std::string, std::string>> fields;
     const size_t mark = target.find('?');
@@ -161,10 +131,26 @@ std::vector<std::pair<std::string, std::string>> formFields(const std::string &t
         const std::string key = piece.substr(0, equals);
         const std::string value = equals == std::string::npos ? std::string() : piece.substr(equals + 1);
         if (!key.empty())
-            fields.emplace_back(httplib::detail::decode_url(key, true), httplib::detail::decode_url(value, true));
+            fields.emplace_back(httplib::detail::decode_url(key, plusIsSpace), httplib::detail::decode_url(value, plusIsSpace));
         start = end + 1;
     }
     return fields;
+}
+
+// The first value of each key.
+std::map<std::string, std::string> parseQuery(const std::string &target)
+{
+    std::map<std::string, std::string> query;
+    for (auto &[key, value] : queryFields(target, false))
+        query.emplace(std::move(key), std::move(value));
+    return query;
+}
+
+bool isBasketForm(const std::string &path)
+{
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower.ends_with("/addtobasket/wrap");
 }
 
 // One request a line: line breaks and tabs in a logged text become spaces.
@@ -264,7 +250,7 @@ int main(int argc, char *argv[])
     std::deque<std::string> requestLog;
     const auto handle = [&](const httplib::Request &req, httplib::Response &res) {
         const bool basketForm = isBasketForm(req.path);
-        const auto fields = basketForm ? formFields(req.target) : std::vector<std::pair<std::string, std::string>>();
+        const auto fields = basketForm ? queryFields(req.target, true) : std::vector<std::pair<std::string, std::string>>();
         {
             std::string line = req.method + " " + req.target;
             for (const auto &[name, value] : fields)
