@@ -1,4 +1,5 @@
 #include "catalogue/ProductRecord.h"
+#include "product/CadHandover.h"
 #include "product/ToolFiles.h"
 
 #include <QTest>
@@ -17,6 +18,7 @@ private slots:
     void draftix_data();
     void draftix();
     void cadBasketJob_leavesOutWhatTheToolCannotDraw();
+    void cadLauncher_languageAndQuery();
 };
 
 void TestToolFiles::draftix_data()
@@ -78,6 +80,28 @@ void TestToolFiles::cadBasketJob_leavesOutWhatTheToolCannotDraw()
                              "START:\r\nPN:=536256\r\nO1:=\r\nO2:=\r\nFA:=KRNU-10-25-P-A\r\nTB:=KRNU-10-25-P-A\r\n"
                              "XH:=\r\nCA:=\r\nEND:\r\n"));
     QCOMPARE(ToolFiles::cadBasketJob({&heading}), QByteArray("FILETYPE=ZUDEvevev_Tool_ASCII_File\r\n"));
+}
+
+void TestToolFiles::cadLauncher_languageAndQuery()
+{
+    for (const auto &[link, name] : {std::pair{u"de"_s, u"german"_s}, std::pair{u"zhcn"_s, u"chinese"_s},
+                                     std::pair{u"sl"_s, u"slovanian"_s}, std::pair{u"engb"_s, u"english"_s},
+                                     std::pair{QString(), u"english"_s}})
+        QCOMPARE(CadHandover::language(link), name);
+
+    const QString script = u"script=$CADENAS_DATA/23d-libs/norix/webnorix.vbb&ATYP=ASSISTANT&APP=PartAssembly"
+                           u"&COMPANY=norix_qvr&firm=norix_qvr&"_s;
+    const QString customer = CadHandover::customerParameter(u"C-77"_s);
+    QCOMPARE(customer, u"&customer_number_cns=C-77"_s);
+    QCOMPARE(CadHandover::customerParameter({}), QString());
+    QCOMPARE(CadHandover::catalogueQuery(u"536256"_s, u"KRNU-10-25-P-A"_s, true, customer),
+             script + u"M_GROUP=01&M_PARTNO=536256&IDCODE1=KRNU-10-25-P-A&IDCODE2=&SINGLEPART=1&LOD=HI&LOCKERP=0&MATES=1"
+                      u"&customer_number_cns=C-77"_s);
+    // Outdated CAD data is drawn as the assembly it belongs to.
+    QCOMPARE(CadHandover::catalogueQuery(u"536256"_s, u"KRNU-10-25-P-A"_s, false, {}),
+             script + u"M_GROUP=01&M_PARTNO=536256&IDCODE1=KRNU-10-25-P-A&IDCODE2=&LOD=HI&LOCKERP=0&MATES=1"_s);
+    QCOMPARE(CadHandover::configuredQuery(u"M_PARTNO=152600#x26;&IDCODE1=&#x22;A&#x22;"_s, true, {}),
+             script + u"M_PARTNO=152600&IDCODE1=\"A\"&Drilltemp=1"_s);
 }
 
 QTEST_GUILESS_MAIN(TestToolFiles)
