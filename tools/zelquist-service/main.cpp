@@ -254,7 +254,7 @@ int main(int argc, char *argv[])
         {
             std::string line = req.method + " " + req.target;
             for (const auto &[name, value] : fields)
-                line += "\t" + oneLine(name) + "=" + oneLine(value);
+                line.append("\t").append(oneLine(name)).append("=").append(oneLine(value));
             if (!req.body.empty()) {
                 std::string body = req.body.substr(0, kLoggedBody);
                 for (char &c : body)
