@@ -26,7 +26,7 @@ RegistryKeys RegistryKeys::load(const QProcessEnvironment &environment)
 QString RegistryKeys::userFile(const QProcessEnvironment &environment)
 {
     QString base = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
-    // The base directory specification ignores relative folders.
+    // A relative XDG folder counts as unset, as for every other XDG lookup.
     if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
         const QString home = environment.value(QStringLiteral("HOME"));
         if (home.isEmpty())
