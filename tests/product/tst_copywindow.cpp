@@ -39,7 +39,7 @@ namespace {
 class RefusingLauncher final : public Launcher
 {
 public:
-    bool startProgram(const QString &, const QStringList &) override { return false; }
+    bool start(const ProgramStart &) override { return false; }
     bool openUrl(const QUrl &url) override
     {
         opened.append(url);

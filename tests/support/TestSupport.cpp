@@ -104,9 +104,10 @@ UserOptions everyOptionChanged()
     return changed;
 }
 
-bool RecordingLauncher::startProgram(const QString &program, const QStringList &arguments)
+bool RecordingLauncher::start(const ProgramStart &program)
 {
-    started.append((QStringList{program} + arguments).join(u'|'));
+    started.append((QStringList{program.program} + program.arguments).join(u'|'));
+    starts.append(program);
     return true;
 }
 

@@ -46,10 +46,11 @@ UserOptions everyOptionChanged();
 class RecordingLauncher final : public Launcher
 {
 public:
-    bool startProgram(const QString &program, const QStringList &arguments) override;
+    bool start(const ProgramStart &program) override;
     bool openUrl(const QUrl &url) override;
 
     QStringList started; // program followed by its arguments, joined by "|"
+    QList<ProgramStart> starts;
     QList<QUrl> opened;
 };
 

@@ -1,9 +1,28 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 class QUrl;
+
+// A program to start, with what it is given besides its arguments.
+struct ProgramStart
+{
+    QString program;
+    QStringList arguments;
+    // Set on top of this program's environment.
+    QList<std::pair<QString, QString>> environment;
+    // Empty: this program's working folder.
+    QString workingFolder;
+    // Asks for no window; desktops without that notion start it as usual.
+    bool hidden = false;
+    // Told, later, when the program started but ended with an error; the text says how.
+    std::function<void(const QString &problem)> endedWithError;
+};
 
 // Starts programs and opens addresses and documents with the desktop's
 // default handlers. Tests substitute a recorder.
@@ -11,13 +30,16 @@ class Launcher
 {
 public:
     virtual ~Launcher() = default;
-    virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+    // False when the program could not be started. It runs on on its own: nothing waits for it.
+    virtual bool start(const ProgramStart &program) = 0;
     virtual bool openUrl(const QUrl &url) = 0;
+
+    bool startProgram(const QString &program, const QStringList &arguments);
 };
 
 class DesktopLauncher final : public Launcher
 {
 public:
-    bool startProgram(const QString &program, const QStringList &arguments) override;
+    bool start(const ProgramStart &program) override;
     bool openUrl(const QUrl &url) override;
 };
