@@ -127,6 +127,11 @@ QString Deployment::sapGuiShortcut() const
     return m_ini.value(u"Programs", u"SapGuiShortcut");
 }
 
+QString Deployment::sapSecureNetworkName() const
+{
+    return m_ini.value(u"Programs", u"SapSecureNetworkName");
+}
+
 QString Deployment::supportMail() const
 {
     return m_ini.value(u"Mail", u"Support", QStringLiteral("support@norix.example"));

@@ -40,6 +40,8 @@ public:
     QString eplanManufacturerCode() const;
     // The SAP GUI's shortcut program ([Programs] SapGuiShortcut); empty when this machine has none.
     QString sapGuiShortcut() const;
+    // The secure-network name of the maker's SAP system ([Programs] SapSecureNetworkName).
+    QString sapSecureNetworkName() const;
 
     // Time limits of web requests: the general one and the two bounded waits,
     // each within 1 s ... 120 s; a value that is no number gives the default.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "desktop/platform/Launcher.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class ExternalTools;
+
+// How each engineering program is started: its program, its arguments as the
+// program reads them (quoting of the other platform's command lines already
+// undone), its environment. Every hand-over of the main window and of the
+// parts lists starts its program from here.
+namespace ToolStarts {
+
+// The CAD catalogue viewer's launcher reads the part from its environment.
+ProgramStart cadLauncher(const ExternalTools &tools, const QString &language, const QString &query);
+ProgramStart cadComparison(const ExternalTools &tools, const QString &firstPartNo, const QString &secondPartNo);
+ProgramStart cadBasket(const ExternalTools &tools, const QString &jobFile);
+ProgramStart draftix(const ExternalTools &tools, const QString &partsListFile);
+// `method` is "AddToBasket" or "GetDXF"; each part number is followed by ";".
+ProgramStart eplan(const ExternalTools &tools, const QString &user, const QString &password, const QString &method,
+                   const QStringList &partNos);
+ProgramStart sapMaterial(const QString &shortcutProgram, const QString &partNo, const QString &sapLanguage,
+                         const QString &secureNetworkName);
+ProgramStart identCodeTool(const ExternalTools &tools, const QString &idCode1, const QString &idCode2);
+
+// Failure texts, as the user has always been shown them.
+inline constexpr char kCadFailed[] = "Couldn't start CAD";
+inline constexpr char kCadComparisonFailed[] = "Couldn't start PartDataManager.exe";
+inline constexpr char kCadBasketFailed[] = "Couldn't start ZUDEvevev.exe";
+inline constexpr char kDraftixFailed[] = "Couldn't start Draftix";
+inline constexpr char kEplanFailed[] = "Couldn't start EplanDataPortalExtern.exe";
+inline constexpr char kSapFailed[] = "Couldn't start SAP";
+inline constexpr char kIdentCodeToolFailed[] = "Couldn't start IdentCodeTool";
+
+// Writes a hand-over file under a new unique name beginning with "~" in the
+// system's temporary folder; the path, or empty when it could not be written.
+QString writeTemporaryFile(const QByteArray &content, const QString &suffix = QString());
+
+} // namespace ToolStarts
