@@ -91,12 +91,12 @@ QString actionName(FollowUp followUp)
     case FollowUp::OpenUserManual: return QStringLiteral("BtnUserManual");
     case FollowUp::OpenCad: return QStringLiteral("BtnCAD");
     case FollowUp::AddToBasket: return QStringLiteral("BtnAdd2Basket");
+    case FollowUp::OpenLocalCad: return QStringLiteral("DMPDM");
+    case FollowUp::AddToDrawing: return QStringLiteral("ButtonAdd2Draftix");
     case FollowUp::CopyFullInformation:
     case FollowUp::WordDocument:
-    case FollowUp::OpenLocalCad:
     case FollowUp::OpenProductDataManagement:
     case FollowUp::AddToPartsList:
-    case FollowUp::AddToDrawing:
     case FollowUp::DeliveryDate:
     case FollowUp::DeliveryDateService:
     case FollowUp::Search: break;

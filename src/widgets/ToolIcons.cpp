@@ -31,6 +31,7 @@ constexpr Entry kEntries[] = {
     {u"BtnAdd2BasketMulti", nullptr, "basket.svg"},
     {u"BtnAppvale", "applications-internet", "web.svg"},
     {u"BtnFiori", "applications-internet", "web.svg"},
+    {u"ButtonAdd2Draftix", "applications-graphics", "drawing.svg"},
     {u"ButtonAdd2DraftixMulti", "applications-graphics", "drawing.svg"},
 };
 

@@ -254,16 +254,16 @@ void TestClipboardMonitor::followUpsNotBuilt_changeNothingElse()
     // run the one, and the others run nothing in their stead (the free parts-list window, whose
     // toggle is the window's first action, stays as it is).
     start("ProductRange=i:2\nLastPartNo=s:1234\nPL_INTEGRATED=s:0\nPL_RIGHT=s:1\nCB_PartNo=s:1\n"
-          "DO_LocalCAD=s:1\nAT_ShippingDate=s:1\nAT_Draftix=s:1\n"
+          "AT_ShippingDate=s:1\n"
           "RET_Search=s:0\nRET_VED90=s:1\nRET_PDM=s:1\nRET_ShippingDate=s:1\n");
     ActionDispatcher *actions = m_form->actions();
     QVERIFY(actions);
-    for (const FollowUp followUp : {FollowUp::OpenLocalCad, FollowUp::DeliveryDate, FollowUp::AddToDrawing,
-                                    FollowUp::DeliveryDateService, FollowUp::OpenProductDataManagement})
+    for (const FollowUp followUp : {FollowUp::DeliveryDate, FollowUp::DeliveryDateService,
+                                    FollowUp::OpenProductDataManagement})
         QVERIFY2(!actions->isAvailable(followUp), qPrintable(QString::number(int(followUp))));
     for (const FollowUp followUp : {FollowUp::CopyPartNo, FollowUp::CopyLineDrawing, FollowUp::OpenDataSheet,
                                     FollowUp::AddToPartsList, FollowUp::CopyFullInformation, FollowUp::MailTableLine,
-                                    FollowUp::Search})
+                                    FollowUp::Search, FollowUp::OpenLocalCad, FollowUp::AddToDrawing})
         QVERIFY(actions->isAvailable(followUp));
 
     PartsListWindow &lists = m_form->partsLists().window();
@@ -320,14 +320,14 @@ void TestClipboardMonitor::followUpsNotBuilt_areShownDisabledAndKeepTheirTicks()
 {
     start("ProductRange=i:2\nLastPartNo=s:1234\nRET_VED90=s:1\nAT_ShippingDate=s:1\n");
     const auto entry = [this](const char *name) { return m_form->findChild<QAction *>(QString::fromLatin1(name)); };
-    for (const char *name : {"AT_ShippingDate", "AT_Draftix", "DO_LocalCAD", "RET_ShippingDate", "RET_VED90",
-                             "RET_PDM", "RET_Draftix"}) {
+    for (const char *name : {"AT_ShippingDate", "RET_ShippingDate", "RET_VED90", "RET_PDM"}) {
         QVERIFY2(entry(name) && !entry(name)->isEnabled(), name);
         QCOMPARE(entry(name)->toolTip(), u"Not available yet"_s);
     }
     for (const char *name : {"ClipboardMonitoringOnOff", "AT_Partslist", "AT_OnlineBasket", "DO_Datasheet",
                              "CB_PartNo", "CB_DoNothing", "MNU_WindowFlash", "RET_Enabled", "RET_Search",
-                             "RET_PDF", "RET_CAD", "RET_PL", "RET_PartNo", "RET_NoAction"})
+                             "RET_PDF", "RET_CAD", "RET_PL", "RET_PartNo", "RET_NoAction", "AT_Draftix", "DO_LocalCAD",
+                             "RET_Draftix"})
         QVERIFY2(entry(name) && entry(name)->isEnabled(), name);
 
     // In the open menu the entry explains itself, and a click on it leaves the stored tick as it is.

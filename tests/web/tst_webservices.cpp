@@ -152,7 +152,8 @@ void TestWebServices::cadParameters_data()
     QTest::addColumn<bool>("configured");
     QTest::newRow("valid code") << u"IDCODE1=10P-564212-11-MP&IDCODE2=%2BPRS&PartNo=564212"_s << u"564212"_s << true;
     QTest::newRow("code of another product") << u"IDCODE1=10P-8073655-11-MP&IDCODE2=&PartNo=564212"_s << u"8073655"_s << true;
-    QTest::newRow("not configured") << u"IDCODE1=XYZ&IDCODE2=&PartNo=564212"_s << u"564212"_s << false;
+    // A code that configures nothing names no part.
+    QTest::newRow("not configured") << u"IDCODE1=XYZ&IDCODE2=&PartNo=564212"_s << QString() << false;
     QTest::newRow("ordinary product") << u"IDCODE1=&IDCODE2=&PartNo=8100554"_s << u"8100554"_s << true;
 }
 

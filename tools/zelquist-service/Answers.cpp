@@ -321,6 +321,8 @@ Answer Answers::Data::cadParameters(const std::map<std::string, std::string> &qu
             owner = named->partNo.toStdString(); // may differ: the code belongs to another product
             configured = "X";
             code1 = QString::fromStdString(id1).trimmed().toUpper().toStdString();
+        } else {
+            owner.clear(); // a code that configures nothing names no part
         }
     } else if (record && record->isVariableLength()) {
         // A variable-length code is complete once the length is in.

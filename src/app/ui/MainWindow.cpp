@@ -20,6 +20,11 @@
 #include "search/ui/FilterBar.h"
 #include "search/ui/ListZoom.h"
 #include "search/ui/MultiSelectionPanel.h"
+#include "product/ui/CadHandovers.h"
+#include "product/CopyFormats.h"
+#include "search/ResultList.h"
+#include "userdata/UserData.h"
+#include "partslist/ui/DrillTemplateDialog.h"
 #include "search/ui/ProductListModel.h"
 #include "search/ui/ProductTreeController.h"
 #include "search/ui/SearchController.h"
@@ -155,6 +160,7 @@ void MainWindow::buildFeatures()
          .editId2 = ui.editId2, .editX = ui.editX, .quantity = ui.detail->quantityEdit()},
         this);
     buildMultiSelectionBar();
+    buildCadHandovers();
 
     // Administrators find it in the menu bar as well.
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
@@ -188,6 +194,78 @@ void MainWindow::buildMultiSelectionBar()
         QAction *action = button(name);
         action->setVisible(false);
         panel.addButton(action, limit);
+    }
+}
+
+void MainWindow::buildCadHandovers()
+{
+    const MainWindowUi &ui = m_ui;
+    DetailController *detail = m_detailController;
+    CadHandovers::Hooks hooks;
+    hooks.editId1 = [this] { return m_ui.editId1->text(); };
+    hooks.editId2 = [this] { return m_ui.editId2->text(); };
+    hooks.editId2Visible = [detail] { return detail->details().editId2Visible; };
+    hooks.editX = [this] { return m_ui.editX->text(); };
+    hooks.quantity = [this] { return m_ui.detail->quantityEdit()->text(); };
+    hooks.setIdCodes = [this](const QString &id1, const QString &id2) {
+        m_ui.editId1->setText(id1);
+        m_ui.editId2->setText(id2);
+    };
+    hooks.focusedRecord = [this]() -> const ProductRecord * {
+        const ResultList &list = m_session->resultList();
+        return list.focused() >= 0 ? &list.record(list.focused()) : nullptr;
+    };
+    hooks.selectedRecords = [this] { return m_search->selectedRecords(); };
+    hooks.exports = [detail](const ProductRecord &record) {
+        return CopyFormats::exportsRow(record, detail->userProductsWithheld());
+    };
+    hooks.customerNumber = [detail] { return detail->customerNumber ? detail->customerNumber() : QString(); };
+    hooks.customerKey = [this](const QString &partNo) -> std::optional<CadHandovers::Hooks::CustomerKey> {
+        const UserData::SearchKeyFile *keys = m_ui.customerKeys->keys();
+        if (!keys)
+            return std::nullopt;
+        for (auto entry = keys->entries.rbegin(); entry != keys->entries.rend(); ++entry) {
+            if (entry->partNo() == partNo)
+                return CadHandovers::Hooks::CustomerKey{entry->fields[1], entry->fields[2], entry->key};
+        }
+        return std::nullopt;
+    };
+    hooks.searchPartNo = [this](const QString &partNo) { m_search->selectProduct(partNo, false, true); };
+    hooks.refill = [detail] { detail->showProductDetails(false); };
+    auto *drillTemplate = new DrillTemplateDialog(this);
+    drillTemplate->setObjectName(QStringLiteral("TDrillTempForm"));
+    hooks.askDrillTemplate = [drillTemplate]() -> std::optional<bool> {
+        if (drillTemplate->exec() != QDialog::Accepted)
+            return std::nullopt;
+        return drillTemplate->drillTemplate();
+    };
+    hooks.bringToFront = [this] {
+        raise();
+        activateWindow();
+    };
+    m_cad = new CadHandovers(*m_session, m_launcher, m_externalTools, detail->details(), *this, std::move(hooks));
+    connect(detail, &DetailController::productShown, m_cad, &CadHandovers::productShown);
+    ui.detail->addIdentityRow(m_cad->configurationButtons());
+    ui.toolBarMain->addAction(m_cad->draftixAction());
+    if (QAction *onlineCad = findChild<QAction *>(QStringLiteral("BtnCAD"))) {
+        if (QToolButton *button = ui.toolBarMain->buttonFor(onlineCad)) {
+            auto *menu = new QMenu(this);
+            menu->setObjectName(QStringLiteral("PopupMenuCAD"));
+            menu->addAction(m_cad->localCadMenuAction());
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+    if (auto *resultMenu = findChild<QMenu *>(QStringLiteral("PopupMenuProductList"))) {
+        resultMenu->addSeparator();
+        resultMenu->addAction(m_cad->localCadAction());
+        resultMenu->addAction(m_cad->draftixMenuAction());
+    }
+    if (QAction *basket = findChild<QAction *>(QStringLiteral("BtnCADMulti"))) {
+        auto *menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("PopupMenuCADMulti"));
+        menu->addAction(m_cad->cadBasketMenuAction());
+        basket->setMenu(menu);
     }
 }
 
@@ -291,6 +369,7 @@ void MainWindow::detectExternalTools()
                 widget->setVisible(shown);
         }
     }
+    m_cad->applyTools();
 }
 
 void MainWindow::createHistoryMenu()

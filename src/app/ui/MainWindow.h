@@ -11,6 +11,7 @@
 #include <memory>
 
 class ActionDispatcher;
+class CadHandovers;
 class ColourLegend;
 class CustomerKeyPanel;
 class CustomerKeysController;
@@ -108,6 +109,7 @@ private:
     void buildFeatures();
     // The buttons that act on several selected rows.
     void buildMultiSelectionBar();
+    void buildCadHandovers();
     void showMultiSelection(bool shown);
 
     void formCreate();
@@ -185,4 +187,5 @@ private:
     CustomerKeysController *m_userData = nullptr;
     PartsListDock *m_partsLists = nullptr;
     ActionDispatcher *m_actions = nullptr;
+    CadHandovers *m_cad = nullptr;
 };

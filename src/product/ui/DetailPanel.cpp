@@ -53,6 +53,13 @@ QImage noConnectionImage()
 
 } // namespace
 
+void DetailPanel::addIdentityRow(QWidget *row)
+{
+    auto *column = static_cast<QVBoxLayout *>(m_identity->layout());
+    row->setParent(m_identity);
+    column->insertWidget(m_identityRows++, row);
+}
+
 DetailPanel::DetailPanel(QWidget *parent)
     : QWidget(parent)
 {
@@ -119,6 +126,7 @@ DetailPanel::DetailPanel(QWidget *parent)
     m_description = label("LabelDESCRIPTION", identity);
     m_description->setWordWrap(true);
     column->addWidget(m_description);
+    m_identityRows = column->count();
     m_message = label("Label_Add_Message", identity);
     m_message->setVisible(false);
     column->addWidget(m_message);

@@ -44,6 +44,8 @@ public:
     LinkLabel *link(const QString &objectName) const;
     QTableWidget *featureList() const { return m_features; }
     QLineEdit *quantityEdit() const { return m_editNo; }
+    // A row of buttons under the product's description.
+    void addIdentityRow(QWidget *row);
 
 signals:
     // A click on an identity or add-info label: its copy menu opens at the position.
@@ -65,6 +67,7 @@ private:
     void layoutPictures();
 
     QWidget *m_identity = nullptr;
+    int m_identityRows = 0; // where rows added later go: after the description
     QLabel *m_banner = nullptr;
     QLabel *m_partNo = nullptr;
     QLabel *m_typeCode = nullptr;
