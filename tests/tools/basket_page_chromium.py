@@ -218,6 +218,14 @@ def run(tool, service_program, chromium, work, chromium_log):
         check(heading == f"{LIST_NAME}[{len(LINES)}]", f"the heading shows {heading!r}")
         button = evaluate(browser, session, "document.getElementById('addToBasket').textContent.trim()")
         check(button, "the basket button has no text")
+        # Nothing on top of the logo and the button, where the user looks and clicks.
+        for selector in (".norix-logo svg", "#addToBasket"):
+            on_top = evaluate(browser, session, f"""(() => {{
+                const shown = document.querySelector('{selector}'), box = shown.getBoundingClientRect();
+                const hit = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+                return box.width > 0 && box.height > 0 && shown.contains(hit.closest('svg, button'));
+            }})()""")
+            check(on_top, f"{selector} is hidden")
 
         check(not basket_requests(base), "the shop got a basket request before the click")
         evaluate(browser, session, "document.getElementById('addToBasket').click()")
