@@ -16,6 +16,8 @@ packages=(
   # Packaging: icons, man pages, the package itself and the checks of its files.
   librsvg2-bin help2man dpkg-dev file desktop-file-utils appstream shared-mime-info libxml2-utils python3
   lintian
+  # The basket page test loads the page in a real browser and clicks its button.
+  chromium
 )
 
 missing=()

@@ -156,8 +156,9 @@ QString page(const QList<BasketItem> &items, const BasketPageTexts &texts, const
         QStringLiteral("</style></head><body>"),
         QStringLiteral("<div style=\"background: white; width: 100%; height: 60px; position: fixed;\"></div>"),
         QStringLiteral("<div style=\"display: flex; justify-content: center;\"><div>"),
-        QStringLiteral("<div class=\"norix-logo\" style=\"text-align: right; margin-bottom: 52px; margin-top: 20px;\">"
-                       "<a href=\"")
+        // Positioned, or the fixed white bar is painted over it.
+        QStringLiteral("<div class=\"norix-logo\" style=\"position: relative; text-align: right; margin-bottom: 52px; "
+                       "margin-top: 20px;\"><a href=\"")
             + escaped(bases.homePage) + QStringLiteral("\">") + logo() + QStringLiteral("</a></div>"),
         QStringLiteral("<div style=\"display: flex;\">"),
         QStringLiteral("<h2 style=\"width: 100%; margin-top:0px\">") + escaped(texts.heading) + QStringLiteral("</h2>"),
