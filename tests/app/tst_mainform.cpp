@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "WindowStart.h"
 #include "app/ui/MainWindow.h"
+#include "product/ui/QuickStartButtons.h"
 #include "app/ui/SplashScreen.h"
 #include "partslist/ui/PartsListDock.h"
 #include "partslist/ui/PartsListWindow.h"
@@ -63,6 +64,7 @@ private slots:
     void additionalSettings_captionAndQuickStart();
     void quickStart_typedTextIsOneArgument_data();
     void quickStart_typedTextIsOneArgument();
+    void quickStart_programThatCannotStartIsToldAndKeepsTheWindow();
     void damagedSettings_keepWhatCanBeRead();
     void closeBeforeTheFirstActivation_keepsTheStoredValues();
     void unwritableSettings_toldOnce();
@@ -419,6 +421,24 @@ void TestMainForm::additionalSettings_captionAndQuickStart()
     const QString program = startup.environment.programFolder.chopped(1);
     QCOMPARE(launcher.started, QStringList{program + u"/IdentCodeTool|8100554"_s});
     QVERIFY(!form.isVisible()); // its close flag ends the program
+}
+
+void TestMainForm::quickStart_programThatCannotStartIsToldAndKeepsTheWindow()
+{
+    TemporaryStartup startup;
+    startup.writeProgramFile(u"AdditionalSettings.txt"_s, "[Settings]\nQuickStart4=%exedir%/missing/IdentCodeTool %partno%\n");
+    startup.writeProgramFile(u"QuickStart4.bmp"_s, "BM");
+    DesktopLauncher launcher;
+    MainWindow form(startup.environment, launcher);
+    QStringList messages;
+    form.findChild<QuickStartButtons *>()->showMessage = [&messages](const QString &title, const QString &text) {
+        messages << title + u": "_s + text;
+    };
+    activate(form);
+    form.findChild<QToolButton *>(u"SpeedButtonAdd4"_s)->click();
+    QCOMPARE(messages, QStringList{u"Error: Couldn't start IdentCodeTool"_s});
+    // Its close flag is on, but nothing started: the user reads why instead.
+    QVERIFY(form.isVisible());
 }
 
 void TestMainForm::quickStart_typedTextIsOneArgument_data()

@@ -16,6 +16,10 @@
 #include "widgets/FlowToolBar.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,6 +83,7 @@ private slots:
     void comparison_configurableShowsTheInstructions();
     void toolFailures_areTold();
     void returnFollowUp_handsOverToDraftix();
+    void clipboardFollowUp_opensCadAndComesBackToTheFront();
     void configurationCheck_colouredByTheServiceAnswer();
 
 private:
@@ -407,6 +412,21 @@ void TestCadHandovers::returnFollowUp_handsOverToDraftix()
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(record().value(0), u"program=starter"_s);
     QVERIFY(handedFile().contains(u"part-no=\"536256\""_s));
+}
+
+void TestCadHandovers::clipboardFollowUp_opensCadAndComesBackToTheFront()
+{
+    installTools();
+    start("ProductRange=i:2\nLastPartNo=s:1234\nDO_LocalCAD=s:1\n");
+    auto *data = new QMimeData;
+    data->setText(u"152600"_s);
+    QGuiApplication::clipboard()->setMimeData(data);
+    QTRY_COMPARE(m_form->detail().details().partNo, u"152600"_s);
+    QVERIFY(record().contains(u"program=assistantredirector.exe"_s));
+    // The viewer takes the front; the window comes back once it has had its moment.
+    auto *timer = m_form->findChild<QTimer *>(u"TimerBringToFrontAfterLocalCAD"_s);
+    QVERIFY(timer && timer->isActive());
+    QCOMPARE(timer->interval(), 2000);
 }
 
 void TestCadHandovers::configurationCheck_colouredByTheServiceAnswer()

@@ -341,7 +341,7 @@ void MainWindow::installFunctionKeyHook()
         {.window = this, .search = m_search, .detail = m_detailController, .partsLists = m_partsLists,
          .customerKeys = ui.customerKeys, .menus = ui.actionMenus, .browser = ui.browserButton,
          .productList = ui.productList, .productTree = ui.productTree, .editId1 = ui.editId1, .editId2 = ui.editId2,
-         .editX = ui.editX},
+         .editX = ui.editX, .openLocalCadFromClipboard = [this] { m_cad->openInCad(true); }},
         this);
     connect(m_actions, &ActionDispatcher::languageChosen, this, &MainWindow::applyLanguage);
     connect(m_actions, &ActionDispatcher::notice, this, &MainWindow::showNotice);

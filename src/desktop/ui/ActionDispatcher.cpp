@@ -250,8 +250,12 @@ void ActionDispatcher::clipboardFound(bool fromList)
     m_armActions->start();
     if (!choices.clipboardCopy().isEmpty())
         s.clipboardMarks().ignoreNext();
-    for (const QString &name : choices.clipboardFollowUps())
-        runAction(name);
+    for (const QString &name : choices.clipboardFollowUps()) {
+        if (FollowUps::of(name) == FollowUp::OpenLocalCad && m_parts.openLocalCadFromClipboard)
+            m_parts.openLocalCadFromClipboard();
+        else
+            runAction(name);
+    }
 }
 
 void ActionDispatcher::runReturnActions()

@@ -47,6 +47,8 @@ public:
         QLineEdit *editId1 = nullptr;
         QLineEdit *editId2 = nullptr;
         QLineEdit *editX = nullptr;
+        // The local CAD program as a copy elsewhere starts it: the window comes back to the front afterwards.
+        std::function<void()> openLocalCadFromClipboard;
     };
 
     ActionDispatcher(Session &session, const Parts &parts, QObject *parent = nullptr);

@@ -122,6 +122,22 @@ CadHandovers::CadHandovers(Session &session, Launcher &launcher, const ExternalT
     connect(m_check, &QPushButton::clicked, this, &CadHandovers::checkConfiguration);
     setState(ConfigurationState::Undetermined);
 
+    // The alternatives' menu compares the product with each of them in the viewer.
+    if (auto *alternatives = m_window.findChild<QMenu *>(QStringLiteral("PopupMenuCopyAddInfo4"))) {
+        alternatives->addSeparator();
+        for (int n = 1; n <= 4; ++n) {
+            QAction *entry = alternatives->addAction(QString());
+            entry->setObjectName(QStringLiteral("MNUAlternativesCAD%1").arg(n));
+            entry->setVisible(false);
+            connect(entry, &QAction::triggered, this, [this, n] {
+                if (n <= m_view.alternatives.size())
+                    run(ToolStarts::cadComparison(m_tools, m_view.labelPartNo, m_view.alternatives[n - 1].partNo),
+                        ToolStarts::kCadComparisonFailed);
+            });
+            m_alternatives << entry;
+        }
+    }
+
     // The selection bar's buttons; with the editions' menu a click on the Draftix button opens it instead.
     const auto named = [this](const char *name) { return m_window.findChild<QAction *>(QString::fromLatin1(name)); };
     if (QAction *compare = named("BtnCADCompare"))
@@ -374,6 +390,12 @@ void CadHandovers::refreshConfigureCaption()
 
 void CadHandovers::productShown()
 {
+    for (int n = 0; n < m_alternatives.size(); ++n) {
+        const bool present = n < m_view.alternatives.size() && m_tools.cadCompareShown();
+        m_alternatives[n]->setVisible(present);
+        if (present)
+            m_alternatives[n]->setText(QStringLiteral("PARTdataManager: ") + m_view.alternatives[n].typeCode);
+    }
     setState(ConfigurationState::Undetermined);
     if (m_view.hasProduct)
         refreshConfigureCaption();

@@ -114,6 +114,7 @@ private:
     QAction *m_draftix = nullptr;
     QAction *m_draftixMenuEntry = nullptr;
     QAction *m_cadBasket = nullptr;
+    QList<QAction *> m_alternatives; // MNUAlternativesCAD1 ... 4
     QMenu *m_draftixMenu = nullptr;
     QMenu *m_draftixMenuMulti = nullptr;
     QWidget *m_configurationButtons = nullptr;

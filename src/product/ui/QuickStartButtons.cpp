@@ -5,7 +5,10 @@
 #include "settings/AdditionalSettings.h"
 
 #include <QBoxLayout>
+#include <QFileInfo>
 #include <QIcon>
+#include <QMessageBox>
+#include <QPointer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -23,6 +26,7 @@ QuickStartButtons::QuickStartButtons(Session &session, Launcher &launcher, QBoxL
         m_buttons.append(button);
         m_closeFlags.append(true);
     }
+    showMessage = [parent](const QString &title, const QString &text) { QMessageBox::warning(parent, title, text); };
 }
 
 void QuickStartButtons::configure()
@@ -42,9 +46,23 @@ void QuickStartButtons::run(int number)
     const QuickStartCommand command = QuickStartCommand::resolve(button->toolTip(), values ? values() : QuickStartCommand::Values{},
                                                                  m_session.environment().environment);
     switch (command.kind) {
-    case QuickStartCommand::Kind::StartProgram:
-        m_launcher.startProgram(command.program, command.arguments);
+    case QuickStartCommand::Kind::StartProgram: {
+        ProgramStart start;
+        start.program = command.program;
+        start.arguments = command.arguments;
+        QPointer<QuickStartButtons> self(this);
+        start.endedWithError = [self](const QString &problem) {
+            if (self && self->showMessage)
+                self->showMessage(QStringLiteral("Error"), problem);
+        };
+        // Nothing started: the program stays, so that the user can read why.
+        if (!m_launcher.start(start)) {
+            if (showMessage)
+                showMessage(QStringLiteral("Error"), QStringLiteral("Couldn't start ") + QFileInfo(command.program).fileName());
+            return;
+        }
         break;
+    }
     case QuickStartCommand::Kind::OpenAddress:
     case QuickStartCommand::Kind::OpenLink:
         m_launcher.openUrl(QUrl::fromUserInput(command.target));

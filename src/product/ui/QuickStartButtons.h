@@ -33,6 +33,9 @@ public:
     // Runs button `number` (1 ... 20).
     void run(int number);
 
+    // Message boxes go through this, so tests can read them.
+    std::function<void(const QString &title, const QString &text)> showMessage;
+
 signals:
     // The button's command ran and the program is to end.
     void closeRequested();
