@@ -262,11 +262,11 @@ void TestLanguageSwitch::switching_translatesEveryVisibleCaption()
     // Product data, numbers, names and symbols read the same in every language;
     // the administrators' file encryption and the product finders keep their English captions (the interface texts
     // have none for them); parts lists keep the names they were given,
-    // and their placements have no words of the interface texts; browser names and "Browser" itself read the same in German.
+    // and their placements have no words of the interface texts; browser names, "Browser" itself and the Draftix editions read the same in German.
     static const QRegularExpression neutral(QStringLiteral(
         "^(MenuTools|PopupMenuEncrypt|MenuItemEncode|MenuEncodeTXT|EncryptTXTfor.*|LabelPartNo|LabelTypeCode|LabelDESCRIPTION|LabelZoom|NoOfItemsInProductList|LabelX2|LOGO|ButtonZoomPlus|"
         "ButtonZoomMinus|ButtonActionOnF|ButtonCADPreview|[A-Za-z_]*Symbol|[A-Za-z]*EPLAN|RET_VED90|Label_Add_Info\\d|LabelStar.*|BtnFilterCoreRange(?=\\.text)|BtnBrowser|ImageSPIMS|ImageSAP|[A-Za-z_]*CAD|BtnFiori|"
-        "BtnAppvale|BtnProductFinder|MenuItem(Inch)?Cylinders|LabelNorixPartNo|CopyToList\\d+|DMAdd2Partslist\\d+|DelAllPL\\d+|PL\\d+|ShowPartslist|PartsListAddToDraftix|MenuPL_.*|SortFirst|BtnSortUp|BtnSortDown|SortLast|"
+        "BtnAppvale|BtnProductFinder|MenuItem(Inch)?Cylinders|LabelNorixPartNo|CopyToList\\d+|DMAdd2Partslist\\d+|DelAllPL\\d+|PL\\d+|ShowPartslist|PartsListAddToDraftix|Draftix5(Starter|Professional)1|MenuPL_.*|SortFirst|BtnSortUp|BtnSortDown|SortLast|"
         "LblNoOfItemsInPartslist|qt_.*)\\."));
     QStringList untranslated;
     for (auto it = german.cbegin(); it != german.cend(); ++it) {

@@ -491,6 +491,8 @@ void PartsListWindow::setToolVisibility(const ToolVisibility &tools)
     for (const char *name : {"BtnZUDEvevev", "MNUCAD"})
         show(name, tools.cadBasket);
     show("MenuItemCADMultiPL", tools.cadBasketEntry);
+    for (const char *name : {"Draftix5Starter1", "Draftix5Professional1"})
+        show(name, tools.draftixEditions);
     for (const char *name : {"MenuItemEPLANDXFPL", "MenuItemEPLANBasketPL"})
         show(name, tools.eplan);
     // Without the EPLAN entries the button starts the CAD basket itself.
