@@ -43,11 +43,13 @@ CadJob cadBasketJob(const std::vector<PartsListLine> &lines, const FindCatalogue
                     const AskConfiguration &askConfiguration)
 {
     QStringList out{QStringLiteral("FILETYPE=ZUDEvevev_Tool_ASCII_File")};
-    const auto block = [&out](const PartsListLine &line, const QString &stroke, const QString &cadAttributes) {
+    const auto block = [&out](const PartsListLine &line, const QString &stroke,
+                              const QString &cadAttributes) {
         const QString &type = line[PartsListLine::Type];
         out << QStringLiteral("START:") << QStringLiteral("PN:=") + line[PartsListLine::PartNo]
-            << QStringLiteral("O1:=") + line[PartsListLine::Id1] << QStringLiteral("O2:=") + line[PartsListLine::Id2]
-            << QStringLiteral("FA:=") + type << QStringLiteral("TB:=") + type << QStringLiteral("XH:=") + stroke
+            << QStringLiteral("O1:=") + line[PartsListLine::Id1]
+            << QStringLiteral("O2:=") + line[PartsListLine::Id2] << QStringLiteral("FA:=") + type
+            << QStringLiteral("TB:=") + type << QStringLiteral("XH:=") + stroke
             << QStringLiteral("CA:=") + cadAttributes << QStringLiteral("END:");
     };
     for (const PartsListLine &line : lines) {

@@ -22,10 +22,11 @@ namespace ListHandovers {
 // The catalogue row of a line's part number; none when the catalogue has none.
 using FindCatalogueRow = std::function<const ProductRecord *(const QString &partNo)>;
 // The configuration service asked for a configurable line: ID1, ID2, part number.
-using AskConfiguration =
-    std::function<ConfigurationService::Result(const QString &id1, const QString &id2, const QString &partNo)>;
+using AskConfiguration = std::function<ConfigurationService::Result(const QString &id1, const QString &id2,
+                                                                    const QString &partNo)>;
 
-// The stroke an ID1 carries in its third "-"-separated field, in plain decimal form; none when that is no integer.
+// The stroke an ID1 carries in its third "-"-separated field, in plain decimal form; none when that is no
+// integer.
 std::optional<QString> xStroke(const QString &id1);
 
 // The circuit-diagram program's parts list of every line, UTF-8.

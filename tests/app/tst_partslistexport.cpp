@@ -58,7 +58,8 @@ Run runExport(const QTemporaryDir &dir, const QString &format, const std::vector
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"ZELQUIST_DEPLOYMENT"_s, deploymentFile.fileName());
     tool.setProcessEnvironment(environment);
-    tool.start(QString::fromUtf8(ZELQUIST_PARTSLIST), {u"export"_s, u"--format"_s, format, list.fileName(), out});
+    tool.start(QString::fromUtf8(ZELQUIST_PARTSLIST),
+               {u"export"_s, u"--format"_s, format, list.fileName(), out});
     Run run;
     if (!tool.waitForFinished(60000))
         return run;
@@ -91,7 +92,8 @@ private:
 void TestPartsListExport::initTestCase()
 {
     Catalogue catalogue(embeddedCatalogue());
-    QVERIFY(catalogue.loadCreateTables() && catalogue.loadProgramStrings() && catalogue.loadActivationTables());
+    QVERIFY(catalogue.loadCreateTables() && catalogue.loadProgramStrings() &&
+            catalogue.loadActivationTables());
     const ProductTexts texts(catalogue);
     ProductListOptions options;
     options.descriptionLanguage = ProductTexts::descriptionLanguage(catalogue, 10);
@@ -99,7 +101,8 @@ void TestPartsListExport::initTestCase()
     buildProductList(catalogue, texts, options, list);
     for (const int id : list.order()) {
         const ProductRecord &record = list.record(id);
-        if (record.isChildRow() || record.partNo.size() < 4 || LineBuilder::findCatalogueRow(list, record.partNo) != &record)
+        if (record.isChildRow() || record.partNo.size() < 4 ||
+            LineBuilder::findCatalogueRow(list, record.partNo) != &record)
             continue;
         if (record.kind == u"F" && m_configurable.isEmpty())
             m_configurable = record.partNo;
@@ -112,14 +115,16 @@ void TestPartsListExport::initTestCase()
 void TestPartsListExport::draftix_isTheWindowsFile()
 {
     QTemporaryDir dir;
-    const std::vector<PartsListLine> lines{line(u"2"_s, u"1&2"_s, u"T\"<"_s, u"AB-12-0100-X"_s, u"+P"_s, u"C\"1"_s),
-                                           line(u"1"_s, m_ordinary, u"Ö"_s, {})};
+    const std::vector<PartsListLine> lines{
+        line(u"2"_s, u"1&2"_s, u"T\"<"_s, u"AB-12-0100-X"_s, u"+P"_s, u"C\"1"_s),
+        line(u"1"_s, m_ordinary, u"Ö"_s, {})};
     const Run run = runExport(dir, u"draftix"_s, lines, "[Hosts]\nWeb=http://127.0.0.1:9\n");
     QCOMPARE(run.standardError, QByteArray());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.written, ListHandovers::draftixFile(lines));
-    QVERIFY(run.written.contains("<item quantity=\"2\" part-no=\"1&amp;2\" type=\"T&quot;&lt;\"  x-stroke=\"100\" "
-                                 "id1=\"AB-12-0100-X\" id2=\"+P\" cust-part-no=\"C&quot;1\">\r\n"));
+    QVERIFY(run.written.contains(
+        "<item quantity=\"2\" part-no=\"1&amp;2\" type=\"T&quot;&lt;\"  x-stroke=\"100\" "
+        "id1=\"AB-12-0100-X\" id2=\"+P\" cust-part-no=\"C&quot;1\">\r\n"));
 }
 
 void TestPartsListExport::cadJob_asksTheServiceForConfigurableLines()
@@ -137,18 +142,21 @@ void TestPartsListExport::cadJob_asksTheServiceForConfigurableLines()
     QCOMPARE(run.standardError, QByteArray());
     QCOMPARE(run.exitCode, 0);
     const QByteArray expected = "FILETYPE=ZUDEvevev_Tool_ASCII_File\r\n"
-                                "START:\r\nPN:=" + m_ordinary.toLatin1() + "\r\nO1:=ORD-1\r\nO2:=\r\nFA:=ORD-\xd6\r\n"
+                                "START:\r\nPN:=" +
+                                m_ordinary.toLatin1() +
+                                "\r\nO1:=ORD-1\r\nO2:=\r\nFA:=ORD-\xd6\r\n"
                                 "TB:=ORD-\xd6\r\nXH:=50\r\nCA:=customer_number_cns=\r\nEND:\r\n"
-                                "START:\r\nPN:=" + m_configurable.toLatin1() + "\r\nO1:=" + configuredCode.toLatin1()
-                                + "\r\nO2:=B 1\r\nFA:=CONF\r\nTB:=CONF\r\nXH:=\r\nCA:=M_GROUP=01&M_PARTNO="
-                                + m_configurable.toLatin1() + "&IDCODE1=" + configuredCode.toLatin1()
-                                + "&IDCODE2=B 1&LOD=HI&LOCKERP=0&MATES=1\r\nEND:\r\n";
+                                "START:\r\nPN:=" +
+                                m_configurable.toLatin1() + "\r\nO1:=" + configuredCode.toLatin1() +
+                                "\r\nO2:=B 1\r\nFA:=CONF\r\nTB:=CONF\r\nXH:=\r\nCA:=M_GROUP=01&M_PARTNO=" +
+                                m_configurable.toLatin1() + "&IDCODE1=" + configuredCode.toLatin1() +
+                                "&IDCODE2=B 1&LOD=HI&LOCKERP=0&MATES=1\r\nEND:\r\n";
     QCOMPARE(run.written, expected);
     // Both configurable lines were asked about, with their codes encoded; no other line.
     const QStringList asked = service.requests().filter(u"QVR3WebCadenasV2"_s);
     QCOMPARE(asked.size(), 2);
-    QVERIFY2(asked[0].contains(u"&IDCODE1="_s + configuredCode + u"&IDCODE2=B%201&PartNo="_s + m_configurable
-                               + u"&XMLOnly=X"_s),
+    QVERIFY2(asked[0].contains(u"&IDCODE1="_s + configuredCode + u"&IDCODE2=B%201&PartNo="_s +
+                               m_configurable + u"&XMLOnly=X"_s),
              qPrintable(asked[0]));
 }
 
@@ -158,16 +166,18 @@ void TestPartsListExport::cadJob_serviceDown_writesNothing()
     const Run run = runExport(dir, u"cad-job"_s, {line(u"1"_s, m_configurable, u"CONF"_s, u"AB-1-X"_s)},
                               "[Hosts]\nWeb=http://127.0.0.1:9\n[Web]\nTimeout=3000\n");
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.standardError.contains("zelquist-partslist: the configuration service: "), run.standardError);
+    QVERIFY2(run.standardError.contains("zelquist-partslist: the configuration service: "),
+             run.standardError);
     QCOMPARE(run.written, QByteArray());
 }
 
 void TestPartsListExport::usageErrors()
 {
-    for (const QStringList &arguments : {QStringList{u"export"_s, u"list.ZL+"_s, u"out"_s},
-                                         QStringList{u"export"_s, u"--format"_s, u"pdf"_s, u"list.ZL+"_s, u"out"_s},
-                                         QStringList{u"export"_s, u"--format=draftix"_s, u"list.ZL+"_s},
-                                         QStringList{u"basket"_s, u"--format"_s, u"draftix"_s, u"a"_s, u"b"_s}}) {
+    for (const QStringList &arguments :
+         {QStringList{u"export"_s, u"list.ZL+"_s, u"out"_s},
+          QStringList{u"export"_s, u"--format"_s, u"pdf"_s, u"list.ZL+"_s, u"out"_s},
+          QStringList{u"export"_s, u"--format=draftix"_s, u"list.ZL+"_s},
+          QStringList{u"basket"_s, u"--format"_s, u"draftix"_s, u"a"_s, u"b"_s}}) {
         QProcess tool;
         tool.start(QString::fromUtf8(ZELQUIST_PARTSLIST), arguments);
         QVERIFY(tool.waitForFinished(30000));

@@ -15,9 +15,9 @@ Q_DECLARE_METATYPE(PartsListLine)
 namespace {
 
 // quantity, part number, type, ID1, ID2, customer part number, stroke, additional information 2
-PartsListLine line(const QString &quantity, const QString &partNo, const QString &type, const QString &id1 = {},
-                   const QString &id2 = {}, const QString &customer = {}, const QString &stroke = {},
-                   const QString &addInfo2 = {})
+PartsListLine line(const QString &quantity, const QString &partNo, const QString &type,
+                   const QString &id1 = {}, const QString &id2 = {}, const QString &customer = {},
+                   const QString &stroke = {}, const QString &addInfo2 = {})
 {
     PartsListLine l;
     l.quantity = quantity;
@@ -67,7 +67,8 @@ void TestListHandovers::draftixItem_data()
     // The stroke field and ID1 each begin with a blank, after the blank that follows the type.
     QTest::newRow("stroke in the third field")
         << line(u"1"_s, u"152600"_s, u"ABC-12"_s, u"ABC-12-100-X"_s)
-        << QByteArray(R"(<item quantity="1" part-no="152600" type="ABC-12"  x-stroke="100" id1="ABC-12-100-X">)");
+        << QByteArray(
+               R"(<item quantity="1" part-no="152600" type="ABC-12"  x-stroke="100" id1="ABC-12-100-X">)");
     QTest::newRow("stroke written back in plain decimal form")
         << line(u"1"_s, u"152600"_s, u"ABC"_s, u"ABC-12-0080"_s)
         << QByteArray(R"(<item quantity="1" part-no="152600" type="ABC"  x-stroke="80" id1="ABC-12-0080">)");
@@ -82,7 +83,8 @@ void TestListHandovers::draftixItem_data()
         << QByteArray(R"(<item quantity="1&amp;2" part-no="&lt;9&gt;" type="KDV-1/8&quot;-B"  )"
                       R"(id1="A-&quot;1&quot;-5&amp;&lt;" id2="&amp;" cust-part-no="C&quot;&lt;&amp;&gt;">)");
     QTest::newRow("UTF-8") << line(u"1"_s, u"1234"_s, u"KÖ-ß"_s)
-                           << QByteArray("<item quantity=\"1\" part-no=\"1234\" type=\"K\xc3\x96-\xc3\x9f\" >");
+                           << QByteArray(
+                                  "<item quantity=\"1\" part-no=\"1234\" type=\"K\xc3\x96-\xc3\x9f\" >");
 }
 
 void TestListHandovers::draftixItem()
@@ -90,8 +92,8 @@ void TestListHandovers::draftixItem()
     QFETCH(PartsListLine, line);
     QFETCH(QByteArray, item);
     QCOMPARE(ListHandovers::draftixFile({line}),
-             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<parts-list creator=\"Zelquist\">\r\n" + item
-                 + "\r\n</item>\r\n</parts-list>\r\n");
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<parts-list creator=\"Zelquist\">\r\n" + item +
+                 "\r\n</item>\r\n</parts-list>\r\n");
 }
 
 void TestListHandovers::draftixFile_wholeFileOfSeveralLines()
@@ -106,12 +108,14 @@ void TestListHandovers::cadBasketJob_data()
 {
     QTest::addColumn<PartsListLine>("line");
     QTest::addColumn<QString>("kind"); // of its catalogue row; "-" for none
-    QTest::addColumn<int>("answer");   // the service's: 0 configured with parameters, 1 not configured, 2 refused
+    QTest::addColumn<int>(
+        "answer"); // the service's: 0 configured with parameters, 1 not configured, 2 refused
     QTest::addColumn<QByteArray>("block");
 
     const PartsListLine ordinary =
         line(u"4"_s, u"152600"_s, u"DSBC-32"_s, u"DSBC-32-100"_s, u"+PRS"_s, {}, u"100"_s, u"K-9"_s);
-    const PartsListLine configurable = line(u"1"_s, u"8024299"_s, u"KVTUG"_s, u"KV-8024299-X"_s, u"B1T"_s, {}, u"5"_s);
+    const PartsListLine configurable =
+        line(u"1"_s, u"8024299"_s, u"KVTUG"_s, u"KV-8024299-X"_s, u"B1T"_s, {}, u"5"_s);
     QTest::newRow("ordinary line with stroke and add. info 2")
         << ordinary << u"X"_s << 0
         << QByteArray("START:\r\nPN:=152600\r\nO1:=DSBC-32-100\r\nO2:=+PRS\r\nFA:=DSBC-32\r\nTB:=DSBC-32\r\n"
@@ -125,8 +129,9 @@ void TestListHandovers::cadBasketJob_data()
     QTest::newRow("configurable, refused") << configurable << u"F"_s << 2 << QByteArray();
     // The tool reads an 8-bit code page.
     QTest::newRow("Latin-1") << line(u"1"_s, u"1234"_s, u"KÖ"_s) << QString() << 0
-                             << QByteArray("START:\r\nPN:=1234\r\nO1:=\r\nO2:=\r\nFA:=K\xd6\r\nTB:=K\xd6\r\nXH:=\r\n"
-                                           "CA:=customer_number_cns=\r\nEND:\r\n");
+                             << QByteArray(
+                                    "START:\r\nPN:=1234\r\nO1:=\r\nO2:=\r\nFA:=K\xd6\r\nTB:=K\xd6\r\nXH:=\r\n"
+                                    "CA:=customer_number_cns=\r\nEND:\r\n");
 }
 
 void TestListHandovers::cadBasketJob()
@@ -179,8 +184,9 @@ void TestListHandovers::cadBasketJob_serviceFailure_writesNoJob()
 
 void TestListHandovers::eplanPartNos_everyLineInOrder()
 {
-    QCOMPARE(ListHandovers::eplanPartNos({line(u"1"_s, u"536256"_s, u"A"_s), line(u"1"_s, u"152600"_s, u"B"_s)}),
-             (QStringList{u"536256"_s, u"152600"_s}));
+    QCOMPARE(
+        ListHandovers::eplanPartNos({line(u"1"_s, u"536256"_s, u"A"_s), line(u"1"_s, u"152600"_s, u"B"_s)}),
+        (QStringList{u"536256"_s, u"152600"_s}));
     QCOMPARE(ListHandovers::eplanPartNos({}), QStringList());
 }
 

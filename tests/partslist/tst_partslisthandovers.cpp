@@ -52,8 +52,9 @@ struct Message
     bool operator==(const Message &) const = default;
 };
 
-PartsListLine line(const QString &quantity, const QString &partNo, const QString &type, const QString &id1 = {},
-                   const QString &id2 = {}, const QString &customer = {}, const QString &stroke = {})
+PartsListLine line(const QString &quantity, const QString &partNo, const QString &type,
+                   const QString &id1 = {}, const QString &id2 = {}, const QString &customer = {},
+                   const QString &stroke = {})
 {
     PartsListLine l;
     l.quantity = quantity;
@@ -133,11 +134,13 @@ void TestPartsListHandovers::installTool(const QString &relative, int exitCode)
     const QString record = path + u".record"_s;
     QFile script(path);
     QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\n{ pwd; for a in \"$@\"; do printf 'arg:%s\\n' \"$a\"; done; env; } > '%1.part'\n"
-                                "mv '%1.part' '%1'\nexit %2\n")
-                     .arg(record)
-                     .arg(exitCode)
-                     .toUtf8());
+    script.write(
+        QStringLiteral(
+            "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf 'arg:%s\\n' \"$a\"; done; env; } > '%1.part'\n"
+            "mv '%1.part' '%1'\nexit %2\n")
+            .arg(record)
+            .arg(exitCode)
+            .toUtf8());
     script.close();
     QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
 }
@@ -155,7 +158,8 @@ QStringList TestPartsListHandovers::recorded(const QString &relative) const
     return arguments;
 }
 
-void TestPartsListHandovers::startWindow(const QStringList &installed, const std::vector<PartsListLine> &lines)
+void TestPartsListHandovers::startWindow(const QStringList &installed,
+                                         const std::vector<PartsListLine> &lines)
 {
     const QString root = m_dir->path();
     QString registry;
@@ -166,7 +170,8 @@ void TestPartsListHandovers::startWindow(const QStringList &installed, const std
         if (installed.contains(kPro))
             registry += u"ExePathP="_s + root + u'/' + kPro + u'\n';
     }
-    registry += u"[Software\\Norix\\CAD]\nVersion=12\n[Software\\Norix\\CAD\\12]\nInstallDir="_s + root + u"/cad\n"_s;
+    registry +=
+        u"[Software\\Norix\\CAD]\nVersion=12\n[Software\\Norix\\CAD\\12]\nInstallDir="_s + root + u"/cad\n"_s;
     QFile file(m_dir->filePath(u"registry.ini"_s));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(registry.toUtf8());
@@ -202,7 +207,9 @@ void TestPartsListHandovers::startWindow(const QStringList &installed, const std
         row.kind = kind->second;
         return &row;
     };
-    handovers.kindOf = [this](const QString &partNo) { return m_kinds.count(partNo) ? m_kinds[partNo] : QString(); };
+    handovers.kindOf = [this](const QString &partNo) {
+        return m_kinds.count(partNo) ? m_kinds[partNo] : QString();
+    };
     handovers.askConfiguration = [this](const QString &id1, const QString &id2, const QString &partNo) {
         m_asked << id1 + u'|' + id2 + u'|' + partNo;
         ConfigurationService::Result result;
@@ -234,7 +241,8 @@ void TestPartsListHandovers::startWindow(const QStringList &installed, const std
 QToolButton *TestPartsListHandovers::button(const char *name) const
 {
     auto *action = m_window->findChild<QAction *>(QString::fromLatin1(name));
-    return qobject_cast<QToolButton *>(m_window->findChild<QToolBar *>(u"ToolBar1"_s)->widgetForAction(action));
+    return qobject_cast<QToolButton *>(
+        m_window->findChild<QToolBar *>(u"ToolBar1"_s)->widgetForAction(action));
 }
 
 void TestPartsListHandovers::clickMenuEntry(QMenu *menu, const char *name)
@@ -257,10 +265,11 @@ void TestPartsListHandovers::draftix_buttonAndCtrlF_handTheListsFile()
     QFile handed(arguments.front());
     QVERIFY(handed.open(QIODevice::ReadOnly));
     QCOMPARE(handed.readAll(),
-             QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<parts-list creator=\"Zelquist\">\r\n"
-                        "<item quantity=\"2\" part-no=\"152600\" type=\"ABC-12&quot;X\"  x-stroke=\"100\" "
-                        "id1=\"ABC-12-100-X\" cust-part-no=\"C&amp;&lt;1&gt;\">\r\n</item>\r\n"
-                        "<item quantity=\"1\" part-no=\"536256\" type=\"KRNU\" >\r\n</item>\r\n</parts-list>\r\n"));
+             QByteArray(
+                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<parts-list creator=\"Zelquist\">\r\n"
+                 "<item quantity=\"2\" part-no=\"152600\" type=\"ABC-12&quot;X\"  x-stroke=\"100\" "
+                 "id1=\"ABC-12-100-X\" cust-part-no=\"C&amp;&lt;1&gt;\">\r\n</item>\r\n"
+                 "<item quantity=\"1\" part-no=\"536256\" type=\"KRNU\" >\r\n</item>\r\n</parts-list>\r\n"));
     QVERIFY(QFileInfo(handed).fileName().startsWith(u'~'));
     QCOMPARE(m_messages, QList<Message>());
 
@@ -299,11 +308,13 @@ void TestPartsListHandovers::cadBasket_withoutEplan_buttonStartsTheToolWithTheJo
     QVERIFY(arguments.front().startsWith(u"-job="));
     QFile job(arguments.front().mid(5));
     QVERIFY(job.open(QIODevice::ReadOnly));
-    QCOMPARE(job.readAll(), QByteArray("FILETYPE=ZUDEvevev_Tool_ASCII_File\r\n"
-                                       "START:\r\nPN:=152600\r\nO1:=DSBC-32-100\r\nO2:=\r\nFA:=DSBC-\xd6\r\nTB:=DSBC-\xd6\r\n"
-                                       "XH:=100\r\nCA:=customer_number_cns=\r\nEND:\r\n"
-                                       "START:\r\nPN:=8024299\r\nO1:=KV-1\r\nO2:=B1T\r\nFA:=KVTUG\r\nTB:=KVTUG\r\n"
-                                       "XH:=\r\nCA:=M_PARTNO=8024299&IDCODE1=KV\r\nEND:\r\n"));
+    QCOMPARE(
+        job.readAll(),
+        QByteArray("FILETYPE=ZUDEvevev_Tool_ASCII_File\r\n"
+                   "START:\r\nPN:=152600\r\nO1:=DSBC-32-100\r\nO2:=\r\nFA:=DSBC-\xd6\r\nTB:=DSBC-\xd6\r\n"
+                   "XH:=100\r\nCA:=customer_number_cns=\r\nEND:\r\n"
+                   "START:\r\nPN:=8024299\r\nO1:=KV-1\r\nO2:=B1T\r\nFA:=KVTUG\r\nTB:=KVTUG\r\n"
+                   "XH:=\r\nCA:=M_PARTNO=8024299&IDCODE1=KV\r\nEND:\r\n"));
     QCOMPARE(m_asked, QStringList{u"KV-1|B1T|8024299"_s});
 
     // The context menu's entry does the same.
@@ -336,9 +347,11 @@ void TestPartsListHandovers::eplan_entriesHandThePartNumbersWithTheCredentials()
     const QByteArray name = entry.toLatin1();
     QTimer::singleShot(0, this, [this, menu, name] { clickMenuEntry(menu, name.constData()); });
     QTest::mouseClick(cad, Qt::LeftButton);
-    QCOMPARE(recorded(kEplan), (QStringList{u"/LoginName"_s, u"-ann"_s, u"/Password"_s, u"-p&ss word"_s,
-                                            u"/Methode"_s, u"-"_s + method, u"/Parts"_s, u"-536256;152600;"_s}));
-    QCOMPARE(m_launcher.opened, folderOpened ? QList<QUrl>{QUrl::fromLocalFile(QDir::tempPath())} : QList<QUrl>());
+    QCOMPARE(recorded(kEplan),
+             (QStringList{u"/LoginName"_s, u"-ann"_s, u"/Password"_s, u"-p&ss word"_s, u"/Methode"_s,
+                          u"-"_s + method, u"/Parts"_s, u"-536256;152600;"_s}));
+    QCOMPARE(m_launcher.opened,
+             folderOpened ? QList<QUrl>{QUrl::fromLocalFile(QDir::tempPath())} : QList<QUrl>());
 }
 
 void TestPartsListHandovers::cadComparison_followsTheKinds_data()
@@ -360,7 +373,9 @@ void TestPartsListHandovers::cadComparison_followsTheKinds()
     startWindow({kCompareTool}, {line(u"1"_s, u"536256"_s, u"A"_s), line(u"1"_s, u"NOPE"_s, u"B"_s),
                                  line(u"1"_s, u"152600"_s, u"C"_s)});
     QTableView *table = m_window->currentTable();
-    const auto rowCentre = [table](int row) { return table->visualRect(table->model()->index(row, 1)).center(); };
+    const auto rowCentre = [table](int row) {
+        return table->visualRect(table->model()->index(row, 1)).center();
+    };
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rowCentre(0));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(2));
     QCOMPARE(m_window->selectedRows(), (std::vector<int>{0, 2}));
@@ -378,7 +393,8 @@ void TestPartsListHandovers::cadComparison_followsTheKinds()
                  (QStringList{u"-script"_s, m_dir->filePath(u"data/23d-libs/norix/script/qvr/compare.vbb"_s),
                               u"-TNR1"_s, u"536256"_s, u"-TNR2"_s, u"152600"_s}));
     else
-        QVERIFY(!QTest::qWaitFor([this] { return QFile::exists(m_dir->filePath(kCompareTool) + u".record"_s); }, 500));
+        QVERIFY(!QTest::qWaitFor(
+            [this] { return QFile::exists(m_dir->filePath(kCompareTool) + u".record"_s); }, 500));
 }
 
 void TestPartsListHandovers::failures_areShownAsErrors()
@@ -389,7 +405,8 @@ void TestPartsListHandovers::failures_areShownAsErrors()
     m_window->handovers().tell = m_boxes;
     QString seen;
     QTimer::singleShot(0, this, [&seen] {
-        QVERIFY(QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+                                5000));
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         seen = box->windowTitle() + u'|' + box->text() + u'|' + QString::number(box->icon());
         box->button(QMessageBox::Ok)->click();
@@ -403,9 +420,9 @@ void TestPartsListHandovers::failures_areShownAsErrors()
         m_messages << Message{icon, title, text};
     };
     QTest::mouseClick(button("Add2Draftix"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(m_messages, (QList<Message>{{QMessageBox::Warning, u"Error"_s,
-                                                           u"starter ended with error code 3."_s}}),
-                              10000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_messages,
+        (QList<Message>{{QMessageBox::Warning, u"Error"_s, u"starter ended with error code 3."_s}}), 10000);
 }
 
 QTEST_MAIN(TestPartsListHandovers)

@@ -90,7 +90,8 @@ void PartsListHandovers::draftix(const std::vector<PartsListLine> &lines)
 {
     if (lines.empty() || !tools)
         return;
-    const QString path = ToolStarts::writeTemporaryFile(ListHandovers::draftixFile(lines), QStringLiteral(".tmp"));
+    const QString path =
+        ToolStarts::writeTemporaryFile(ListHandovers::draftixFile(lines), QStringLiteral(".tmp"));
     if (path.isEmpty()) {
         fail(QString::fromLatin1(ToolStarts::kDraftixFailed));
         return;
