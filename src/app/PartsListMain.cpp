@@ -1,17 +1,28 @@
 // zelquist-partslist: a parts-list file as text and back, without the window.
 // dump prints what the program reads from a ".ZL+" file; build writes the
 // file the program would write for the lines of such text; basket writes the
-// page that puts the list into the online shop's basket.
+// page that puts the list into the online shop's basket; export writes the
+// files the window hands to the engineering programs.
 #include "catalogue/Catalogue.h"
+#include "catalogue/ProductTexts.h"
 #include "catalogue/TableSource.h"
 #include "desktop/InterfaceTexts.h"
+#include "desktop/platform/SystemInfo.h"
+#include "partslist/LineBuilder.h"
+#include "partslist/ListHandovers.h"
 #include "partslist/PartsListStream.h"
 #include "partslist/PartsLists.h"
 #include "product/BasketPage.h"
+#include "product/ConfigurationService.h"
+#include "search/ProductListBuilder.h"
+#include "search/ResultList.h"
 #include "session/CommandLine.h"
 #include "settings/ConfigFolders.h"
 #include "settings/Deployment.h"
+#include "settings/Identity.h"
+#include "settings/Version.h"
 #include "web/LinkBases.h"
+#include "web/WebClient.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -55,9 +66,10 @@ void printUsage(QTextStream &out)
     out << "Usage: zelquist-partslist dump FILE.ZL+\n"
            "  or:  zelquist-partslist build TSV OUT.ZL+\n"
            "  or:  zelquist-partslist basket [--round-up] FILE.ZL+ OUT.html\n"
+           "  or:  zelquist-partslist export --format draftix|cad-job FILE.ZL+ OUT\n"
            "  or:  zelquist-partslist --help | --version\n"
            "Convert Zelquist parts-list files (.ZL+) to tab-separated text and back, and write their\n"
-           "online-basket pages.\n"
+           "online-basket pages and the files handed to the engineering programs.\n"
            "\n"
            "dump prints the parts list FILE as the program reads it, as tab-separated UTF-8 text: a\n"
            "header line, then a line per parts-list line with the quantity, the stored cells, the\n"
@@ -73,15 +85,29 @@ void printUsage(QTextStream &out)
            "shop's basket; English texts, the shop and campaign code of the deployment file the\n"
            "program reads. OUT is replaced only when the whole page was written.\n"
            "\n"
+           "export writes the file the parts-list window hands to an engineering program for the\n"
+           "list FILE, byte for byte:\n"
+           "  --format draftix  the parts list for Draftix (UTF-8 XML, CR LF): an item per line\n"
+           "                    with quantity, part number, type, the stroke of ID1's third field,\n"
+           "                    ID1, ID2 and the customer part number, all XML-escaped;\n"
+           "  --format cad-job  the job of the CAD basket tool (Latin-1, CR LF): a block per line\n"
+           "                    whose part number is a product of the catalogue (user products are\n"
+           "                    not read); a configurable product's block only when the\n"
+           "                    configuration service of the deployment file has its CAD\n"
+           "                    parameters. A failed request to the service writes nothing.\n"
+           "OUT is replaced only when the whole file was written.\n"
+           "\n"
            "Options:\n"
            "  --round-up   (basket) round quantities up to packing units: a whole quantity and a\n"
            "               whole positive packing unit give the smallest multiple of the unit\n"
            "               not below the quantity\n"
+           "  --format F   (export, required) draftix or cad-job\n"
            "  -h, --help   print this help and exit\n"
            "  --version    print the version and exit\n"
            "\n"
            "Exit status: 0 done, 1 a file could not be read, converted or written, is no parts list,\n"
-           "or is damaged (dump then prints the whole lines that could be read), 2 usage error.\n";
+           "or is damaged (dump then prints the whole lines that could be read), or the\n"
+           "configuration service could not be asked (export), 2 usage error.\n";
 }
 
 int usage(const QString &problem)
@@ -259,63 +285,154 @@ int build(const QString &textPath, const QString &outPath)
     return 0;
 }
 
-int basket(const QString &listPath, const QString &outPath, bool roundUp)
+// The language the program starts in without a choice.
+constexpr int kLanguageRow = 10;
+
+// Reads the list file into the current list; the exit status when it cannot.
+std::optional<int> loadList(const QString &listPath, PartsLists &lists)
 {
-    // The language the program starts in without a choice; the public shop,
-    // as for every user who is not an internal one.
-    constexpr int kLanguageRow = 10;
-    constexpr bool kPublicShop = true;
-    PartsLists lists;
     const PartsListStorage::FileResult read = PartsListStorage::loadFile(listPath, lists.current());
     if (!read.ok)
         return fail(QStringLiteral("cannot read %1: %2").arg(listPath, read.error));
     if (!read.problem.isEmpty())
         return fail(QStringLiteral("%1 is damaged: %2").arg(listPath, read.problem));
+    return std::nullopt;
+}
 
-    Catalogue catalogue(embeddedCatalogue());
-    if (!catalogue.loadProgramStrings())
-        return fail(catalogue.errorString());
-    const InterfaceTexts interfaceTexts(catalogue);
+// The deployment file the program reads; its error, if any, goes to standard error.
+std::optional<Deployment> loadDeployment()
+{
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString programFolder = QCoreApplication::applicationDirPath() + u'/';
-    const Deployment deployment = Deployment::load(
+    Deployment deployment = Deployment::load(
         programFolder, ConfigFolders::deploymentFile(ConfigFolders::searchOrder(programFolder, environment), environment));
-    if (!deployment.error().isEmpty())
-        return fail(deployment.error());
-    LinkBases bases = LinkBases::forRow(kLanguageRow, interfaceTexts.header(kLanguageRow), true, deployment);
-    bases.setRunValues(deployment.campaignCode(kLanguageRow), 0, deployment);
+    if (!deployment.error().isEmpty()) {
+        fail(deployment.error());
+        return std::nullopt;
+    }
+    return deployment;
+}
 
-    const auto text = [&interfaceTexts](int line) { return interfaceTexts.text(kLanguageRow, line); };
-    const QString page = BasketPage::partsListPage(lists.current().lines, lists.caption(lists.currentNumber()), roundUp,
-                                                   BasketPage::texts(text, kPublicShop), bases, kPublicShop);
+int writeFile(const QString &outPath, const QByteArray &bytes)
+{
     QSaveFile out(outPath);
     if (!out.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("cannot write %1: %2").arg(outPath, out.errorString()));
-    out.write(BasketPage::fileBytes(page));
+    out.write(bytes);
     if (!out.commit())
         return fail(QStringLiteral("cannot write %1: %2").arg(outPath, out.errorString()));
     return 0;
 }
 
-// A command: its name, the one option it may take, how many arguments it
-// takes, the problem a usage error names when it gets another number of
-// them, and what it does.
+int basket(const QString &listPath, const QString &outPath, bool roundUp)
+{
+    // The public shop, as for every user who is not an internal one.
+    constexpr bool kPublicShop = true;
+    PartsLists lists;
+    if (const std::optional<int> failed = loadList(listPath, lists))
+        return *failed;
+
+    Catalogue catalogue(embeddedCatalogue());
+    if (!catalogue.loadProgramStrings())
+        return fail(catalogue.errorString());
+    const InterfaceTexts interfaceTexts(catalogue);
+    const std::optional<Deployment> deployment = loadDeployment();
+    if (!deployment)
+        return kFailed;
+    LinkBases bases = LinkBases::forRow(kLanguageRow, interfaceTexts.header(kLanguageRow), true, *deployment);
+    bases.setRunValues(deployment->campaignCode(kLanguageRow), 0, *deployment);
+
+    const auto text = [&interfaceTexts](int line) { return interfaceTexts.text(kLanguageRow, line); };
+    const QString page = BasketPage::partsListPage(lists.current().lines, lists.caption(lists.currentNumber()), roundUp,
+                                                   BasketPage::texts(text, kPublicShop), bases, kPublicShop);
+    return writeFile(outPath, BasketPage::fileBytes(page));
+}
+
+int exportFile(const QString &format, const QString &listPath, const QString &outPath)
+{
+    if (format != u"draftix" && format != u"cad-job")
+        return usage(QStringLiteral("export takes --format draftix or --format cad-job"));
+    PartsLists lists;
+    if (const std::optional<int> failed = loadList(listPath, lists))
+        return *failed;
+    const std::vector<PartsListLine> &lines = lists.current().lines;
+    if (format == u"draftix")
+        return writeFile(outPath, ListHandovers::draftixFile(lines));
+
+    // The catalogue's products as the window's result list holds them at the start.
+    Catalogue catalogue(embeddedCatalogue());
+    if (!catalogue.loadCreateTables() || !catalogue.loadProgramStrings() || !catalogue.loadActivationTables())
+        return fail(catalogue.errorString());
+    const ProductTexts texts(catalogue);
+    ProductListOptions options;
+    options.descriptionLanguage = ProductTexts::descriptionLanguage(catalogue, kLanguageRow);
+    ResultList list;
+    buildProductList(catalogue, texts, options, list);
+    const InterfaceTexts interfaceTexts(catalogue);
+    const std::optional<Deployment> deployment = loadDeployment();
+    if (!deployment)
+        return kFailed;
+    const QString siteBase =
+        LinkBases::forRow(kLanguageRow, interfaceTexts.header(kLanguageRow), true, *deployment).siteBase;
+    // No installation of this user: the agent names the program, its version and the locale only.
+    WebClient client(Identity::userAgentText(programVersionText(),
+                                             SystemInfo::localeAbbreviation(SystemInfo::environment()), QString()),
+                     deployment->requestTimeout());
+    const ListHandovers::CadJob job = ListHandovers::cadBasketJob(
+        lines, [&list](const QString &partNo) { return LineBuilder::findCatalogueRow(list, partNo); },
+        [&client, &siteBase](const QString &id1, const QString &id2, const QString &partNo) {
+            return ConfigurationService::ask(client, siteBase, id1, id2, partNo);
+        });
+    if (!job.error.isEmpty())
+        return fail(QStringLiteral("the configuration service: %1").arg(job.error));
+    return writeFile(outPath, job.bytes);
+}
+
+// A command: its name, the one switch it may take, the one option with a
+// value it needs, how many arguments it takes, the problem a usage error
+// names when it gets another number of them, and what it does.
 struct Command
 {
     const char16_t *name;
     const char16_t *option;
+    const char16_t *valueOption;
     qsizetype argumentCount;
     const char16_t *argumentProblem;
-    int (*run)(const QStringList &arguments, bool option);
+    int (*run)(const QStringList &arguments, bool option, const QString &value);
 };
 
 constexpr Command kCommands[] = {
-    {u"dump", nullptr, 1, u"dump takes one file", [](const QStringList &arguments, bool) { return dump(arguments[0]); }},
-    {u"build", nullptr, 2, u"build takes the text and the parts-list file",
-     [](const QStringList &arguments, bool) { return build(arguments[0], arguments[1]); }},
-    {u"basket", u"--round-up", 2, u"basket takes the parts-list file and the page to write",
-     [](const QStringList &arguments, bool roundUp) { return basket(arguments[0], arguments[1], roundUp); }},
+    {u"dump", nullptr, nullptr, 1, u"dump takes one file",
+     [](const QStringList &arguments, bool, const QString &) { return dump(arguments[0]); }},
+    {u"build", nullptr, nullptr, 2, u"build takes the text and the parts-list file",
+     [](const QStringList &arguments, bool, const QString &) { return build(arguments[0], arguments[1]); }},
+    {u"basket", u"--round-up", nullptr, 2, u"basket takes the parts-list file and the page to write",
+     [](const QStringList &arguments, bool roundUp, const QString &) {
+         return basket(arguments[0], arguments[1], roundUp);
+     }},
+    {u"export", nullptr, u"--format", 2, u"export takes --format, the parts-list file and the file to write",
+     [](const QStringList &arguments, bool, const QString &format) {
+         return exportFile(format, arguments[0], arguments[1]);
+     }},
 };
+
+// Takes "--name VALUE" or "--name=VALUE" out of the arguments; none when it is missing or has no value.
+std::optional<QString> takeValue(QStringList &arguments, const QString &name)
+{
+    std::optional<QString> value;
+    for (qsizetype i = 0; i < arguments.size();) {
+        if (arguments[i] == name && i + 1 < arguments.size()) {
+            value = arguments[i + 1];
+            arguments.remove(i, 2);
+        } else if (arguments[i].startsWith(name + u'=')) {
+            value = arguments[i].mid(name.size() + 1);
+            arguments.remove(i);
+        } else {
+            ++i;
+        }
+    }
+    return value;
+}
 
 } // namespace
 
@@ -335,7 +452,10 @@ int main(int argc, char *argv[])
     if (command == std::end(kCommands))
         return usage(QStringLiteral("unknown command %1").arg(name));
     const bool option = command->option && arguments.removeAll(QString::fromUtf16(command->option)) > 0;
+    std::optional<QString> value;
+    if (command->valueOption && !(value = takeValue(arguments, QString::fromUtf16(command->valueOption))))
+        return usage(QString::fromUtf16(command->argumentProblem));
     if (arguments.size() != command->argumentCount)
         return usage(QString::fromUtf16(command->argumentProblem));
-    return command->run(arguments, option);
+    return command->run(arguments, option, value.value_or(QString()));
 }

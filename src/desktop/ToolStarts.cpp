@@ -81,9 +81,9 @@ ProgramStart identCodeTool(const ExternalTools &tools, const QString &idCode1, c
     return start;
 }
 
-QString writeTemporaryFile(const QByteArray &content, const QString &suffix)
+QString writeTemporaryFile(const QByteArray &content)
 {
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/~XXXXXX") + suffix);
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/~XXXXXX.tmp"));
     // The program it is handed to reads it after this one has moved on.
     file.setAutoRemove(false);
     if (!file.open() || file.write(content) != content.size() || !file.flush()) {

@@ -35,8 +35,8 @@ inline constexpr char kEplanFailed[] = "Couldn't start EplanDataPortalExtern.exe
 inline constexpr char kSapFailed[] = "Couldn't start SAP";
 inline constexpr char kIdentCodeToolFailed[] = "Couldn't start IdentCodeTool";
 
-// Writes a hand-over file under a new unique name beginning with "~" in the
+// Writes a hand-over file under a new unique name "~XXXXXX.tmp" in the
 // system's temporary folder; the path, or empty when it could not be written.
-QString writeTemporaryFile(const QByteArray &content, const QString &suffix = QString());
+QString writeTemporaryFile(const QByteArray &content);
 
 } // namespace ToolStarts

@@ -31,8 +31,10 @@ Result read(const QString &text)
 {
     const XmlAnswer xml = XmlAnswer::parse(text);
     Result result;
-    if (!xml.isValid() || xml.textsAt(QStringLiteral("/xQVR:Document")).isEmpty())
+    if (!xml.isValid() || xml.textsAt(QStringLiteral("/xQVR:Document")).isEmpty()) {
+        result.error = QStringLiteral("The configuration service's answer is not its document.");
         return result;
+    }
     result.status = Result::Status::Answered;
     Answer &a = result.answer;
     a.partNo = xml.textAt(kDocument + QStringLiteral("PartNo/@Value"));
@@ -47,8 +49,12 @@ Result ask(WebClient &client, const QString &siteBase, const QString &idCode1, c
            const QString &partNo)
 {
     const WebResponse response = client.get(QUrl(address(siteBase, idCode1, idCode2, partNo)));
-    if (!response.error.isEmpty() || response.status == 0)
-        return {};
+    if (!response.error.isEmpty() || response.status == 0) {
+        Result failed;
+        failed.error = response.error.isEmpty() ? QStringLiteral("The configuration service did not answer.")
+                                                : response.error;
+        return failed;
+    }
     if (response.status != 200) {
         Result refused;
         refused.status = Result::Status::Refused;

@@ -27,6 +27,7 @@ struct Result
     };
     Status status = Status::Failed;
     Answer answer;
+    QString error; // why a failed request failed, as the network or the reading says
     bool answered() const { return status == Status::Answered; }
 };
 

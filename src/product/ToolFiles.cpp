@@ -29,8 +29,10 @@ QByteArray draftixFile(const QList<DraftixItem> &items)
                     QStringLiteral("<parts-list creator=\"Zelquist\">")};
     for (const DraftixItem &item : items) {
         QString line = QStringLiteral("<item") + attribute(QStringLiteral("quantity"), item.quantity)
-            + attribute(QStringLiteral("part-no"), item.partNo) + attribute(QStringLiteral("type"), item.type)
-            + attribute(QStringLiteral("symbol"), item.symbol) + u' ';
+            + attribute(QStringLiteral("part-no"), item.partNo) + attribute(QStringLiteral("type"), item.type);
+        if (item.symbol)
+            line += attribute(QStringLiteral("symbol"), *item.symbol);
+        line += u' ';
         for (const auto &[name, value] : item.attributes)
             line += attribute(name, value);
         line += item.blankBeforeEnd ? QStringLiteral(" >") : QStringLiteral(">");

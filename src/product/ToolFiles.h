@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 struct ProductRecord;
@@ -19,7 +20,8 @@ struct DraftixItem
     QString quantity;
     QString partNo;
     QString type;
-    QString symbol;
+    // None: the item has no symbol attribute at all, as a parts list's items.
+    std::optional<QString> symbol;
     // After the four above, each as ` name="value"`, in this order.
     QList<std::pair<QString, QString>> attributes;
     // Variable-length items close with a blank before ">", as the program has always been given them.

@@ -159,6 +159,7 @@ void MainWindow::buildFeatures()
          .productList = ui.productList, .productTree = ui.productTree, .zoom = ui.zoomSlider, .editId1 = ui.editId1,
          .editId2 = ui.editId2, .editX = ui.editX, .quantity = ui.detail->quantityEdit()},
         this);
+    m_partsLists->handOverTools(m_externalTools, m_launcher);
     buildMultiSelectionBar();
     buildCadHandovers();
 

@@ -1,6 +1,9 @@
 #include "PartsListDock.h"
 
+#include "desktop/ExternalTools.h"
 #include "desktop/TextLines.h"
+#include "partslist/ui/PartsListHandovers.h"
+#include "product/ConfigurationService.h"
 #include "partslist/ui/PartsListWindow.h"
 #include "product/BasketPage.h"
 #include "product/ui/DetailController.h"
@@ -15,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLayout>
 #include <QLineEdit>
@@ -367,6 +371,11 @@ QStringList PartsListDock::restore()
     tools.draftix = shown("ButtonAdd2DraftixMulti");
     tools.cadBasket = shown("BtnCADMulti");
     tools.cadCompare = shown("BtnCADCompare");
+    if (m_tools) {
+        tools.cadBasketEntry = m_tools->cadMultiMenuShown();
+        tools.eplan = m_tools->eplanShown();
+        tools.draftixEditions = m_tools->draftixEditionMenuShown();
+    }
     m_window->setToolVisibility(tools);
     const Catalogue *catalogue = &s.catalogue();
     m_window->idCodeToolListed = [catalogue](const QString &partNo) {
@@ -379,6 +388,42 @@ QStringList PartsListDock::restore()
     applyPlacement(placement);
     m_restored = true;
     return problems;
+}
+
+void PartsListDock::handOverTools(ExternalTools &tools, Launcher &launcher)
+{
+    m_tools = &tools;
+    PartsListHandovers &handovers = m_window->handovers();
+    handovers.tools = &tools;
+    handovers.launcher = &launcher;
+    handovers.findCatalogueRow = [this](const QString &partNo) {
+        return LineBuilder::findCatalogueRow(m_session.resultList(), partNo);
+    };
+    handovers.kindOf = [this](const QString &partNo) {
+        const ProductRecord *row = LineBuilder::findCatalogueRow(m_session.resultList(), partNo);
+        return row ? row->kind : QString();
+    };
+    handovers.askConfiguration = [this](const QString &id1, const QString &id2, const QString &partNo) {
+        return ConfigurationService::ask(m_session.webClient(), m_session.linkBases().siteBase, id1, id2, partNo);
+    };
+    handovers.askEplanCredentials = [this]() -> std::optional<std::pair<QString, QString>> {
+        StoredCredentials::Values stored = m_session.credentials();
+        bool ok = false;
+        const QString user = QInputDialog::getText(m_window, QStringLiteral("Please enter your EPLAN credentials"),
+                                                   QStringLiteral("EPLAN user name "), QLineEdit::Normal,
+                                                   stored.eplanUser, &ok);
+        if (!ok)
+            return std::nullopt;
+        const QString password = QInputDialog::getText(m_window, QStringLiteral("Please enter your EPLAN credentials"),
+                                                       QStringLiteral("EPLAN password "), QLineEdit::Password,
+                                                       stored.eplanPassword, &ok);
+        if (!ok)
+            return std::nullopt;
+        stored.eplanUser = user;
+        stored.eplanPassword = password;
+        m_session.setCredentials(stored);
+        return std::pair{user, password};
+    };
 }
 
 void PartsListDock::refreshTexts()

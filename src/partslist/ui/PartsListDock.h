@@ -9,6 +9,8 @@
 
 class CustomerKeyPanel;
 class DetailController;
+class ExternalTools;
+class Launcher;
 class FlowToolBar;
 class PartsListWindow;
 class QAction;
@@ -80,6 +82,8 @@ public:
     static constexpr int AutosaveDelayMs = 2000;
     // The main window's frame moved or changed size: a free window follows it.
     void snapWindow();
+    // The engineering programs the lists are handed to, and what starts them; the main window's.
+    void handOverTools(ExternalTools &tools, Launcher &launcher);
 
 private:
     void buildEntries();
@@ -99,6 +103,7 @@ private:
     QMenu *m_showMenu = nullptr;
     std::array<std::array<QAction *, 3>, PartsLists::Count> m_listEntries{}; // add to, empty, show
     QPointer<QAction> m_appButton;
+    ExternalTools *m_tools = nullptr;
     QTimer *m_autosave = nullptr;
     QList<int> m_edited; // lists changed since the last write
     bool m_restored = false;

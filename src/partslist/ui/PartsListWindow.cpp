@@ -2,6 +2,8 @@
 
 #include "PartsListDeleteAllDialog.h"
 #include "PartsListEditDialog.h"
+#include "PartsListHandovers.h"
+#include "desktop/ExternalTools.h"
 #include "partslist/PartsListModel.h"
 #include "widgets/AccessibleNames.h"
 #include "widgets/BusyCursor.h"
@@ -9,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCursor>
 #include <QPushButton>
 #include <QDir>
 #include <QApplication>
@@ -48,6 +51,7 @@ PartsListWindow::PartsListWindow(PartsLists &lists, QWidget *parent)
     , m_lists(lists)
 {
     setObjectName(QStringLiteral("PartListForm"));
+    m_handovers = new PartsListHandovers(this);
     setAcceptDrops(true);
     // Window managers report a drag as many moves; snapping waits until they stop.
     m_settle = new QTimer(this);
@@ -212,10 +216,31 @@ void PartsListWindow::buildTools()
     toolButton(bar, "BtnConsolidate", QStringLiteral("Consolidate"));
     laterButton(bar, "ExcelRun", QStringLiteral("Excel"));
     toolButton(bar, "ImageBasket", QStringLiteral("Basket"));
-    laterButton(bar, "BtnZUDEvevev", QStringLiteral("CAD"));
-    laterButton(bar, "BtnCADComparePL", QStringLiteral("CAD compare"))->defaultAction()->setVisible(false);
+    QToolButton *cad = toolButton(bar, "BtnZUDEvevev", QStringLiteral("CAD"));
+    m_cadMenu = new QMenu(cad);
+    m_cadMenu->setObjectName(QStringLiteral("PopupMenuCADMultiPL"));
+    const std::pair<const char *, const char *> cadEntries[] = {{"MenuItemCADMultiPL", "Norix CAD Basket"},
+                                                                {"MenuItemEPLANDXFPL", "EPLAN DXF Download"},
+                                                                {"MenuItemEPLANBasketPL", "EPLAN Basket"}};
+    for (const auto &[name, text] : cadEntries)
+        m_cadMenu->addAction(QString::fromLatin1(text))->setObjectName(QString::fromLatin1(name));
+    toolButton(bar, "BtnCADComparePL", QStringLiteral("CAD compare"))->defaultAction()->setVisible(false);
     laterButton(bar, "BtnSPCCompare", QStringLiteral("Compare codes"))->defaultAction()->setVisible(false);
-    laterButton(bar, "Add2Draftix", QStringLiteral("Draftix"));
+    QToolButton *draftix = toolButton(bar, "Add2Draftix", QStringLiteral("Draftix"));
+    m_draftixMenu = new QMenu(draftix);
+    m_draftixMenu->setObjectName(QStringLiteral("PopupMenuDraftix"));
+    const std::tuple<const char *, const char *, ExternalTools::DraftixEdition> editions[] = {
+        {"Draftix5Starter1", "Draftix 5 Starter", ExternalTools::DraftixEdition::Starter},
+        {"Draftix5Professional1", "Draftix 5 Professional", ExternalTools::DraftixEdition::Professional}};
+    for (const auto &[name, text, edition] : editions) {
+        QAction *entry = m_draftixMenu->addAction(QString::fromLatin1(text));
+        entry->setObjectName(QString::fromLatin1(name));
+        connect(entry, &QAction::triggered, this, [this, edition] {
+            if (m_handovers->tools)
+                m_handovers->tools->chooseDraftix(edition);
+            m_handovers->draftix(m_lists.current().lines);
+        });
+    }
     laterButton(bar, "DownloadAllDatasheets", QStringLiteral("Data sheets"));
     laterButton(bar, "ButtonDeliveryDatePartsList", QStringLiteral("Delivery dates"));
     laterButton(bar, "QuickAddButton", QStringLiteral("Quick add"));
@@ -273,6 +298,17 @@ void PartsListWindow::buildTools()
     on("DelAll", [this] { openDeleteAllDialog(); });
     on("BtnConsolidate", [this] { consolidate(); });
     on("ImageBasket", [this] { addToBasket(); });
+    on("BtnZUDEvevev", [this] { cadBasket(); });
+    on("MenuItemCADMultiPL", [this] { cadBasket(); });
+    on("MenuItemEPLANDXFPL", [this] { eplan(QStringLiteral("GetDXF")); });
+    on("MenuItemEPLANBasketPL", [this] { eplan(QStringLiteral("AddToBasket")); });
+    on("BtnCADComparePL", [this] { compareInCad(); });
+    on("Add2Draftix", [this] {
+        if (m_tools.draftixEditions)
+            m_draftixMenu->popup(QCursor::pos());
+        else
+            addToDraftix();
+    });
     on("SortFirst", [this] { moveSelected(QStringLiteral("first")); });
     on("SortLast", [this] { moveSelected(QStringLiteral("last")); });
     on("ButtonAutoFit", [this] { autoFit(); });
@@ -352,9 +388,7 @@ void PartsListWindow::buildContextMenu()
     const std::tuple<const char *, const char *, QKeySequence> laterEntries[] = {
         {"PartsListCopyAll", "Copy all", QKeySequence(Qt::CTRL | Qt::Key_C)},
         {"PartsListExportToSap", "SAP", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {"PartsListExporttoExcel", "Excel", QKeySequence(Qt::CTRL | Qt::Key_E)},
-        {"PartsListAddToDraftix", "Draftix", QKeySequence(Qt::CTRL | Qt::Key_F)},
-        {"MNUCAD", "CAD", QKeySequence()}};
+        {"PartsListExporttoExcel", "Excel", QKeySequence(Qt::CTRL | Qt::Key_E)}};
     for (const auto &[name, text, keys] : laterEntries) {
         QAction *later = m_contextMenu->addAction(QString::fromLatin1(text));
         later->setObjectName(QString::fromLatin1(name));
@@ -364,6 +398,9 @@ void PartsListWindow::buildContextMenu()
         m_laterActions << later;
         later->setToolTip(QString::fromLatin1(text) + QString::fromUtf8(kLaterHint));
     }
+    entry(m_contextMenu, "PartsListAddToDraftix", QStringLiteral("Draftix"), QKeySequence(Qt::CTRL | Qt::Key_F),
+          [this] { addToDraftix(); });
+    entry(m_contextMenu, "MNUCAD", QStringLiteral("CAD"), {}, [this] { cadBasket(); });
     m_contextMenu->findChild<QAction *>(QStringLiteral("PartsListExportToSap"))->setVisible(false);
     m_contextMenu->addSeparator();
     for (const auto &[name, how] : {std::pair{"First", "first"}, std::pair{"SortUp", "up"}, std::pair{"SortDown", "down"},
@@ -453,6 +490,16 @@ void PartsListWindow::setToolVisibility(const ToolVisibility &tools)
         show(name, tools.draftix);
     for (const char *name : {"BtnZUDEvevev", "MNUCAD"})
         show(name, tools.cadBasket);
+    show("MenuItemCADMultiPL", tools.cadBasketEntry);
+    for (const char *name : {"Draftix5Starter1", "Draftix5Professional1"})
+        show(name, tools.draftixEditions);
+    for (const char *name : {"MenuItemEPLANDXFPL", "MenuItemEPLANBasketPL"})
+        show(name, tools.eplan);
+    // Without the EPLAN entries the button starts the CAD basket itself.
+    auto *cad = qobject_cast<QToolButton *>(findChild<QToolBar *>(QStringLiteral("ToolBar1"))
+                                                ->widgetForAction(findChild<QAction *>(QStringLiteral("BtnZUDEvevev"))));
+    cad->setMenu(tools.eplan ? m_cadMenu : nullptr);
+    cad->setPopupMode(tools.eplan ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
     selectionChanged();
 }
 
@@ -691,6 +738,29 @@ void PartsListWindow::addToBasket()
         roundUp = *answer;
     }
     openBasket(list.lines, m_lists.caption(m_lists.currentNumber()), roundUp);
+}
+
+void PartsListWindow::cadBasket()
+{
+    m_handovers->cadBasket(m_lists.current().lines);
+}
+
+void PartsListWindow::eplan(const QString &method)
+{
+    m_handovers->eplan(m_lists.current().lines, method);
+}
+
+void PartsListWindow::addToDraftix()
+{
+    m_handovers->draftix(m_lists.current().lines);
+}
+
+void PartsListWindow::compareInCad()
+{
+    std::vector<PartsListLine> selected;
+    for (const int row : selectedRows())
+        selected.push_back(model(m_lists.currentNumber())->line(row));
+    m_handovers->cadComparison(selected);
 }
 
 void PartsListWindow::multiplySelected(int factor)

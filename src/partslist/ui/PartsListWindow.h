@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+class PartsListHandovers;
 class PartsListModel;
 class QLabel;
 class QMenu;
@@ -57,6 +58,9 @@ public:
         bool draftix = false;
         bool cadBasket = false;
         bool cadCompare = false;
+        bool cadBasketEntry = false;   // the CAD basket tool is there
+        bool eplan = false;            // the EPLAN client is there
+        bool draftixEditions = false;  // both Draftix editions: the user chooses one
     };
     void setToolVisibility(const ToolVisibility &tools);
     // Whether a part number has the identification-code tool; two such lines can be compared.
@@ -105,6 +109,15 @@ public:
     // limit and question apply), and what writes and opens the page of a list's lines.
     std::function<bool()> basketToOrderingPlatform;
     std::function<void(const std::vector<PartsListLine> &lines, const QString &caption, bool roundUp)> openBasket;
+    // The hand-overs to the engineering programs; the main window sets what they need.
+    PartsListHandovers &handovers() const { return *m_handovers; }
+    // The current list's lines to the CAD basket tool, the EPLAN client ("AddToBasket" or "GetDXF"),
+    // Draftix; the selected lines to the CAD comparison.
+    void cadBasket();
+    void eplan(const QString &method);
+    void addToDraftix();
+    void compareInCad();
+
     // Supplies additional information for the lines read from files.
     PartsListStream::AddInfoLookup addInfo;
     // The edit dialog's data lookup: the line rebuilt from a product, none when there is no such product.
@@ -176,6 +189,9 @@ private:
     QMenu *m_contextMenu = nullptr;
     QMenu *m_copyToList = nullptr;
     QMenu *m_tabMenu = nullptr; // rebuilt for the tab under the mouse
+    QMenu *m_cadMenu = nullptr;
+    QMenu *m_draftixMenu = nullptr;
+    PartsListHandovers *m_handovers = nullptr;
     QList<QAction *> m_laterActions; // placed, and disabled until their feature lands
     ToolVisibility m_tools;
     int m_sortColumn = 0;

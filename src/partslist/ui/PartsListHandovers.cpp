@@ -1,0 +1,131 @@
+#include "PartsListHandovers.h"
+
+#include "desktop/ExternalTools.h"
+#include "desktop/ToolStarts.h"
+#include "desktop/platform/Launcher.h"
+#include "search/QueryText.h"
+#include "widgets/BusyCursor.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+const QString kErrorTitle = QStringLiteral("Error");
+
+} // namespace
+
+PartsListHandovers::PartsListHandovers(QWidget *window)
+    : QObject(window)
+{
+    tell = [window](QMessageBox::Icon icon, const QString &title, const QString &text) {
+        QMessageBox box(icon, title, text, QMessageBox::Ok, window);
+        box.exec();
+    };
+}
+
+void PartsListHandovers::fail(const QString &text)
+{
+    tell(QMessageBox::Warning, kErrorTitle, text);
+}
+
+bool PartsListHandovers::start(ProgramStart program, const char *failure)
+{
+    if (!launcher || !tools) {
+        fail(QString::fromLatin1(failure));
+        return false;
+    }
+    // The program may end long after this hand-over, or after this window.
+    program.endedWithError = [self = QPointer(this)](const QString &problem) {
+        if (self)
+            self->fail(problem);
+    };
+    if (!launcher->start(program)) {
+        fail(QString::fromLatin1(failure));
+        return false;
+    }
+    return true;
+}
+
+void PartsListHandovers::cadBasket(const std::vector<PartsListLine> &lines)
+{
+    if (lines.empty() || !tools)
+        return;
+    ListHandovers::CadJob job;
+    QString path;
+    {
+        const BusyCursor busy;
+        job = ListHandovers::cadBasketJob(lines, findCatalogueRow, askConfiguration);
+        if (job.error.isEmpty())
+            path = ToolStarts::writeTemporaryFile(job.bytes);
+    }
+    if (!job.error.isEmpty()) {
+        fail(job.error);
+        return;
+    }
+    if (path.isEmpty()) {
+        fail(QString::fromLatin1(ToolStarts::kCadBasketFailed));
+        return;
+    }
+    start(ToolStarts::cadBasket(*tools, path), ToolStarts::kCadBasketFailed);
+}
+
+void PartsListHandovers::eplan(const std::vector<PartsListLine> &lines, const QString &method)
+{
+    if (!tools || !askEplanCredentials)
+        return;
+    const std::optional<std::pair<QString, QString>> credentials = askEplanCredentials();
+    if (!credentials)
+        return;
+    const bool started = start(ToolStarts::eplan(*tools, credentials->first, credentials->second, method,
+                                                 ListHandovers::eplanPartNos(lines)),
+                               ToolStarts::kEplanFailed);
+    // The client downloads into the system's temporary folder, which the user is shown.
+    if (started && method == u"GetDXF")
+        launcher->openUrl(QUrl::fromLocalFile(QDir::tempPath()));
+}
+
+void PartsListHandovers::draftix(const std::vector<PartsListLine> &lines)
+{
+    if (lines.empty() || !tools)
+        return;
+    const QString path =
+        ToolStarts::writeTemporaryFile(ListHandovers::draftixFile(lines));
+    if (path.isEmpty()) {
+        fail(QString::fromLatin1(ToolStarts::kDraftixFailed));
+        return;
+    }
+    start(ToolStarts::draftix(*tools, path), ToolStarts::kDraftixFailed);
+}
+
+void PartsListHandovers::cadComparison(const std::vector<PartsListLine> &selected)
+{
+    if (!tools)
+        return;
+    QString first;
+    QString second;
+    for (const PartsListLine &line : selected) {
+        const QString &partNo = line[PartsListLine::PartNo];
+        if (!QueryText::isPlatformInteger(partNo))
+            continue;
+        (first.isEmpty() ? first : second) = partNo;
+    }
+    if (second.isEmpty())
+        return;
+    const QString kinds[] = {kindOf ? kindOf(first) : QString(), kindOf ? kindOf(second) : QString()};
+    const auto either = [&kinds](QStringView kind) { return kinds[0] == kind || kinds[1] == kind; };
+    if (either(u"F")) {
+        tell(QMessageBox::Information, QStringLiteral("Compare configurable products"),
+             QStringLiteral("To compare configurable products, please proceed as following\r\n\r\n"
+                            "1. Start PARTdataManager with first product\r\n"
+                            "2. Choose: Part comparison > load as first part\r\n"
+                            "3. Start PARTdataManager with second product\r\n"
+                            "4. Choose: Part comparison > load as second part"));
+        return;
+    }
+    if (either(u"X"))
+        tell(QMessageBox::Information, QStringLiteral("X-length compare"),
+             QStringLiteral("To compare x-length products, please edit stroke in PARTdataManager"));
+    start(ToolStarts::cadComparison(*tools, first, second), ToolStarts::kCadComparisonFailed);
+}
