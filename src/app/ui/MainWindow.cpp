@@ -13,6 +13,7 @@
 #include "product/ui/CopyActions.h"
 #include "product/ui/DetailController.h"
 #include "product/ui/DetailPanel.h"
+#include "product/ui/EngineeringTools.h"
 #include "product/ui/ProductActions.h"
 #include "product/ui/ProductFinderMenu.h"
 #include "product/ui/HistoryMenu.h"
@@ -155,6 +156,11 @@ void MainWindow::buildFeatures()
          .editId2 = ui.editId2, .editX = ui.editX, .quantity = ui.detail->quantityEdit()},
         this);
     buildMultiSelectionBar();
+    m_engineering = new EngineeringTools(s, m_launcher, *m_search, *m_detailController, m_externalTools,
+                                         {this, ui.editId1, ui.editId2, ui.sapImage}, this);
+    static_cast<QBoxLayout *>(ui.panelTop->layout())->insertWidget(2, m_engineering->buttons());
+    m_engineering->placeEplanEntries(*ui.toolBarMain, findChild<QAction *>(QStringLiteral("BtnCAD")),
+                                     *ui.multiSelection->toolBar(), findChild<QAction *>(QStringLiteral("BtnCADMulti")));
 
     // Administrators find it in the menu bar as well.
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));

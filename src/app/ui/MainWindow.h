@@ -17,6 +17,7 @@ class CustomerKeysController;
 class DetailController;
 class DetailPanel;
 class EncryptMenu;
+class EngineeringTools;
 class FilterBar;
 class HistoryMenu;
 class Launcher;
@@ -68,6 +69,7 @@ public:
     ColourLegend &colourLegend() { return *m_ui.colourLegend; }
     // The engineering programs found on this computer at creation.
     const ExternalTools &externalTools() const { return m_externalTools; }
+    EngineeringTools &engineeringTools() { return *m_engineering; }
 
     // The closing pass over the settings store, one atomic write; the close runs it.
     void saveAll();
@@ -185,4 +187,5 @@ private:
     CustomerKeysController *m_userData = nullptr;
     PartsListDock *m_partsLists = nullptr;
     ActionDispatcher *m_actions = nullptr;
+    EngineeringTools *m_engineering = nullptr;
 };
