@@ -161,6 +161,8 @@ private slots:
     void sapImage_click_data();
     void sapImage_click();
     void eplan_asksForTheLogInAndHandsOverTheSelectedRows();
+    void cadButtons_offerEplanOnlyWithTheClient_data();
+    void cadButtons_offerEplanOnlyWithTheClient();
 
 private:
     TestSupport::RecordingLauncher m_recorder;
@@ -460,6 +462,47 @@ void TestEngineeringWindow::eplan_asksForTheLogInAndHandsOverTheSelectedRows()
     QCOMPARE(m_recorder.starts.size(), 2);
     QCOMPARE(m_recorder.opened.size(), 1);
     QVERIFY(w.messages.isEmpty());
+}
+
+void TestEngineeringWindow::cadButtons_offerEplanOnlyWithTheClient_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("client installed") << true;
+    QTest::newRow("no client") << false;
+}
+
+void TestEngineeringWindow::cadButtons_offerEplanOnlyWithTheClient()
+{
+    QFETCH(bool, installed);
+    Window w(m_recorder, kRegistry, {}, [installed](const QString &root) {
+        if (installed)
+            QVERIFY(writeFile(root + u"/program/EplanDataPortal/EplanDataPortalExtern.exe"_s, "MZ"));
+    });
+    QVERIFY(TestSupport::showAndActivate(*w.form));
+    for (const auto &[button, entries] :
+         {std::pair{u"BtnCAD"_s, QStringList{u"EPLANDXF"_s, u"EPLANBasket"_s}},
+          std::pair{u"BtnCADMulti"_s, QStringList{u"MenuItemEPLANDXF"_s, u"MenuItemEPLANBasket"_s}}}) {
+        auto *action = w.find<QAction>(button);
+        QVERIFY(action);
+        QToolButton *tool = nullptr;
+        for (QObject *object : action->associatedObjects()) {
+            if (auto *candidate = qobject_cast<QToolButton *>(object))
+                tool = candidate;
+        }
+        QVERIFY(tool);
+        auto *menu = action->menu<QMenu *>();
+        // No arrow that would open an empty menu.
+        QCOMPARE(menu != nullptr, installed);
+        QCOMPARE(tool->popupMode() == QToolButton::MenuButtonPopup, installed);
+        if (!installed)
+            continue;
+        QStringList shown;
+        for (QAction *entry : menu->actions()) {
+            if (entry->isVisible())
+                shown << entry->objectName();
+        }
+        QCOMPARE(shown, entries);
+    }
 }
 
 QTEST_MAIN(TestEngineeringWindow)

@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString kError = QStringLiteral("Error");
@@ -106,18 +108,26 @@ QAction *EngineeringTools::eplanAction(const char *name, const QString &caption,
 void EngineeringTools::placeEplanEntries(FlowToolBar &toolBar, QAction *cad, FlowToolBar &multiToolBar,
                                          QAction *cadMulti)
 {
-    const auto add = [this](FlowToolBar &bar, QAction *button, const char *menuName, QList<QAction *> entries) {
+    const auto add = [this](FlowToolBar &bar, QAction *button, const char *menuName, const QList<QAction *> &entries) {
         if (!button)
             return;
-        auto *menu = button->menu<QMenu *>();
-        if (!menu) {
-            menu = new QMenu(m_widgets.window);
-            menu->setObjectName(QString::fromLatin1(menuName));
-            button->setMenu(menu);
+        if (auto *theirs = button->menu<QMenu *>()) {
+            theirs->addActions(entries);
+            return;
         }
+        auto *menu = new QMenu(m_widgets.window);
+        menu->setObjectName(QString::fromLatin1(menuName));
         menu->addActions(entries);
-        if (QToolButton *tool = bar.buttonFor(button))
-            tool->setPopupMode(QToolButton::MenuButtonPopup);
+        // A drop-down of its own only while an entry shows: no arrow that opens an empty menu.
+        const auto follow = [button, menu, entries, bar = &bar] {
+            const bool shown = std::any_of(entries.cbegin(), entries.cend(), [](QAction *entry) { return entry->isVisible(); });
+            button->setMenu(shown ? menu : static_cast<QMenu *>(nullptr));
+            if (QToolButton *tool = bar->buttonFor(button))
+                tool->setPopupMode(shown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+        };
+        for (QAction *entry : entries)
+            connect(entry, &QAction::visibleChanged, menu, follow);
+        follow();
     };
     add(toolBar, cad, "PopupMenuCAD", {m_eplanDxf, m_eplanBasket});
     add(multiToolBar, cadMulti, "PopupMenuCADMulti", {m_eplanDxfMulti, m_eplanBasketMulti});

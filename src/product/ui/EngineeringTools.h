@@ -47,8 +47,9 @@ public:
     QAction *eplanBasket() const { return m_eplanBasket; }
     QAction *eplanDxfMulti() const { return m_eplanDxfMulti; }
     QAction *eplanBasketMulti() const { return m_eplanBasketMulti; }
-    // Adds the single pair to the drop-down of `cad` and the multi pair to that of `cadMulti`,
-    // giving a button that has none a drop-down of its own. After the CAD hand-overs placed theirs.
+    // Adds the single pair to the drop-down of `cad` and the multi pair to that of `cadMulti`.
+    // A button without one gets its own, shown while an EPLAN entry shows; so a drop-down the
+    // CAD hand-overs give the buttons must be there before this is called.
     void placeEplanEntries(FlowToolBar &toolBar, QAction *cad, FlowToolBar &multiToolBar, QAction *cadMulti);
 
     void runEngineeringTool(int tag);
