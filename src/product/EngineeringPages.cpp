@@ -70,20 +70,25 @@ const QList<EngineeringPages::Entry> &EngineeringPages::entries()
 QString EngineeringPages::page(int tag, bool currentLayout) const
 {
     const QString cat = m_b.siteBase + QStringLiteral("cat/") + m_b.siteLocale;
-    const QString net = m_b.siteBase + QStringLiteral("net/") + m_b.siteLocale + QStringLiteral("/SupportPortal/Details/");
+    const QString net =
+        m_b.siteBase + QStringLiteral("net/") + m_b.siteLocale + QStringLiteral("/SupportPortal/Details/");
     const QString site = m_b.siteBase + m_b.countryLanguage;
-    const QString catalogueSearch = m_b.siteBase + QStringLiteral("cat/") + m_b.catalogueLocale + QStringLiteral("/search?query=");
+    const QString catalogueSearch =
+        m_b.siteBase + QStringLiteral("cat/") + m_b.catalogueLocale + QStringLiteral("/search?query=");
     const QString &query = m_b.trackingQuery;
     const QString &param = m_b.trackingParam;
     // A sizing tool: its page of the current site, or the classic application page.
     const auto sizing = [&](QStringView current, const QString &classicLocale, QStringView classic) {
-        return currentLayout ? site + QStringLiteral("/s/") + current.toString() + u'/' + query
-                             : m_b.siteBase + QStringLiteral("eac/") + classicLocale + u'/' + classic.toString() + u'/' + query;
+        if (currentLayout)
+            return site + QStringLiteral("/s/") + current.toString() + u'/' + query;
+        return m_b.siteBase + QStringLiteral("eac/") + classicLocale + u'/' + classic.toString() + u'/' + query;
     };
     // A configurable product: its page that opens the configurator, or a catalogue search for it.
     const auto configurator = [&](QStringView article, QStringView classicQuery) {
-        return currentLayout ? site + QStringLiteral("/a/") + article.toString() + QStringLiteral("/?&autoShowConfigurator=true") + param
-                             : catalogueSearch + classicQuery.toString() + param;
+        if (currentLayout)
+            return site + QStringLiteral("/a/") + article.toString() + QStringLiteral("/?&autoShowConfigurator=true")
+                + param;
+        return catalogueSearch + classicQuery.toString() + param;
     };
     switch (tag) {
     case 1: return cat + QStringLiteral("/QVR3Pnevora.asp") + query;
@@ -107,7 +112,8 @@ QString EngineeringPages::page(int tag, bool currentLayout) const
     case 20: return configurator(u"8024299", u"hqz");
     case 21: return net + QStringLiteral("358051/Document.aspx") + query;
     case 22:
-        return site + QStringLiteral("/wpx/wpx/index.html") + (currentLayout ? QStringLiteral("?caller=fox") : QString());
+        return site + QStringLiteral("/wpx/wpx/index.html")
+            + (currentLayout ? QStringLiteral("?caller=fox") : QString());
     case 23: return sizing(u"pneumatic-sizing", m_b.catalogueLocale, u"PneumaticSizing");
     case 24: return sizing(u"tlx-sizing", m_b.catalogueLocale, u"TlxSizing");
     case 25: return configurator(u"8073655", u"8073655");
@@ -115,8 +121,10 @@ QString EngineeringPages::page(int tag, bool currentLayout) const
     case 27: return configurator(u"8108611", u"8108611");
     case 28:
         // The tool routes by the fragment; the campaign code rides behind it, as on every page.
-        return currentLayout ? site + QStringLiteral("/s/electric-motion-sizing/#/") + query
-                             : m_b.siteBase + QStringLiteral("eac/") + m_b.siteLocale + QStringLiteral("/ElectricMotionSizing/#/") + query;
+        if (currentLayout)
+            return site + QStringLiteral("/s/electric-motion-sizing/#/") + query;
+        return m_b.siteBase + QStringLiteral("eac/") + m_b.siteLocale + QStringLiteral("/ElectricMotionSizing/#/")
+            + query;
     default: return {};
     }
 }

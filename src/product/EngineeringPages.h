@@ -16,14 +16,16 @@ class EngineeringPages final
 public:
     struct Entry
     {
-        int tag;              // 1 ... 28; 19 is no tool
-        QString name;         // the menu entry's object name
+        int tag;      // 1 ... 28; 19 is no tool
+        QString name; // the menu entry's object name
         QString caption;
     };
     // In menu order.
     static const QList<Entry> &entries();
 
-    explicit EngineeringPages(const LinkBases &bases) : m_b(bases) {}
+    explicit EngineeringPages(const LinkBases &bases)
+        : m_b(bases)
+    {}
 
     // The layout the bases say is live; empty for a tag that is no tool.
     QString page(int tag) const { return page(tag, m_b.newShopLive); }

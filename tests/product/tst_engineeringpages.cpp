@@ -58,9 +58,7 @@ void TestEngineeringPages::page_data()
     const QString eac = u"https://www.norix.example/eac/"_s;
     const QString net = u"https://www.norix.example/net/de-at_at/SupportPortal/Details/"_s;
     const QString search = u"https://www.norix.example/cat/de_xx/search?query="_s;
-    const auto same = [](int tag, const QString &page) {
-        QTest::addRow("%d", tag) << tag << page << page;
-    };
+    const auto same = [](int tag, const QString &page) { QTest::addRow("%d", tag) << tag << page << page; };
     const auto both = [](int tag, const QString &current, const QString &classic) {
         QTest::addRow("%d", tag) << tag << current << classic;
     };
@@ -142,14 +140,16 @@ void TestEngineeringPages::localPrograms_data()
     QTest::addColumn<QStringList>("programs");
 
     const QString bin = u"/opt/norix/xqvr/bin"_s;
-    QTest::newRow("10 below the engineering folder") << 10 << bin << QStringList{bin + u"/Tools/RQM/RQM.exe"_s};
+    QTest::newRow("10 below the engineering folder")
+        << 10 << bin << QStringList{bin + u"/Tools/RQM/RQM.exe"_s};
     QTest::newRow("12, folder written with a trailing backslash")
         << 12 << bin + u"\\"_s << QStringList{bin + u"/Tools/Bellows/Bellows.exe"_s};
     QTest::newRow("14 tries its own key second")
         << 14 << bin
-        << QStringList{bin + u"/Tools/PosDrives/PositioningDrives.exe"_s, u"/opt/posdrives/PositioningDrives"_s};
-    QTest::newRow("14 without the engineering folder") << 14 << QString()
-                                                       << QStringList{u"/opt/posdrives/PositioningDrives"_s};
+        << QStringList{bin + u"/Tools/PosDrives/PositioningDrives.exe"_s,
+                       u"/opt/posdrives/PositioningDrives"_s};
+    QTest::newRow("14 without the engineering folder")
+        << 14 << QString() << QStringList{u"/opt/posdrives/PositioningDrives"_s};
     QTest::newRow("10 without the engineering folder") << 10 << QString() << QStringList();
     QTest::newRow("17 from its key") << 17 << bin << QStringList{u"/opt/vrd/VrdCheck"_s};
     QTest::newRow("21 from its key") << 21 << bin << QStringList{u"/opt/pva/Pva"_s};
@@ -181,8 +181,9 @@ void TestEngineeringPages::localPrograms()
     const RegistryKeys registry = RegistryKeys::load(user, {machine});
     QCOMPARE(EngineeringPages::localPrograms(tag, engineeringBin, registry), programs);
     if (tag == 17)
-        QCOMPARE(EngineeringPages::localPrograms(tag, engineeringBin, RegistryKeys::load(QString(), {machine})),
-                 QStringList());
+        QCOMPARE(
+            EngineeringPages::localPrograms(tag, engineeringBin, RegistryKeys::load(QString(), {machine})),
+            QStringList());
 }
 
 void TestEngineeringPages::bases_takeTheDeploymentsHosts()
@@ -200,7 +201,8 @@ void TestEngineeringPages::bases_takeTheDeploymentsHosts()
     QCOMPARE(austrian.identCodeToolDownloads, u"https://share.test.example/sites/tools/Downloads.aspx"_s);
     QCOMPARE(EngineeringPages(austrian).page(13), u"https://energy.test.example/at/de/"_s);
     header.siteLocale = u"zh_cn"_s;
-    QCOMPARE(LinkBases::forRow(61, header, false, deployment).energySavingSite, u"https://energy.test.example.cn/"_s);
+    QCOMPARE(LinkBases::forRow(61, header, false, deployment).energySavingSite,
+             u"https://energy.test.example.cn/"_s);
 }
 
 QTEST_GUILESS_MAIN(TestEngineeringPages)

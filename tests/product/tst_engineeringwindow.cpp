@@ -6,10 +6,9 @@
 // arrives in the program matters.
 #include "TestSupport.h"
 #include "WindowStart.h"
-
+#include "product/ui/DetailController.h"
 #include "product/ui/EngineeringTools.h"
 #include "product/ui/ProductActions.h"
-#include "product/ui/DetailController.h"
 #include "search/ResultList.h"
 
 #include <QAction>
@@ -47,8 +46,8 @@ QByteArray recordingTool(int exitCode = 0)
            "  for a in \"$@\"; do printf 'arg=[%s]\\n' \"$a\"; done\n"
            "} > \"$out.part\"\n"
            "mv \"$out.part\" \"$out\"\n"
-           "exit "
-        + QByteArray::number(exitCode) + "\n";
+           "exit " +
+           QByteArray::number(exitCode) + "\n";
 }
 
 bool writeFile(const QString &file, const QByteArray &content, bool executable = false)
@@ -58,7 +57,8 @@ bool writeFile(const QString &file, const QByteArray &content, bool executable =
     if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size())
         return false;
     out.close();
-    return !executable || out.setPermissions(out.permissions() | QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+    return !executable ||
+           out.setPermissions(out.permissions() | QFileDevice::ExeOwner | QFileDevice::ReadOwner);
 }
 
 // A main window whose engineering programs live under the temporary root:
@@ -77,8 +77,8 @@ public:
         QFile deployment(startup.environment.programFolder + u"deployment.ini"_s);
         if (deployment.open(QIODevice::Append))
             deployment.write("[Links]\nIdentCodeToolDownloads=/sites/tools/Downloads.aspx\n"
-                             "[Programs]\nSapSecureNetworkName=p:CN=SAP-P15\nSapGuiShortcut="
-                             + root.toUtf8() + "/sap/sapshcut\n");
+                             "[Programs]\nSapSecureNetworkName=p:CN=SAP-P15\nSapGuiShortcut=" +
+                             root.toUtf8() + "/sap/sapshcut\n");
         deployment.close();
         startup.writeSettings("LastPartNo=s:8100554\nTopPanelExpanded=i:1\n" + settings);
         if (install)
@@ -97,11 +97,7 @@ public:
         QVERIFY(writeFile(startup.root() + path, content));
     }
 
-    template<typename T>
-    T *find(const QString &name) const
-    {
-        return form->findChild<T *>(name);
-    }
+    template<typename T> T *find(const QString &name) const { return form->findChild<T *>(name); }
 
     TestSupport::TemporaryStartup startup;
     std::unique_ptr<MainWindow> form;
@@ -133,10 +129,11 @@ void whenDialogShows(const QString &name, std::function<void(QDialog &)> act)
 }
 
 // The program folder as this test wrote it: "/" only.
-const QByteArray kRegistry = "[Software\\Norix\\xQVR\\App]\nBinDirectory=@/xqvr\n"
-                             "[Software\\Norix\\PositioningDrives]\nBinDirectory=@/posdrives/PositioningDrives\n"
-                             "[Software\\Norix\\VRD-Check]\nBin=@/vrd/VrdCheck\n"
-                             "[Software\\Norix\\VOZ]\nBin=@/voz/IdentCodeTool\n";
+const QByteArray kRegistry =
+    "[Software\\Norix\\xQVR\\App]\nBinDirectory=@/xqvr\n"
+    "[Software\\Norix\\PositioningDrives]\nBinDirectory=@/posdrives/PositioningDrives\n"
+    "[Software\\Norix\\VRD-Check]\nBin=@/vrd/VrdCheck\n"
+    "[Software\\Norix\\VOZ]\nBin=@/voz/IdentCodeTool\n";
 
 } // namespace
 
@@ -210,8 +207,8 @@ void TestEngineeringWindow::engineeringMenu_clickedEntryOpensItsPage()
     QTRY_VERIFY(clicked);
     QCOMPARE(m_recorder.opened.size(), 1);
     const QString page = m_recorder.opened.first().toString();
-    QVERIFY2(page.startsWith(u"http://127.0.0.1:9/"_s) && page.contains(u"ripper"_s)
-                 && page.endsWith(u"nwacid="_s + w.form->session().linkBases().trackingId),
+    QVERIFY2(page.startsWith(u"http://127.0.0.1:9/"_s) && page.contains(u"ripper"_s) &&
+                 page.endsWith(u"nwacid="_s + w.form->session().linkBases().trackingId),
              qPrintable(page));
     QVERIFY(m_recorder.starts.isEmpty());
     QVERIFY(w.messages.isEmpty());
@@ -225,19 +222,21 @@ void TestEngineeringWindow::engineeringEntry_runsLocalProgramElseOpensPage_data(
     QTest::addColumn<QString>("page");          // a piece of the page's address
 
     QTest::newRow("installed program instead of its page")
-        << u"END_Massentr"_s << QStringList{u"/xqvr/Tools/RQM/RQM.exe"_s} << u"/xqvr/Tools/RQM/RQM.exe"_s << QString();
-    QTest::newRow("program missing: its page") << u"END_Massentr"_s << QStringList() << QString() << u"/QVR3RQM.asp?"_s;
-    QTest::newRow("program named by its own key")
-        << u"ENG_PosDrives"_s << QStringList{u"/posdrives/PositioningDrives"_s} << u"/posdrives/PositioningDrives"_s
+        << u"END_Massentr"_s << QStringList{u"/xqvr/Tools/RQM/RQM.exe"_s} << u"/xqvr/Tools/RQM/RQM.exe"_s
         << QString();
+    QTest::newRow("program missing: its page")
+        << u"END_Massentr"_s << QStringList() << QString() << u"/QVR3RQM.asp?"_s;
+    QTest::newRow("program named by its own key")
+        << u"ENG_PosDrives"_s << QStringList{u"/posdrives/PositioningDrives"_s}
+        << u"/posdrives/PositioningDrives"_s << QString();
     QTest::newRow("engineering folder's copy wins over the key")
         << u"ENG_PosDrives"_s
         << QStringList{u"/posdrives/PositioningDrives"_s, u"/xqvr/Tools/PosDrives/PositioningDrives.exe"_s}
         << u"/xqvr/Tools/PosDrives/PositioningDrives.exe"_s << QString();
-    QTest::newRow("key names a missing program") << u"ENG_PPS"_s << QStringList() << QString()
-                                                 << u"/SupportPortal/Details/255356/Document.aspx?"_s;
-    QTest::newRow("page-only tool") << u"ENG_Stossd"_s << QStringList{u"/xqvr/Tools/RQM/RQM.exe"_s} << QString()
-                                    << u"/QVR3ShockAbsorberSelection.asp?"_s;
+    QTest::newRow("key names a missing program")
+        << u"ENG_PPS"_s << QStringList() << QString() << u"/SupportPortal/Details/255356/Document.aspx?"_s;
+    QTest::newRow("page-only tool") << u"ENG_Stossd"_s << QStringList{u"/xqvr/Tools/RQM/RQM.exe"_s}
+                                    << QString() << u"/QVR3ShockAbsorberSelection.asp?"_s;
 }
 
 void TestEngineeringWindow::engineeringEntry_runsLocalProgramElseOpensPage()
@@ -259,7 +258,8 @@ void TestEngineeringWindow::engineeringEntry_runsLocalProgramElseOpensPage()
     if (started.isEmpty()) {
         QVERIFY(m_recorder.starts.isEmpty());
         QCOMPARE(m_recorder.opened.size(), 1);
-        QVERIFY2(m_recorder.opened.first().toString().contains(page), qPrintable(m_recorder.opened.first().toString()));
+        QVERIFY2(m_recorder.opened.first().toString().contains(page),
+                 qPrintable(m_recorder.opened.first().toString()));
     } else {
         QVERIFY(m_recorder.opened.isEmpty());
         QCOMPARE(m_recorder.starts.size(), 1);
@@ -293,8 +293,9 @@ void TestEngineeringWindow::identCodeTool_handsOverHostileTextsAsSingleArguments
 
     const QString tool = w.root() + u"/voz/IdentCodeTool"_s;
     QTRY_VERIFY(!recordOf(tool).isEmpty());
-    QCOMPARE(recordOf(tool), (QStringList{u"cwd="_s + QDir::currentPath(), u"mark=inherited environment"_s, u"arg=[bom]"_s,
-                                          u"arg=[ic1:"_s + first + u']', u"arg=[ic2:"_s + second + u']'}));
+    QCOMPARE(recordOf(tool),
+             (QStringList{u"cwd="_s + QDir::currentPath(), u"mark=inherited environment"_s, u"arg=[bom]"_s,
+                          u"arg=[ic1:"_s + first + u']', u"arg=[ic2:"_s + second + u']'}));
     QCOMPARE(QDir::current().entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     QVERIFY(w.messages.isEmpty());
 }
@@ -312,8 +313,10 @@ void TestEngineeringWindow::identCodeTool_missing_offersTheDownloads()
     Window w(m_recorder, registry);
     QVERIFY(TestSupport::showAndActivate(*w.form));
     QTest::mouseClick(w.find<QToolButton>(u"BtnVOZ"_s), Qt::LeftButton);
-    QCOMPARE(w.messages, QStringList{u"Warning|Please download the VOZ from Sharepoint, unzip and run it once.\n"
-                                     "Then restart Zelquist.Please note the VOZ compare function from the parts list."_s});
+    QCOMPARE(
+        w.messages,
+        QStringList{u"Warning|Please download the VOZ from Sharepoint, unzip and run it once.\n"
+                    "Then restart Zelquist.Please note the VOZ compare function from the parts list."_s});
     QCOMPARE(m_recorder.opened, QList<QUrl>{QUrl(u"http://127.0.0.1:9/sites/tools/Downloads.aspx"_s)});
     QVERIFY(m_recorder.starts.isEmpty());
 }
@@ -396,9 +399,10 @@ void TestEngineeringWindow::sapImage_click()
     QVERIFY(w.messages.isEmpty());
     QCOMPARE(m_recorder.starts.size(), 1);
     QCOMPARE(m_recorder.starts.first().program, w.root() + u"/sap/sapshcut"_s);
-    QCOMPARE(m_recorder.starts.first().arguments,
-             (QStringList{u"-client=001"_s, u"-cmd=*YXMATINFO MATNR=8100554"_s, u"-sid=P15"_s, u"-Client=001"_s,
-                          u"-language=EN"_s, u"-reuse=1"_s, u"-snc_name=p:CN=SAP-P15"_s, u"-snc_qop=9"_s}));
+    QCOMPARE(
+        m_recorder.starts.first().arguments,
+        (QStringList{u"-client=001"_s, u"-cmd=*YXMATINFO MATNR=8100554"_s, u"-sid=P15"_s, u"-Client=001"_s,
+                     u"-language=EN"_s, u"-reuse=1"_s, u"-snc_name=p:CN=SAP-P15"_s, u"-snc_qop=9"_s}));
 }
 
 void TestEngineeringWindow::eplan_asksForTheLogInAndHandsOverTheSelectedRows()
@@ -429,14 +433,16 @@ void TestEngineeringWindow::eplan_asksForTheLogInAndHandsOverTheSelectedRows()
         QCOMPARE(secret->echoMode(), QLineEdit::Password);
         QTest::mouseClick(secret, Qt::LeftButton);
         QTest::keyClicks(secret, password);
-        QTest::mouseClick(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
     });
     basket->trigger();
     QCOMPARE(m_recorder.starts.size(), 1);
     const ProgramStart first = m_recorder.starts.first();
     QCOMPARE(first.program, client);
-    QCOMPARE(first.arguments, (QStringList{u"/LoginName"_s, u"-anna.k"_s, u"/Password"_s, u'-' + password, u"/Methode"_s,
-                                           u"-AddToBasket"_s, u"/Parts"_s, u'-' + partNos.join(u';') + u';'}));
+    QCOMPARE(first.arguments,
+             (QStringList{u"/LoginName"_s, u"-anna.k"_s, u"/Password"_s, u'-' + password, u"/Methode"_s,
+                          u"-AddToBasket"_s, u"/Parts"_s, u'-' + partNos.join(u';') + u';'}));
     QVERIFY(first.hidden);
     QVERIFY(m_recorder.opened.isEmpty());
     QCOMPARE(w.form->session().credentials().eplanUser, u"anna.k"_s);
@@ -456,8 +462,9 @@ void TestEngineeringWindow::eplan_asksForTheLogInAndHandsOverTheSelectedRows()
     QCOMPARE(m_recorder.opened, QList<QUrl>{QUrl::fromLocalFile(QDir::tempPath())});
 
     // Cancelled: nothing starts, nothing opens.
-    whenDialogShows(u"EplanCredentialsDialog"_s,
-                    [](QDialog &dialog) { QTest::keyClick(dialog.findChild<QLineEdit *>(u"EditEplanUser"_s), Qt::Key_Escape); });
+    whenDialogShows(u"EplanCredentialsDialog"_s, [](QDialog &dialog) {
+        QTest::keyClick(dialog.findChild<QLineEdit *>(u"EditEplanUser"_s), Qt::Key_Escape);
+    });
     w.find<QAction>(u"EPLANDXF"_s)->trigger();
     QCOMPARE(m_recorder.starts.size(), 2);
     QCOMPARE(m_recorder.opened.size(), 1);

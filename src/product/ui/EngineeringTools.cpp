@@ -35,8 +35,8 @@ const QString kError = QStringLiteral("Error");
 } // namespace
 
 EngineeringTools::EngineeringTools(Session &session, Launcher &launcher, SearchController &search,
-                                   DetailController &detail, const ExternalTools &tools, const Widgets &widgets,
-                                   QObject *parent)
+                                   DetailController &detail, const ExternalTools &tools,
+                                   const Widgets &widgets, QObject *parent)
     : QObject(parent)
     , m_session(session)
     , m_launcher(launcher)
@@ -65,14 +65,15 @@ EngineeringTools::EngineeringTools(Session &session, Launcher &launcher, SearchC
         connect(action, &QAction::triggered, this, [this, tag = entry.tag] { runEngineeringTool(tag); });
     }
     engineering->setMenu(m_menu);
-    connect(addButton("BtnVOZ", QStringLiteral("VOZ"), QStringLiteral("ID-code tool")), &QToolButton::clicked, this,
-            &EngineeringTools::identCodeTool);
-    connect(addButton("ButtonGEA", QStringLiteral("GEA"), QStringLiteral("GEA configurator")), &QToolButton::clicked,
-            this, &EngineeringTools::otherMakersConfigurator);
+    connect(addButton("BtnVOZ", QStringLiteral("VOZ"), QStringLiteral("ID-code tool")), &QToolButton::clicked,
+            this, &EngineeringTools::identCodeTool);
+    connect(addButton("ButtonGEA", QStringLiteral("GEA"), QStringLiteral("GEA configurator")),
+            &QToolButton::clicked, this, &EngineeringTools::otherMakersConfigurator);
 
     m_eplanDxf = eplanAction("EPLANDXF", QStringLiteral("EPLAN DXF Download"), QStringLiteral("GetDXF"));
     m_eplanBasket = eplanAction("EPLANBasket", QStringLiteral("EPLAN Basket"), QStringLiteral("AddToBasket"));
-    m_eplanDxfMulti = eplanAction("MenuItemEPLANDXF", QStringLiteral("EPLAN DXF Download"), QStringLiteral("GetDXF"));
+    m_eplanDxfMulti =
+        eplanAction("MenuItemEPLANDXF", QStringLiteral("EPLAN DXF Download"), QStringLiteral("GetDXF"));
     m_eplanBasketMulti =
         eplanAction("MenuItemEPLANBasket", QStringLiteral("EPLAN Basket"), QStringLiteral("AddToBasket"));
 
@@ -101,14 +102,16 @@ QAction *EngineeringTools::eplanAction(const char *name, const QString &caption,
     action->setObjectName(QString::fromLatin1(name));
     // Hidden until the client is found on this computer.
     action->setVisible(false);
-    connect(action, &QAction::triggered, this, [this, method] { handOverToEplan(method, selectedPartNos()); });
+    connect(action, &QAction::triggered, this,
+            [this, method] { handOverToEplan(method, selectedPartNos()); });
     return action;
 }
 
 void EngineeringTools::placeEplanEntries(FlowToolBar &toolBar, QAction *cad, FlowToolBar &multiToolBar,
                                          QAction *cadMulti)
 {
-    const auto add = [this](FlowToolBar &bar, QAction *button, const char *menuName, const QList<QAction *> &entries) {
+    const auto add = [this](FlowToolBar &bar, QAction *button, const char *menuName,
+                            const QList<QAction *> &entries) {
         if (!button)
             return;
         if (auto *theirs = button->menu<QMenu *>()) {
@@ -120,7 +123,8 @@ void EngineeringTools::placeEplanEntries(FlowToolBar &toolBar, QAction *cad, Flo
         menu->addActions(entries);
         // A drop-down of its own only while an entry shows: no arrow that opens an empty menu.
         const auto follow = [button, menu, entries, bar = &bar] {
-            const bool shown = std::any_of(entries.cbegin(), entries.cend(), [](QAction *entry) { return entry->isVisible(); });
+            const bool shown = std::any_of(entries.cbegin(), entries.cend(),
+                                           [](QAction *entry) { return entry->isVisible(); });
             button->setMenu(shown ? menu : static_cast<QMenu *>(nullptr));
             if (QToolButton *tool = bar->buttonFor(button))
                 tool->setPopupMode(shown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
@@ -139,8 +143,8 @@ bool EngineeringTools::eventFilter(QObject *watched, QEvent *event)
         auto *button = static_cast<QToolButton *>(watched);
         if (!button->toolTip().isEmpty())
             button->setText(button->toolTip());
-    } else if (watched == m_widgets.sapImage && event->type() == QEvent::MouseButtonRelease
-               && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    } else if (watched == m_widgets.sapImage && event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         sapMaterial();
         return true;
     }
@@ -196,19 +200,22 @@ void EngineeringTools::identCodeTool()
 {
     if (!ExternalTools::fileExists(m_tools.identCodeTool())) {
         message(QStringLiteral("Warning"),
-                QStringLiteral("Please download the VOZ from Sharepoint, unzip and run it once.\n"
-                               "Then restart Zelquist.Please note the VOZ compare function from the parts list."));
+                QStringLiteral(
+                    "Please download the VOZ from Sharepoint, unzip and run it once.\n"
+                    "Then restart Zelquist.Please note the VOZ compare function from the parts list."));
         m_detail.actions().openLink(m_session.linkBases().identCodeToolDownloads);
         return;
     }
     const QString idCode1 = m_widgets.editId1 ? m_widgets.editId1->text() : QString();
     const QString idCode2 = m_widgets.editId2 ? m_widgets.editId2->text() : QString();
-    start(ToolStarts::identCodeTool(m_tools, idCode1, idCode2), QString::fromLatin1(ToolStarts::kIdentCodeToolFailed));
+    start(ToolStarts::identCodeTool(m_tools, idCode1, idCode2),
+          QString::fromLatin1(ToolStarts::kIdentCodeToolFailed));
 }
 
 void EngineeringTools::otherMakersConfigurator()
 {
-    const QString path = QDir(m_session.folders().programFolder).filePath(QStringLiteral("GEAConfigurator.exe"));
+    const QString path =
+        QDir(m_session.folders().programFolder).filePath(QStringLiteral("GEAConfigurator.exe"));
     if (!QFileInfo::exists(path)) {
         message(kError, QDir::toNativeSeparators(path) + QStringLiteral(" not found"));
         return;
@@ -227,7 +234,8 @@ void EngineeringTools::sapMaterial()
     if (!shown.hasProduct)
         return;
     const UserOptions &options = m_session.options();
-    start(ToolStarts::sapMaterial(shortcut, shown.partNo, options.sapLanguage, m_session.deployment().sapSecureNetworkName()),
+    start(ToolStarts::sapMaterial(shortcut, shown.partNo, options.sapLanguage,
+                                  m_session.deployment().sapSecureNetworkName()),
           QString::fromLatin1(ToolStarts::kSapFailed));
     // The SAP window is not confirmed with Enter here: no desktop this runs on lets one
     // program find another's window by its title and send it keys, so nothing waits for it.

@@ -67,7 +67,8 @@ private:
     QAction *eplanAction(const char *name, const QString &caption, const QString &method);
     // Part numbers of the selected rows the exports take.
     QStringList selectedPartNos() const;
-    // Starts the program; tells the user with `failure` when it cannot start, and how it ended when it failed.
+    // Starts the program; tells the user with `failure` when it cannot start, and how it ended when it
+    // failed.
     bool start(ProgramStart program, const QString &failure);
     void message(const QString &title, const QString &text, bool warning = true);
 

@@ -33,7 +33,8 @@ EplanCredentialsDialog::Credentials EplanCredentialsDialog::credentials() const
     return {m_user->text(), m_password->text()};
 }
 
-std::optional<EplanCredentialsDialog::Credentials> EplanCredentialsDialog::ask(const Credentials &preset, QWidget *parent)
+std::optional<EplanCredentialsDialog::Credentials> EplanCredentialsDialog::ask(const Credentials &preset,
+                                                                               QWidget *parent)
 {
     EplanCredentialsDialog dialog(preset, parent);
     if (dialog.exec() != QDialog::Accepted)
