@@ -113,6 +113,8 @@ QString Deployment::server(Server server) const
     case Server::AirSpringConfigurator: return host(u"AirSpring", QStringLiteral("airspring.norix.example"));
     case Server::FlowRateTool: return host(u"FlowRate", QStringLiteral("flowrate.norix.example"));
     case Server::ServoPneumaticsTool: return host(u"ServoPneumatics", QStringLiteral("servo.norix.example"));
+    case Server::EnergySaving: return host(u"EnergySaving", QStringLiteral("energy.norix.example"));
+    case Server::EnergySavingChina: return host(u"EnergySavingChina", QStringLiteral("energy.norix.example.cn"));
     }
     return {};
 }

@@ -32,7 +32,7 @@ public:
     QString host(QStringView name, const QString &defaultHost) const;
     enum class Server {
         Files, App, Documents, Configurator, Collaboration, Sap, Eplan, OrderingPlatform,
-        AirSpringConfigurator, FlowRateTool, ServoPneumaticsTool
+        AirSpringConfigurator, FlowRateTool, ServoPneumaticsTool, EnergySaving, EnergySavingChina
     };
     QString server(Server server) const;
     QString supportMail() const;

@@ -52,6 +52,11 @@ LinkBases LinkBases::forRow(int row, const LanguageRow &header, bool forceHttps,
     bases.airSpringConfigurator = withScheme(deployment.server(S::AirSpringConfigurator), https);
     bases.flowRateTool = withScheme(deployment.server(S::FlowRateTool), https);
     bases.servoPneumaticsTool = withScheme(deployment.server(S::ServoPneumaticsTool), https);
+    bases.energySavingSite =
+        withScheme(deployment.server(row == kChineseSiteRow ? S::EnergySavingChina : S::EnergySaving), https) + u'/';
+    bases.identCodeToolDownloads = bases.collaborationServer
+        + deployment.value(u"Links", u"IdentCodeToolDownloads",
+                           QStringLiteral("/sites/engineering-tools/Lists/Downloads/AllItems.aspx"));
     return bases;
 }
 

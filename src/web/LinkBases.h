@@ -45,6 +45,8 @@ struct LinkBases
     QString airSpringConfigurator;
     QString flowRateTool;
     QString servoPneumaticsTool;
+    QString energySavingSite;       // scheme + host + "/"; its Chinese host for row 61
+    QString identCodeToolDownloads; // the internal download list that offers the ID-code tool
 
     static LinkBases forRow(int row, const LanguageRow &header, bool forceHttps, const Deployment &deployment);
     // Fixed once per run: the campaign code of the language chosen at start and

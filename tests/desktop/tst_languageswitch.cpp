@@ -225,8 +225,8 @@ QMap<QString, QString> TestLanguageSwitch::captions() const
             shown.insert(object->objectName() + u'.' + what, text);
     };
     for (const QMenu *menu : m_form->findChildren<QMenu *>()) {
-        // The internal tools carry their own names; the interface texts have none for them.
-        if (menu->objectName() == u"PopupMenuNorixTools")
+        // The internal and the engineering tools carry their own names; the interface texts have none for them.
+        if (menu->objectName() == u"PopupMenuNorixTools" || menu->objectName() == u"PopupMenuEngineering")
             continue;
         add(menu, u"title"_s, menu->title());
         for (const QAction *entry : menu->actions()) {
@@ -266,7 +266,7 @@ void TestLanguageSwitch::switching_translatesEveryVisibleCaption()
     // as do the names of the engineering programs.
     static const QRegularExpression neutral(QStringLiteral(
         "^(MenuTools|PopupMenuEncrypt|MenuItemEncode|MenuEncodeTXT|EncryptTXTfor.*|LabelPartNo|LabelTypeCode|LabelDESCRIPTION|LabelZoom|NoOfItemsInProductList|LabelX2|LOGO|ButtonZoomPlus|"
-        "ButtonZoomMinus|ButtonActionOnF|ButtonCADPreview|[A-Za-z_]*Symbol|[A-Za-z]*EPLAN|RET_VED90|Label_Add_Info\\d|LabelStar.*|BtnFilterCoreRange(?=\\.text)|BtnBrowser|ImageSPIMS|ImageSAP|[A-Za-z_]*CAD|BtnFiori|"
+        "ButtonZoomMinus|ButtonActionOnF|ButtonCADPreview|[A-Za-z_]*Symbol|[A-Za-z]*EPLAN|RET_VED90|Label_Add_Info\\d|LabelStar.*|BtnFilterCoreRange(?=\\.text)|BtnBrowser|ImageSPIMS|ImageSAP|BtnVOZ|ButtonGEA|[A-Za-z_]*CAD|BtnFiori|"
         "BtnAppvale|BtnProductFinder|MenuItem(Inch)?Cylinders|LabelNorixPartNo|CopyToList\\d+|DMAdd2Partslist\\d+|DelAllPL\\d+|PL\\d+|ShowPartslist|PartsListAddToDraftix|DMPDM|MenuItem6|Draftix5.*|MenuPL_.*|SortFirst|BtnSortUp|BtnSortDown|SortLast|"
         "LblNoOfItemsInPartslist|qt_.*)\\."));
     QStringList untranslated;

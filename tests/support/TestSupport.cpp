@@ -46,7 +46,8 @@ StartupEnvironment TemporaryStartup::environmentAt(const QString &root)
     if (!QFile::exists(environment.programFolder + QStringLiteral("deployment.ini"))) {
         QByteArray hosts = "[Hosts]\n";
         for (const char *name : {"Web", "WebChina", "Files", "App", "Documents", "Configurator", "Collaboration", "SAP",
-                                 "EPLAN", "OrderingPlatform", "AirSpring", "FlowRate", "ServoPneumatics"})
+                                 "EPLAN", "OrderingPlatform", "AirSpring", "FlowRate", "ServoPneumatics",
+                                 "EnergySaving", "EnergySavingChina"})
             hosts += QByteArray(name) + "=http://127.0.0.1:9\n";
         QFile file(environment.programFolder + QStringLiteral("deployment.ini"));
         if (file.open(QIODevice::WriteOnly))
@@ -151,7 +152,8 @@ QByteArray StandInService::deployment(int timeoutMs) const
 {
     QByteArray text = "[Hosts]\n";
     for (const char *name : {"Web", "WebChina", "Files", "App", "Documents", "Configurator", "Collaboration", "SAP",
-                             "EPLAN", "OrderingPlatform", "AirSpring", "FlowRate", "ServoPneumatics"})
+                             "EPLAN", "OrderingPlatform", "AirSpring", "FlowRate", "ServoPneumatics",
+                                 "EnergySaving", "EnergySavingChina"})
         text += QByteArray(name) + '=' + m_base.toUtf8() + '\n';
     text += "[Web]\nTimeout=" + QByteArray::number(timeoutMs) + '\n';
     return text;

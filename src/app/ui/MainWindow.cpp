@@ -13,6 +13,7 @@
 #include "product/ui/CopyActions.h"
 #include "product/ui/DetailController.h"
 #include "product/ui/DetailPanel.h"
+#include "product/ui/EngineeringTools.h"
 #include "product/ui/ProductActions.h"
 #include "product/ui/ProductFinderMenu.h"
 #include "product/ui/HistoryMenu.h"
@@ -162,6 +163,11 @@ void MainWindow::buildFeatures()
     m_partsLists->handOverTools(m_externalTools, m_launcher);
     buildMultiSelectionBar();
     buildCadHandovers();
+    m_engineering = new EngineeringTools(s, m_launcher, *m_search, *m_detailController, m_externalTools,
+                                         {this, ui.editId1, ui.editId2, ui.sapImage}, this);
+    static_cast<QBoxLayout *>(ui.panelTop->layout())->insertWidget(2, m_engineering->buttons());
+    m_engineering->placeEplanEntries(*ui.toolBarMain, findChild<QAction *>(QStringLiteral("BtnCAD")),
+                                     *ui.multiSelection->toolBar(), findChild<QAction *>(QStringLiteral("BtnCADMulti")));
 
     // Administrators find it in the menu bar as well.
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
@@ -249,13 +255,12 @@ void MainWindow::buildCadHandovers()
     ui.detail->addIdentityRow(m_cad->configurationButtons());
     ui.toolBarMain->addAction(m_cad->draftixAction());
     if (QAction *onlineCad = findChild<QAction *>(QStringLiteral("BtnCAD"))) {
-        if (QToolButton *button = ui.toolBarMain->buttonFor(onlineCad)) {
-            auto *menu = new QMenu(this);
-            menu->setObjectName(QStringLiteral("PopupMenuCAD"));
-            menu->addAction(m_cad->localCadMenuAction());
-            button->setMenu(menu);
+        auto *menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("PopupMenuCAD"));
+        menu->addAction(m_cad->localCadMenuAction());
+        onlineCad->setMenu(menu);
+        if (QToolButton *button = ui.toolBarMain->buttonFor(onlineCad))
             button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
     }
     if (auto *resultMenu = findChild<QMenu *>(QStringLiteral("PopupMenuProductList"))) {
         resultMenu->addSeparator();

@@ -18,6 +18,7 @@ class CustomerKeysController;
 class DetailController;
 class DetailPanel;
 class EncryptMenu;
+class EngineeringTools;
 class FilterBar;
 class HistoryMenu;
 class Launcher;
@@ -69,6 +70,7 @@ public:
     ColourLegend &colourLegend() { return *m_ui.colourLegend; }
     // The engineering programs found on this computer at creation.
     const ExternalTools &externalTools() const { return m_externalTools; }
+    EngineeringTools &engineeringTools() { return *m_engineering; }
 
     // The closing pass over the settings store, one atomic write; the close runs it.
     void saveAll();
@@ -188,4 +190,5 @@ private:
     PartsListDock *m_partsLists = nullptr;
     ActionDispatcher *m_actions = nullptr;
     CadHandovers *m_cad = nullptr;
+    EngineeringTools *m_engineering = nullptr;
 };

@@ -175,10 +175,10 @@ QWidget *MainWindowUi::buildBottomPanel(QMainWindow &window, Session &session)
     spims->setCursor(Qt::PointingHandCursor);
     spims->setVisible(false);
     layout->addWidget(spims);
-    auto *sap = new QLabel(QStringLiteral("SAP"), panelBottom);
-    sap->setObjectName(QStringLiteral("ImageSAP"));
-    sap->setVisible(false);
-    layout->addWidget(sap);
+    sapImage = new QLabel(QStringLiteral("SAP"), panelBottom);
+    sapImage->setObjectName(QStringLiteral("ImageSAP"));
+    sapImage->setVisible(false);
+    layout->addWidget(sapImage);
     settingsButton = toolButton("BtnSettings", QString(), panelBottom);
     settingsButton->setIcon(QIcon::fromTheme(QStringLiteral("preferences-system"),
                                              window.style()->standardIcon(QStyle::SP_FileDialogDetailedView)));

@@ -70,6 +70,7 @@ public:
     QPointer<FilterBar> filterBar; // goes with the central widget when a start fails
     QToolButton *settingsButton = nullptr;
     QWidget *localPicturesButton = nullptr;
+    QLabel *sapImage = nullptr;
     BrowserButton *browserButton = nullptr;
     QLineEdit *country = nullptr;
     QComboBox *customers = nullptr;

@@ -3,10 +3,11 @@
 #include "desktop/ExternalTools.h"
 #include "desktop/TextLines.h"
 #include "partslist/ui/PartsListHandovers.h"
-#include "product/ConfigurationService.h"
 #include "partslist/ui/PartsListWindow.h"
 #include "product/BasketPage.h"
+#include "product/ConfigurationService.h"
 #include "product/ui/DetailController.h"
+#include "product/ui/EplanCredentialsDialog.h"
 #include "product/ui/ProductActions.h"
 #include "search/ui/SearchController.h"
 #include "session/Session.h"
@@ -18,7 +19,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLayout>
 #include <QLineEdit>
@@ -408,21 +408,14 @@ void PartsListDock::handOverTools(ExternalTools &tools, Launcher &launcher)
     };
     handovers.askEplanCredentials = [this]() -> std::optional<std::pair<QString, QString>> {
         StoredCredentials::Values stored = m_session.credentials();
-        bool ok = false;
-        const QString user = QInputDialog::getText(m_window, QStringLiteral("Please enter your EPLAN credentials"),
-                                                   QStringLiteral("EPLAN user name "), QLineEdit::Normal,
-                                                   stored.eplanUser, &ok);
-        if (!ok)
+        const std::optional<EplanCredentialsDialog::Credentials> login =
+            EplanCredentialsDialog::ask({stored.eplanUser, stored.eplanPassword}, m_window);
+        if (!login)
             return std::nullopt;
-        const QString password = QInputDialog::getText(m_window, QStringLiteral("Please enter your EPLAN credentials"),
-                                                       QStringLiteral("EPLAN password "), QLineEdit::Password,
-                                                       stored.eplanPassword, &ok);
-        if (!ok)
-            return std::nullopt;
-        stored.eplanUser = user;
-        stored.eplanPassword = password;
+        stored.eplanUser = login->user;
+        stored.eplanPassword = login->password;
         m_session.setCredentials(stored);
-        return std::pair{user, password};
+        return std::pair{login->user, login->password};
     };
 }
 
