@@ -486,9 +486,12 @@ void TestEngineeringWindow::cadButtons_offerEplanOnlyWithTheClient()
             QVERIFY(writeFile(root + u"/program/EplanDataPortal/EplanDataPortalExtern.exe"_s, "MZ"));
     });
     QVERIFY(TestSupport::showAndActivate(*w.form));
-    for (const auto &[button, entries] :
-         {std::pair{u"BtnCAD"_s, QStringList{u"EPLANDXF"_s, u"EPLANBasket"_s}},
-          std::pair{u"BtnCADMulti"_s, QStringList{u"MenuItemEPLANDXF"_s, u"MenuItemEPLANBasket"_s}}}) {
+    // The single product's CAD button always offers the local viewer; the selection's CAD
+    // button shows only when the basket tool or the client is there.
+    const QStringList eplan = installed ? QStringList{u"EPLANDXF"_s, u"EPLANBasket"_s} : QStringList();
+    const QStringList eplanMulti = installed ? QStringList{u"MenuItemEPLANDXF"_s, u"MenuItemEPLANBasket"_s} : QStringList();
+    for (const auto &[button, entries] : {std::pair{u"BtnCAD"_s, QStringList{u"MenuItem6"_s} + eplan},
+                                          std::pair{u"BtnCADMulti"_s, eplanMulti}}) {
         auto *action = w.find<QAction>(button);
         QVERIFY(action);
         QToolButton *tool = nullptr;
@@ -497,15 +500,15 @@ void TestEngineeringWindow::cadButtons_offerEplanOnlyWithTheClient()
                 tool = candidate;
         }
         QVERIFY(tool);
-        auto *menu = action->menu<QMenu *>();
-        // No arrow that would open an empty menu.
-        QCOMPARE(menu != nullptr, installed);
-        QCOMPARE(tool->popupMode() == QToolButton::MenuButtonPopup, installed);
-        if (!installed)
+        if (entries.isEmpty()) {
+            QVERIFY(!action->isVisible());
             continue;
+        }
+        auto *menu = action->menu<QMenu *>();
+        QVERIFY(menu);
         QStringList shown;
         for (QAction *entry : menu->actions()) {
-            if (entry->isVisible())
+            if (entry->isVisible() && !entry->isSeparator())
                 shown << entry->objectName();
         }
         QCOMPARE(shown, entries);

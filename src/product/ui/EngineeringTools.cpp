@@ -92,6 +92,8 @@ QToolButton *EngineeringTools::addButton(const char *name, const QString &captio
     button->setText(caption);
     button->setToolTip(hint);
     button->setAutoRaise(true);
+    // The top strip must not make the window wider than its first size: the buttons give way first.
+    button->setMinimumWidth(1);
     m_buttons->layout()->addWidget(button);
     return button;
 }
