@@ -224,12 +224,12 @@ void TestFunctionKeyWindow::keysNotBuilt_areDisabledAndSaySoInTheStatus()
 {
     // F6 keeps a choice stored for a feature this version does not have yet.
     start("F6L=i:51\n");
-    for (const int code : {13, 14, 15, 16, 18, 19, 20, 22, 23, 24, 51, 95}) {
+    for (const int code : {13, 15, 16, 18, 19, 20, 22, 51, 95}) {
         const QAction *entry = item(2, code);
         QVERIFY2(entry && !entry->isEnabled(), qPrintable(QString::number(code)));
         QCOMPARE(entry->toolTip(), u"Not available yet"_s);
     }
-    for (const int code : {1, 2, 3, 11, 52, 53, 54, 55, 56, 96, 81, 82, 83, 99, 84, 85, 97, 98, 86, 87, 88, 89,
+    for (const int code : {1, 2, 3, 11, 14, 23, 24, 52, 53, 54, 55, 56, 96, 81, 82, 83, 99, 84, 85, 97, 98, 86, 87, 88, 89,
                            90, 91, 92, 93, 501, 502, 100, 151, 200})
         QVERIFY2(item(2, code) && item(2, code)->isEnabled(), qPrintable(QString::number(code)));
 

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTimer>
 #include <QDir>
@@ -84,6 +85,7 @@ private slots:
     void toolFailures_areTold();
     void returnFollowUp_handsOverToDraftix();
     void clipboardFollowUp_opensCadAndComesBackToTheFront();
+    void functionKeys_handTheCurrentListOver();
     void configurationCheck_colouredByTheServiceAnswer();
 
 private:
@@ -427,6 +429,28 @@ void TestCadHandovers::clipboardFollowUp_opensCadAndComesBackToTheFront()
     auto *timer = m_form->findChild<QTimer *>(u"TimerBringToFrontAfterLocalCAD"_s);
     QVERIFY(timer && timer->isActive());
     QCOMPARE(timer->interval(), 2000);
+}
+
+void TestCadHandovers::functionKeys_handTheCurrentListOver()
+{
+    installTools();
+    // F5 adds to the list, F7 hands the list to the CAD basket tool, F8 to Draftix.
+    start("ProductRange=i:2\nLastPartNo=s:536256\nF5L=i:1\nF7L=i:14\nF8L=i:24\n");
+    const auto press = [this](int n) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_F1 + n - 1, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_form->windowHandle(), &event);
+        }
+    };
+    search(u"152600"_s);
+    press(5);
+    press(7);
+    QCOMPARE(record().value(0), u"program=zudevevev.exe"_s);
+    QVERIFY2(handedFile().contains(u"PN:=152600\r\n"_s), qPrintable(handedFile()));
+    QFile::remove(m_record);
+    press(8);
+    QCOMPARE(record().value(0), u"program=starter"_s);
+    QVERIFY(handedFile().contains(u"part-no=\"152600\""_s));
 }
 
 void TestCadHandovers::configurationCheck_colouredByTheServiceAnswer()

@@ -108,6 +108,9 @@ void ActionDispatcher::installFunctionKeys()
 
     FunctionKeyMenu &keys = *m_functionKeys;
     keys.setAction(11, [this] { m_parts.partsLists->clearCurrentList(); });
+    keys.setAction(14, [this] { m_parts.partsLists->window().cadBasket(); });
+    keys.setAction(23, [this] { m_parts.partsLists->window().addToBasket(); });
+    keys.setAction(24, [this] { m_parts.partsLists->window().chooseDraftix(); });
     // The same actions as the clipboard's and Return's follow-ups; a key whose follow-up is not
     // built gets no action, and so says that it is not available yet.
     using F = FollowUp;

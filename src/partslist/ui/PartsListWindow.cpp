@@ -303,12 +303,7 @@ void PartsListWindow::buildTools()
     on("MenuItemEPLANDXFPL", [this] { eplan(QStringLiteral("GetDXF")); });
     on("MenuItemEPLANBasketPL", [this] { eplan(QStringLiteral("AddToBasket")); });
     on("BtnCADComparePL", [this] { compareInCad(); });
-    on("Add2Draftix", [this] {
-        if (m_tools.draftixEditions)
-            m_draftixMenu->popup(QCursor::pos());
-        else
-            addToDraftix();
-    });
+    on("Add2Draftix", [this] { chooseDraftix(); });
     on("SortFirst", [this] { moveSelected(QStringLiteral("first")); });
     on("SortLast", [this] { moveSelected(QStringLiteral("last")); });
     on("ButtonAutoFit", [this] { autoFit(); });
@@ -748,6 +743,14 @@ void PartsListWindow::cadBasket()
 void PartsListWindow::eplan(const QString &method)
 {
     m_handovers->eplan(m_lists.current().lines, method);
+}
+
+void PartsListWindow::chooseDraftix()
+{
+    if (m_tools.draftixEditions)
+        m_draftixMenu->popup(QCursor::pos());
+    else
+        addToDraftix();
 }
 
 void PartsListWindow::addToDraftix()

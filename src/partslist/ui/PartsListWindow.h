@@ -116,6 +116,8 @@ public:
     void cadBasket();
     void eplan(const QString &method);
     void addToDraftix();
+    // As the Draftix button: the editions' menu when both are installed, else the hand-over.
+    void chooseDraftix();
     void compareInCad();
 
     // Supplies additional information for the lines read from files.
