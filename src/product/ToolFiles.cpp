@@ -53,7 +53,11 @@ QByteArray cadBasketJob(const QList<const ProductRecord *> &rows)
             << QStringLiteral("TB:=") + row->typeCode << QStringLiteral("XH:=") << QStringLiteral("CA:=")
             << QStringLiteral("END:");
     }
-    return lines(out);
+    // The tool reads its jobs in the 8-bit code page, as the parts list writes them too.
+    QByteArray bytes;
+    for (const QString &line : out)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
 }
 
 } // namespace ToolFiles

@@ -10,8 +10,8 @@
 struct ProductRecord;
 
 // The files the engineering programs are handed: the circuit-diagram
-// program's parts list and the CAD basket tool's job. Both are written as
-// those programs read them, CR LF after every line, UTF-8.
+// program's parts list (UTF-8) and the CAD basket tool's job (Latin-1). Both
+// are written as those programs read them, CR LF after every line.
 namespace ToolFiles {
 
 // One product of the circuit-diagram parts list.

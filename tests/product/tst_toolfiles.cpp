@@ -73,11 +73,15 @@ void TestToolFiles::cadBasketJob_leavesOutWhatTheToolCannotDraw()
     const ProductRecord configurable = row(u"8024299"_s, u"KVTUG"_s, u"F"_s);
     const ProductRecord user = row(u"-1"_s, u"MY-VALVE"_s, u"A"_s);
     const ProductRecord other = row(u"9"_s, u"OTHER"_s, u"O"_s);
-    const QByteArray job = ToolFiles::cadBasketJob({&stroke, &heading, &configurable, &user, &other, &plain});
+    const ProductRecord latin = row(u"8"_s, u"KDV-Ø8"_s, {});
+    const QByteArray job = ToolFiles::cadBasketJob({&stroke, &heading, &configurable, &user, &other, &plain, &latin});
     QCOMPARE(job, QByteArray("FILETYPE=ZUDEvevev_Tool_ASCII_File\r\n"
                              "START:\r\nPN:=152600\r\nO1:=\r\nO2:=\r\nFA:=KGTZ-GF-12-20-P-A\r\nTB:=KGTZ-GF-12-20-P-A\r\n"
                              "XH:=\r\nCA:=\r\nEND:\r\n"
                              "START:\r\nPN:=536256\r\nO1:=\r\nO2:=\r\nFA:=KRNU-10-25-P-A\r\nTB:=KRNU-10-25-P-A\r\n"
+                             "XH:=\r\nCA:=\r\nEND:\r\n"
+                             // One byte a character, in the tool's code page.
+                             "START:\r\nPN:=8\r\nO1:=\r\nO2:=\r\nFA:=KDV-\xd8" "8\r\nTB:=KDV-\xd8" "8\r\n"
                              "XH:=\r\nCA:=\r\nEND:\r\n"));
     QCOMPARE(ToolFiles::cadBasketJob({&heading}), QByteArray("FILETYPE=ZUDEvevev_Tool_ASCII_File\r\n"));
 }
