@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QUrl>
 
@@ -25,6 +26,19 @@ bool Launcher::startProgram(const QString &program, const QStringList &arguments
     start.program = program;
     start.arguments = arguments;
     return this->start(start);
+}
+
+bool Launcher::start(ProgramStart program, const QString &failure, QObject *owner,
+                     const std::function<void(const QString &text)> &tell)
+{
+    program.endedWithError = [owner = QPointer<QObject>(owner), tell](const QString &problem) {
+        if (owner)
+            tell(problem);
+    };
+    if (!program.program.isEmpty() && start(program))
+        return true;
+    tell(failure);
+    return false;
 }
 
 bool DesktopLauncher::start(const ProgramStart &program)

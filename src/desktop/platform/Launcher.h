@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+class QObject;
 class QUrl;
 
 // A program to start, with what it is given besides its arguments.
@@ -35,6 +36,10 @@ public:
     virtual bool openUrl(const QUrl &url) = 0;
 
     bool startProgram(const QString &program, const QStringList &arguments);
+    // Starts the program; `tell` hears `failure` when it cannot start, and later how it ended
+    // when it ends with an error, as long as `owner` is there to hear it.
+    bool start(ProgramStart program, const QString &failure, QObject *owner,
+               const std::function<void(const QString &text)> &tell);
 };
 
 class DesktopLauncher final : public Launcher

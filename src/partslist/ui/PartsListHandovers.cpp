@@ -7,7 +7,6 @@
 #include "widgets/BusyCursor.h"
 
 #include <QDir>
-#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -30,22 +29,13 @@ void PartsListHandovers::fail(const QString &text)
     tell(QMessageBox::Warning, kErrorTitle, text);
 }
 
-bool PartsListHandovers::start(ProgramStart program, const char *failure)
+bool PartsListHandovers::start(const ProgramStart &program, const char *failure)
 {
     if (!launcher || !tools) {
         fail(QString::fromLatin1(failure));
         return false;
     }
-    // The program may end long after this hand-over, or after this window.
-    program.endedWithError = [self = QPointer(this)](const QString &problem) {
-        if (self)
-            self->fail(problem);
-    };
-    if (!launcher->start(program)) {
-        fail(QString::fromLatin1(failure));
-        return false;
-    }
-    return true;
+    return launcher->start(program, QString::fromLatin1(failure), this, [this](const QString &text) { fail(text); });
 }
 
 void PartsListHandovers::cadBasket(const std::vector<PartsListLine> &lines)

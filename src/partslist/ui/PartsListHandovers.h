@@ -48,6 +48,6 @@ public:
 
 private:
     // Starts the program; false, with the failure told, when it cannot start.
-    bool start(ProgramStart program, const char *failure);
+    bool start(const ProgramStart &program, const char *failure);
     void fail(const QString &text);
 };

@@ -18,7 +18,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -175,17 +174,8 @@ void CadHandovers::message(const QString &title, const QString &text, bool warni
 
 bool CadHandovers::run(const ProgramStart &start, const char *failure)
 {
-    ProgramStart program = start;
-    QPointer<CadHandovers> self(this);
-    program.endedWithError = [self](const QString &problem) {
-        if (self)
-            self->message(QStringLiteral("Error"), problem);
-    };
-    if (program.program.isEmpty() || !m_launcher.start(program)) {
-        message(QStringLiteral("Error"), QString::fromLatin1(failure));
-        return false;
-    }
-    return true;
+    return m_launcher.start(start, QString::fromLatin1(failure), this,
+                            [this](const QString &text) { message(QStringLiteral("Error"), text); });
 }
 
 // --- the CAD catalogue viewer ----------------------------------------------------

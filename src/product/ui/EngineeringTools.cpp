@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -160,17 +159,9 @@ void EngineeringTools::message(const QString &title, const QString &text, bool w
         show(title, text, warning);
 }
 
-bool EngineeringTools::start(ProgramStart program, const QString &failure)
+bool EngineeringTools::start(const ProgramStart &program, const QString &failure)
 {
-    // The tool tells how it ended long after this call; the window may be gone by then.
-    program.endedWithError = [self = QPointer<EngineeringTools>(this)](const QString &problem) {
-        if (self)
-            self->message(kError, problem);
-    };
-    if (m_launcher.start(program))
-        return true;
-    message(kError, failure);
-    return false;
+    return m_launcher.start(program, failure, this, [this](const QString &text) { message(kError, text); });
 }
 
 QStringList EngineeringTools::selectedPartNos() const

@@ -69,7 +69,7 @@ private:
     QStringList selectedPartNos() const;
     // Starts the program; tells the user with `failure` when it cannot start, and how it ended when it
     // failed.
-    bool start(ProgramStart program, const QString &failure);
+    bool start(const ProgramStart &program, const QString &failure);
     void message(const QString &title, const QString &text, bool warning = true);
 
     Session &m_session;

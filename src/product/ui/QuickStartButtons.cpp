@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
-#include <QPointer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -50,17 +49,13 @@ void QuickStartButtons::run(int number)
         ProgramStart start;
         start.program = command.program;
         start.arguments = command.arguments;
-        QPointer<QuickStartButtons> self(this);
-        start.endedWithError = [self](const QString &problem) {
-            if (self && self->showMessage)
-                self->showMessage(QStringLiteral("Error"), problem);
-        };
         // Nothing started: the program stays, so that the user can read why.
-        if (!m_launcher.start(start)) {
-            if (showMessage)
-                showMessage(QStringLiteral("Error"), QStringLiteral("Couldn't start ") + QFileInfo(command.program).fileName());
+        if (!m_launcher.start(start, QStringLiteral("Couldn't start ") + QFileInfo(command.program).fileName(), this,
+                              [this](const QString &text) {
+                                  if (showMessage)
+                                      showMessage(QStringLiteral("Error"), text);
+                              }))
             return;
-        }
         break;
     }
     case QuickStartCommand::Kind::OpenAddress:
