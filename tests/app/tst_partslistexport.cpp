@@ -101,13 +101,15 @@ void TestPartsListExport::initTestCase()
     buildProductList(catalogue, texts, options, list);
     for (const int id : list.order()) {
         const ProductRecord &record = list.record(id);
-        if (record.isChildRow() || record.partNo.size() < 4 ||
-            LineBuilder::findCatalogueRow(list, record.partNo) != &record)
+        const bool wanted = (record.kind == u"F" && m_configurable.isEmpty())
+                            || (record.kind.isEmpty() && m_ordinary.isEmpty());
+        // The lookup walks the list: ask it only for a candidate.
+        if (!wanted || record.isChildRow() || record.partNo.size() < 4
+            || LineBuilder::findCatalogueRow(list, record.partNo) != &record)
             continue;
-        if (record.kind == u"F" && m_configurable.isEmpty())
-            m_configurable = record.partNo;
-        else if (record.kind.isEmpty() && m_ordinary.isEmpty())
-            m_ordinary = record.partNo;
+        (record.kind.isEmpty() ? m_ordinary : m_configurable) = record.partNo;
+        if (!m_configurable.isEmpty() && !m_ordinary.isEmpty())
+            break;
     }
     QVERIFY(!m_configurable.isEmpty() && !m_ordinary.isEmpty());
 }
