@@ -17,8 +17,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
+#include <QWidgetAction>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -47,6 +50,15 @@ public:
     }
     QList<QUrl> opened;
 };
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 QByteArray readFile(const QString &path)
 {
@@ -95,6 +107,8 @@ private slots:
     void linkMenus_everyLinkCopiesItsAddress_data();
     void linkMenus_everyLinkCopiesItsAddress();
     void basketMulti_opensAPageOfTheProductsWithoutHeadings();
+    void qrCode_linkMenuShowsAndCopiesTheCodeOfItsAddress_data();
+    void qrCode_linkMenuShowsAndCopiesTheCodeOfItsAddress();
     void basketMulti_pageThatCannotBeWrittenIsNotOpened();
 
 private:
@@ -502,6 +516,74 @@ void TestCopyWindow::linkMenus_everyLinkCopiesItsAddress()
     // The first entry copies the address with its title.
     popup->actions().constFirst()->trigger();
     QVERIFY2(QApplication::clipboard()->text().contains(u" --> "_s + address), qPrintable(QApplication::clipboard()->text()));
+}
+
+void TestCopyWindow::qrCode_linkMenuShowsAndCopiesTheCodeOfItsAddress_data()
+{
+    QTest::addColumn<QString>("button"); // whose context menu is the link menu
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<QString>("encoded"); // the label whose address the code holds
+    QTest::newRow("data sheet") << u"BtnDataSheet"_s << u"QRCodeDataSheetMain"_s << u"QRCopyDataSheet"_s
+                                << u"LnkLabelDatasheet"_s;
+    QTest::newRow("CAD") << u"BtnCAD"_s << u"QRCADMain"_s << u"QRCopyCAD"_s << u"LnkLabelCAD"_s;
+    // The two accessories menus offer each other's code.
+    QTest::newRow("accessories") << u"BtnAccessories"_s << u"QRAccessoriesMain"_s << u"QRCopyAccessories"_s
+                                 << u"LnkLabelRevAccessories"_s;
+    QTest::newRow("reverse accessories") << u"BtnReverseAccessories"_s << u"QRRevAccessoriesMain"_s
+                                         << u"QRCopyRevAccessories"_s << u"LnkLabelAccessories"_s;
+}
+
+void TestCopyWindow::qrCode_linkMenuShowsAndCopiesTheCodeOfItsAddress()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, parent);
+    QFETCH(QString, copy);
+    QFETCH(QString, encoded);
+    m_startup->environment.catalogue = embeddedCatalogue(); // with the interface texts
+    start(m_launcher, "LastPartNo=s:10017\nProductRange=i:2\n"); // with accessories: every button takes clicks
+    QToolButton *tool = nullptr;
+    for (QObject *object : action(button)->associatedObjects()) {
+        if (auto *candidate = qobject_cast<QToolButton *>(object); candidate && candidate->isVisible())
+            tool = candidate;
+    }
+    QVERIFY(tool);
+    // A right click on the button opens its link menu; the QR-Code entry is the last.
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, tool->rect().center(), tool->mapToGlobal(tool->rect().center()));
+    QCoreApplication::sendEvent(tool, &rightClick);
+    QAction *parentEntry = action(parent);
+    QVERIFY(parentEntry && parentEntry->menu());
+    auto *linkMenu = qobject_cast<QMenu *>(parentEntry->menu()->parent());
+    QVERIFY(linkMenu);
+    QTRY_VERIFY(linkMenu->isVisible());
+    QCOMPARE(parentEntry->text(), u"QR-Code"_s);
+    QTest::keyClick(linkMenu, Qt::Key_Up);
+    QCOMPARE(linkMenu->activeAction(), parentEntry);
+    QTest::keyClick(linkMenu, Qt::Key_Right);
+    QMenu *qrMenu = parentEntry->menu();
+    QTRY_VERIFY(qrMenu->isVisible());
+
+    const QString address = m_form->findChild<LinkLabel *>(encoded)->address();
+    QVERIFY(address.startsWith(u"http"_s));
+    auto *display = qobject_cast<QWidgetAction *>(qrMenu->actions().constFirst());
+    QVERIFY(display);
+    auto *shown = qobject_cast<QLabel *>(display->defaultWidget());
+    QVERIFY(shown && shown->isVisible());
+    const QImage image = shown->pixmap().toImage();
+    QCOMPARE(image.size(), m_form->detail().actions().qrBarcode().image().size());
+    QVERIFY(image.width() >= 58);
+
+    QAction *copyEntry = action(copy);
+    QVERIFY(copyEntry && copyEntry->isEnabled());
+    // The clipboard monitor must not take the picture for a copy of another program.
+    QVERIFY(markedOwn([&] { QTest::mouseClick(qrMenu, Qt::LeftButton, {}, qrMenu->actionGeometry(copyEntry).center()); }));
+    const QImage copied = QApplication::clipboard()->image();
+    QCOMPARE(copied.size(), image.size());
+
+    if (!TestSupport::canDecodeQr())
+        QSKIP("zbarimg is not installed: the codes are not read back");
+    QCOMPARE(TestSupport::decodeQr(pngOf(image)), address);
+    QCOMPARE(TestSupport::decodeQr(pngOf(copied)), address);
 }
 
 void TestCopyWindow::basketMulti_opensAPageOfTheProductsWithoutHeadings()

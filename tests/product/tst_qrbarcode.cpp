@@ -92,10 +92,12 @@ void TestQRBarcode::image_readsBackAsTheText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("encoded");
-    QTest::newRow("address") << u"https://www.example.com/de/de/a/8100554/?autoShowCatPDF=true&nwacid=0123456789abcdef"_s
-                             << u"https://www.example.com/de/de/a/8100554/?autoShowCatPDF=true&nwacid=0123456789abcdef"_s;
+    QTest::newRow("address")
+        << u"https://www.example.com/de/de/a/8100554/?autoShowCatPDF=true&nwacid=0123456789abcdef"_s
+        << u"https://www.example.com/de/de/a/8100554/?autoShowCatPDF=true&nwacid=0123456789abcdef"_s;
     QTest::newRow("CR LF becomes LF") << u"line one\r\nline two"_s << u"line one\nline two"_s;
-    QTest::newRow("blanks at the ends") << u" \t https://www.example.com/x \r\n"_s << u"https://www.example.com/x"_s;
+    QTest::newRow("blanks at the ends")
+        << u" \t https://www.example.com/x \r\n"_s << u"https://www.example.com/x"_s;
 }
 
 void TestQRBarcode::image_readsBackAsTheText()
