@@ -109,6 +109,7 @@ private slots:
     void basketMulti_opensAPageOfTheProductsWithoutHeadings();
     void qrCode_linkMenuShowsAndCopiesTheCodeOfItsAddress_data();
     void qrCode_linkMenuShowsAndCopiesTheCodeOfItsAddress();
+    void qrCode_comparisonEncodesTheSelectedRows();
     void basketMulti_pageThatCannotBeWrittenIsNotOpened();
 
 private:
@@ -117,6 +118,10 @@ private:
     // Whether the copy made by `copy` carried the own-copy mark when the clipboard told of it.
     bool markedOwn(const std::function<void()> &copy);
     QAction *action(const QString &name) const { return m_form->findChild<QAction *>(name); }
+    // The QR-Code submenu of a button's link menu, opened as a user does; nullptr when it does not open.
+    QMenu *openQrMenu(const QString &button, const QString &parent);
+    // The code the submenu shows.
+    QImage shownQr(QMenu &qrMenu) const;
 
     std::unique_ptr<TemporaryStartup> m_startup;
     std::unique_ptr<MainWindow> m_form;
@@ -534,6 +539,39 @@ void TestCopyWindow::qrCode_linkMenuShowsAndCopiesTheCodeOfItsAddress_data()
                                          << u"QRCopyRevAccessories"_s << u"LnkLabelAccessories"_s;
 }
 
+QMenu *TestCopyWindow::openQrMenu(const QString &button, const QString &parent)
+{
+    QToolButton *tool = nullptr;
+    for (QObject *object : action(button)->associatedObjects()) {
+        if (auto *candidate = qobject_cast<QToolButton *>(object); candidate && candidate->isVisible())
+            tool = candidate;
+    }
+    if (!tool)
+        return nullptr;
+    // A right click on the button opens its link menu; the QR-Code entry is the last.
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, tool->rect().center(), tool->mapToGlobal(tool->rect().center()));
+    QCoreApplication::sendEvent(tool, &rightClick);
+    QAction *parentEntry = action(parent);
+    if (!parentEntry || !parentEntry->menu())
+        return nullptr;
+    auto *linkMenu = qobject_cast<QMenu *>(parentEntry->menu()->parent());
+    if (!linkMenu || !QTest::qWaitFor([linkMenu] { return linkMenu->isVisible(); }))
+        return nullptr;
+    QTest::keyClick(linkMenu, Qt::Key_Up);
+    if (linkMenu->activeAction() != parentEntry)
+        return nullptr;
+    QTest::keyClick(linkMenu, Qt::Key_Right);
+    QMenu *qrMenu = parentEntry->menu();
+    return QTest::qWaitFor([qrMenu] { return qrMenu->isVisible(); }) ? qrMenu : nullptr;
+}
+
+QImage TestCopyWindow::shownQr(QMenu &qrMenu) const
+{
+    auto *display = qobject_cast<QWidgetAction *>(qrMenu.actions().constFirst());
+    auto *shown = display ? qobject_cast<QLabel *>(display->defaultWidget()) : nullptr;
+    return shown && shown->isVisible() ? shown->pixmap().toImage() : QImage();
+}
+
 void TestCopyWindow::qrCode_linkMenuShowsAndCopiesTheCodeOfItsAddress()
 {
     QFETCH(QString, button);
@@ -542,36 +580,15 @@ void TestCopyWindow::qrCode_linkMenuShowsAndCopiesTheCodeOfItsAddress()
     QFETCH(QString, encoded);
     m_startup->environment.catalogue = embeddedCatalogue(); // with the interface texts
     start(m_launcher, "LastPartNo=s:10017\nProductRange=i:2\n"); // with accessories: every button takes clicks
-    QToolButton *tool = nullptr;
-    for (QObject *object : action(button)->associatedObjects()) {
-        if (auto *candidate = qobject_cast<QToolButton *>(object); candidate && candidate->isVisible())
-            tool = candidate;
-    }
-    QVERIFY(tool);
-    // A right click on the button opens its link menu; the QR-Code entry is the last.
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, tool->rect().center(), tool->mapToGlobal(tool->rect().center()));
-    QCoreApplication::sendEvent(tool, &rightClick);
-    QAction *parentEntry = action(parent);
-    QVERIFY(parentEntry && parentEntry->menu());
-    auto *linkMenu = qobject_cast<QMenu *>(parentEntry->menu()->parent());
-    QVERIFY(linkMenu);
-    QTRY_VERIFY(linkMenu->isVisible());
-    QCOMPARE(parentEntry->text(), u"QR-Code"_s);
-    QTest::keyClick(linkMenu, Qt::Key_Up);
-    QCOMPARE(linkMenu->activeAction(), parentEntry);
-    QTest::keyClick(linkMenu, Qt::Key_Right);
-    QMenu *qrMenu = parentEntry->menu();
-    QTRY_VERIFY(qrMenu->isVisible());
+    QMenu *qrMenu = openQrMenu(button, parent);
+    QVERIFY(qrMenu);
+    QCOMPARE(action(parent)->text(), u"QR-Code"_s);
 
     const QString address = m_form->findChild<LinkLabel *>(encoded)->address();
     QVERIFY(address.startsWith(u"http"_s));
-    auto *display = qobject_cast<QWidgetAction *>(qrMenu->actions().constFirst());
-    QVERIFY(display);
-    auto *shown = qobject_cast<QLabel *>(display->defaultWidget());
-    QVERIFY(shown && shown->isVisible());
-    const QImage image = shown->pixmap().toImage();
-    QCOMPARE(image.size(), m_form->detail().actions().qrBarcode().image().size());
+    const QImage image = shownQr(*qrMenu);
     QVERIFY(image.width() >= 58);
+    QCOMPARE(image.size(), m_form->detail().actions().qrBarcode().image().size());
 
     QAction *copyEntry = action(copy);
     QVERIFY(copyEntry && copyEntry->isEnabled());
@@ -584,6 +601,32 @@ void TestCopyWindow::qrCode_linkMenuShowsAndCopiesTheCodeOfItsAddress()
         QSKIP("zbarimg is not installed: the codes are not read back");
     QCOMPARE(TestSupport::decodeQr(pngOf(image)), address);
     QCOMPARE(TestSupport::decodeQr(pngOf(copied)), address);
+}
+
+void TestCopyWindow::qrCode_comparisonEncodesTheSelectedRows()
+{
+    start(m_launcher);
+    QVERIFY(TestSupport::showEveryRow(*m_form));
+    auto *list = m_form->findChild<QTreeView *>(u"ProductList"_s);
+    const QModelIndex first = list->model()->index(0, 1);
+    const QModelIndex second = list->model()->index(1, 1);
+    list->scrollTo(first);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualRect(second).center());
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 2);
+    const QString firstPartNo = list->model()->index(0, 0).data().toString();
+    const QString secondPartNo = list->model()->index(1, 0).data().toString();
+
+    QMenu *qrMenu = openQrMenu(u"BtnCompareMulti"_s, u"QRCompareMultiMain"_s);
+    QVERIFY(qrMenu);
+    // Built from the selection when the code is shown, and kept on the link.
+    const QString address = m_form->findChild<LinkLabel *>(u"LnkLabelCompareMulti"_s)->address();
+    QVERIFY2(address.contains(firstPartNo) && address.contains(secondPartNo), qPrintable(address));
+    const QImage image = shownQr(*qrMenu);
+    QVERIFY(!image.isNull());
+    if (!TestSupport::canDecodeQr())
+        QSKIP("zbarimg is not installed: the code is not read back");
+    QCOMPARE(TestSupport::decodeQr(pngOf(image)), address);
 }
 
 void TestCopyWindow::basketMulti_opensAPageOfTheProductsWithoutHeadings()

@@ -136,21 +136,7 @@ ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel
     for (const LinkMenuSpec &spec : kLinkMenus)
         buildLinkMenu(QString::fromLatin1(spec.link), QString::fromLatin1(spec.suffix),
                       QString::fromLatin1(spec.titleButton), spec.download);
-    // A click on a button runs its action; its context menu is the link menu.
-    for (const LinkMenuSpec &spec : kLinkMenus) {
-        auto *action = spec.titleButton ? m_window.findChild<QAction *>(QString::fromLatin1(spec.titleButton)) : nullptr;
-        QMenu *menu = m_menus.value(QString::fromLatin1(spec.link));
-        if (!action)
-            continue;
-        for (QObject *object : action->associatedObjects()) {
-            auto *button = qobject_cast<QToolButton *>(object);
-            if (!button)
-                continue;
-            button->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(button, &QWidget::customContextMenuRequested, menu,
-                    [button, menu](const QPoint &at) { menu->popup(button->mapToGlobal(at)); });
-        }
-    }
+    attachLinkMenus();
 
     m_toolsMenu = new QMenu(&m_window);
     m_toolsMenu->setObjectName(QStringLiteral("PopupMenuNorixTools"));
@@ -190,6 +176,25 @@ ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel
     for (const char *name : {"LabelPhoto", "LabelDrawing", "LabelSearchSP", "LabelSPIMS"}) {
         if (LinkLabel *label = m_panel.link(QString::fromLatin1(name)))
             connect(label, &LinkLabel::activated, this, [this, label] { openLink(label->address()); });
+    }
+}
+
+void ProductActions::attachLinkMenus()
+{
+    // A click on a button runs its action; its context menu is the link menu.
+    for (const LinkMenuSpec &spec : kLinkMenus) {
+        auto *action = spec.titleButton ? m_window.findChild<QAction *>(QString::fromLatin1(spec.titleButton)) : nullptr;
+        QMenu *menu = m_menus.value(QString::fromLatin1(spec.link));
+        if (!action)
+            continue;
+        for (QObject *object : action->associatedObjects()) {
+            auto *button = qobject_cast<QToolButton *>(object);
+            if (!button || button->contextMenuPolicy() == Qt::CustomContextMenu)
+                continue;
+            button->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(button, &QWidget::customContextMenuRequested, menu,
+                    [button, menu](const QPoint &at) { menu->popup(button->mapToGlobal(at)); });
+        }
     }
 }
 

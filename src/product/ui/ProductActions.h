@@ -52,6 +52,10 @@ public:
                    const ProductDetails &view, Hooks hooks);
 
 
+    // Gives the buttons of the link actions their link menu as context menu; again
+    // once buttons placed after construction exist (the comparison of several rows).
+    void attachLinkMenus();
+
     // After the interface texts are applied: captions for buttons that only have
     // a hint, and the link menus' entries, composed from the link's name.
     void applyLanguage();
