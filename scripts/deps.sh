@@ -9,7 +9,9 @@ packages=(
   # The SVG plug-ins draw the bundled tool-button pictures.
   libqt6svg6
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  libpugixml-dev libssl-dev zlib1g-dev libcpp-httplib-dev
+  libpugixml-dev libssl-dev zlib1g-dev libcpp-httplib-dev libqrencode-dev
+  # The QR code tests read the images back.
+  zbar-tools
   xvfb xauth xclip x11-utils fonts-dejavu-core fonts-ipafont-gothic
   # A window manager and its remote controls for the window-placement test.
   openbox xdotool wmctrl

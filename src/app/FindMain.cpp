@@ -7,6 +7,7 @@
 #include "app/find/JsonOutput.h"
 #include "app/find/LinksOutput.h"
 #include "app/find/PlainOutput.h"
+#include "app/find/QrOutput.h"
 #include "app/find/TreeOutput.h"
 #include "desktop/platform/SystemInfo.h"
 #include "session/CommandLine.h"
@@ -58,5 +59,10 @@ int main(int argc, char *argv[])
         return printTree(context, out);
     if (parsed.options.node)
         return printNodeProducts(context, *parsed.options.node, out);
+    if (!parsed.options.qrKind.isEmpty()) {
+        QrOutput qr(out, context, parsed.options.qrKind);
+        const int status = searchCodes(context, qr);
+        return status != 0 ? status : qr.status();
+    }
     return searchCodes(context, *searchOutput(context, out));
 }

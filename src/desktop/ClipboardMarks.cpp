@@ -21,4 +21,12 @@ void write(ClipboardMarks &marks, const QString &text, const QByteArray &html, b
     marks.ownCopyInProgress = false;
 }
 
+void writeImage(ClipboardMarks &marks, const QImage &image)
+{
+    marks.ownCopyInProgress = true;
+    marks.ignoreNext();
+    QGuiApplication::clipboard()->setImage(image);
+    marks.ownCopyInProgress = false;
+}
+
 } // namespace Clipboard

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QString>
 
 // Marks that tell the clipboard monitor a change of the clipboard is the
@@ -36,5 +37,8 @@ namespace Clipboard {
 // when there is one, the HTML fragment together; with `markOwn` marked as
 // the program's own copy, so that the monitor does not search for it.
 void write(ClipboardMarks &marks, const QString &text, const QByteArray &html = {}, bool markOwn = true);
+
+// A picture, as the program's own copy.
+void writeImage(ClipboardMarks &marks, const QImage &image);
 
 } // namespace Clipboard

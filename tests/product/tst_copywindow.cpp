@@ -17,8 +17,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
+#include <QWidgetAction>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -47,6 +50,15 @@ public:
     }
     QList<QUrl> opened;
 };
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 QByteArray readFile(const QString &path)
 {
@@ -95,6 +107,9 @@ private slots:
     void linkMenus_everyLinkCopiesItsAddress_data();
     void linkMenus_everyLinkCopiesItsAddress();
     void basketMulti_opensAPageOfTheProductsWithoutHeadings();
+    void qrCode_linkMenuShowsAndCopiesTheCodeOfItsAddress_data();
+    void qrCode_linkMenuShowsAndCopiesTheCodeOfItsAddress();
+    void qrCode_comparisonEncodesTheSelectedRows();
     void basketMulti_pageThatCannotBeWrittenIsNotOpened();
 
 private:
@@ -103,6 +118,10 @@ private:
     // Whether the copy made by `copy` carried the own-copy mark when the clipboard told of it.
     bool markedOwn(const std::function<void()> &copy);
     QAction *action(const QString &name) const { return m_form->findChild<QAction *>(name); }
+    // The QR-Code submenu of a button's link menu, opened as a user does; nullptr when it does not open.
+    QMenu *openQrMenu(const QString &button, const QString &parent);
+    // The code the submenu shows.
+    QImage shownQr(QMenu &qrMenu) const;
 
     std::unique_ptr<TemporaryStartup> m_startup;
     std::unique_ptr<MainWindow> m_form;
@@ -502,6 +521,112 @@ void TestCopyWindow::linkMenus_everyLinkCopiesItsAddress()
     // The first entry copies the address with its title.
     popup->actions().constFirst()->trigger();
     QVERIFY2(QApplication::clipboard()->text().contains(u" --> "_s + address), qPrintable(QApplication::clipboard()->text()));
+}
+
+void TestCopyWindow::qrCode_linkMenuShowsAndCopiesTheCodeOfItsAddress_data()
+{
+    QTest::addColumn<QString>("button"); // whose context menu is the link menu
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<QString>("encoded"); // the label whose address the code holds
+    QTest::newRow("data sheet") << u"BtnDataSheet"_s << u"QRCodeDataSheetMain"_s << u"QRCopyDataSheet"_s
+                                << u"LnkLabelDatasheet"_s;
+    QTest::newRow("CAD") << u"BtnCAD"_s << u"QRCADMain"_s << u"QRCopyCAD"_s << u"LnkLabelCAD"_s;
+    // The two accessories menus offer each other's code.
+    QTest::newRow("accessories") << u"BtnAccessories"_s << u"QRAccessoriesMain"_s << u"QRCopyAccessories"_s
+                                 << u"LnkLabelRevAccessories"_s;
+    QTest::newRow("reverse accessories") << u"BtnReverseAccessories"_s << u"QRRevAccessoriesMain"_s
+                                         << u"QRCopyRevAccessories"_s << u"LnkLabelAccessories"_s;
+}
+
+QMenu *TestCopyWindow::openQrMenu(const QString &button, const QString &parent)
+{
+    QToolButton *tool = nullptr;
+    for (QObject *object : action(button)->associatedObjects()) {
+        if (auto *candidate = qobject_cast<QToolButton *>(object); candidate && candidate->isVisible())
+            tool = candidate;
+    }
+    if (!tool)
+        return nullptr;
+    // A right click on the button opens its link menu; the QR-Code entry is the last.
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, tool->rect().center(), tool->mapToGlobal(tool->rect().center()));
+    QCoreApplication::sendEvent(tool, &rightClick);
+    QAction *parentEntry = action(parent);
+    if (!parentEntry || !parentEntry->menu())
+        return nullptr;
+    auto *linkMenu = qobject_cast<QMenu *>(parentEntry->menu()->parent());
+    if (!linkMenu || !QTest::qWaitFor([linkMenu] { return linkMenu->isVisible(); }))
+        return nullptr;
+    QTest::keyClick(linkMenu, Qt::Key_Up);
+    if (linkMenu->activeAction() != parentEntry)
+        return nullptr;
+    QTest::keyClick(linkMenu, Qt::Key_Right);
+    QMenu *qrMenu = parentEntry->menu();
+    return QTest::qWaitFor([qrMenu] { return qrMenu->isVisible(); }) ? qrMenu : nullptr;
+}
+
+QImage TestCopyWindow::shownQr(QMenu &qrMenu) const
+{
+    auto *display = qobject_cast<QWidgetAction *>(qrMenu.actions().constFirst());
+    auto *shown = display ? qobject_cast<QLabel *>(display->defaultWidget()) : nullptr;
+    return shown && shown->isVisible() ? shown->pixmap().toImage() : QImage();
+}
+
+void TestCopyWindow::qrCode_linkMenuShowsAndCopiesTheCodeOfItsAddress()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, parent);
+    QFETCH(QString, copy);
+    QFETCH(QString, encoded);
+    m_startup->environment.catalogue = embeddedCatalogue(); // with the interface texts
+    start(m_launcher, "LastPartNo=s:10017\nProductRange=i:2\n"); // with accessories: every button takes clicks
+    QMenu *qrMenu = openQrMenu(button, parent);
+    QVERIFY(qrMenu);
+    QCOMPARE(action(parent)->text(), u"QR-Code"_s);
+
+    const QString address = m_form->findChild<LinkLabel *>(encoded)->address();
+    QVERIFY(address.startsWith(u"http"_s));
+    const QImage image = shownQr(*qrMenu);
+    QVERIFY(image.width() >= 58);
+    QCOMPARE(image.size(), m_form->detail().actions().qrBarcode().image().size());
+
+    QAction *copyEntry = action(copy);
+    QVERIFY(copyEntry && copyEntry->isEnabled());
+    // The clipboard monitor must not take the picture for a copy of another program.
+    QVERIFY(markedOwn([&] { QTest::mouseClick(qrMenu, Qt::LeftButton, {}, qrMenu->actionGeometry(copyEntry).center()); }));
+    const QImage copied = QApplication::clipboard()->image();
+    QCOMPARE(copied.size(), image.size());
+
+    if (!TestSupport::canDecodeQr())
+        QSKIP("zbarimg is not installed: the codes are not read back");
+    QCOMPARE(TestSupport::decodeQr(pngOf(image)), address);
+    QCOMPARE(TestSupport::decodeQr(pngOf(copied)), address);
+}
+
+void TestCopyWindow::qrCode_comparisonEncodesTheSelectedRows()
+{
+    start(m_launcher);
+    QVERIFY(TestSupport::showEveryRow(*m_form));
+    auto *list = m_form->findChild<QTreeView *>(u"ProductList"_s);
+    const QModelIndex first = list->model()->index(0, 1);
+    const QModelIndex second = list->model()->index(1, 1);
+    list->scrollTo(first);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualRect(second).center());
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 2);
+    const QString firstPartNo = list->model()->index(0, 0).data().toString();
+    const QString secondPartNo = list->model()->index(1, 0).data().toString();
+
+    QMenu *qrMenu = openQrMenu(u"BtnCompareMulti"_s, u"QRCompareMultiMain"_s);
+    QVERIFY(qrMenu);
+    // Built from the selection when the code is shown, and kept on the link.
+    const QString address = m_form->findChild<LinkLabel *>(u"LnkLabelCompareMulti"_s)->address();
+    QVERIFY2(address.contains(firstPartNo) && address.contains(secondPartNo), qPrintable(address));
+    const QImage image = shownQr(*qrMenu);
+    QVERIFY(!image.isNull());
+    if (!TestSupport::canDecodeQr())
+        QSKIP("zbarimg is not installed: the code is not read back");
+    QCOMPARE(TestSupport::decodeQr(pngOf(image)), address);
 }
 
 void TestCopyWindow::basketMulti_opensAPageOfTheProductsWithoutHeadings()

@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace TestSupport {
@@ -156,6 +157,30 @@ QByteArray StandInService::deployment(int timeoutMs) const
                                  "EnergySaving", "EnergySavingChina"})
         text += QByteArray(name) + '=' + m_base.toUtf8() + '\n';
     text += "[Web]\nTimeout=" + QByteArray::number(timeoutMs) + '\n';
+    return text;
+}
+
+bool canDecodeQr()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty();
+}
+
+QString decodeQr(const QByteArray &png)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("code.png"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
+        return {};
+    file.close();
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), path});
+    if (!zbar.waitForFinished(30000) || zbar.exitCode() != 0)
+        return {};
+    QString text = QString::fromUtf8(zbar.readAllStandardOutput());
+    // zbarimg ends each symbol with a line feed of its own.
+    if (text.endsWith(u'\n'))
+        text.chop(1);
     return text;
 }
 

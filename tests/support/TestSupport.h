@@ -75,4 +75,9 @@ private:
     QString m_base;
 };
 
+// Whether zbarimg is there to read QR codes back.
+bool canDecodeQr();
+// The text zbarimg reads from a QR code image (PNG bytes); empty when it reads none.
+QString decodeQr(const QByteArray &png);
+
 } // namespace TestSupport

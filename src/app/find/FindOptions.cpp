@@ -1,5 +1,6 @@
 #include "FindOptions.h"
 
+#include "LinksOutput.h"
 #include "desktop/platform/SystemInfo.h"
 #include "product/CopyFormats.h"
 #include "search/SalesRegion.h"
@@ -63,6 +64,12 @@ QString readArguments(const QStringList &arguments, FindOptions &options)
             if (options.copyLayout != u"BtnCopyAll" &&
                 !CopyFormats::plainTextEntries().contains(options.copyLayout))
                 return QStringLiteral("unknown copy layout ") + options.copyLayout;
+        } else if (argument == u"--qr") {
+            if (++i >= arguments.size())
+                return QStringLiteral("--qr needs a link kind");
+            options.qrKind = arguments[i];
+            if (!linkKinds().contains(options.qrKind))
+                return QStringLiteral("unknown link kind ") + options.qrKind;
         } else if (argument == u"--no-user-data") {
             options.userData = false;
         } else if (argument == u"--data-folder") {
@@ -98,6 +105,12 @@ QString readArguments(const QStringList &arguments, FindOptions &options)
     }
     if (options.json && (!options.copyLayout.isEmpty() || options.tree || options.node))
         return QStringLiteral("--json goes with the search and --links, not with --copy, --tree or --node");
+    if (!options.qrKind.isEmpty()) {
+        if (options.json || options.links || !options.copyLayout.isEmpty() || options.tree || options.node)
+            return QStringLiteral("--qr goes alone, not with --json, --links, --copy, --tree or --node");
+        if (options.codes.size() != 1 || options.codesFromInput())
+            return QStringLiteral("--qr takes one code");
+    }
     if (options.tree && options.node)
         return QStringLiteral("--tree and --node go separately");
     if (options.codes.isEmpty() && !options.tree && !options.node)
@@ -125,6 +138,7 @@ void printFindUsage(QTextStream &out)
            "  or:  zelquist-find [OPTION]... -\n"
            "  or:  zelquist-find --links [--internal] [OPTION]... CODE...\n"
            "  or:  zelquist-find --copy LAYOUT [--html] [OPTION]... CODE...\n"
+           "  or:  zelquist-find --qr KIND [OPTION]... CODE\n"
            "  or:  zelquist-find --tree [FILTER]... [OPTION]...\n"
            "  or:  zelquist-find --node N [FILTER]... [OPTION]...\n"
            "Look up Norix products by part number, type code, identification code or product key\n"
@@ -153,6 +167,11 @@ void printFindUsage(QTextStream &out)
            "CopyPartNoandTypeToClipboard, CopyIDforSAP, or BtnCopyAll for the full product\n"
            "information) puts on the clipboard right after the search.\n"
            "\n"
+           "With --qr, the product found gives the QR code of its link KIND (one of the kinds of\n"
+           "--links) as a PNG image on standard output: the address --links prints for KIND, the\n"
+           "code as the window's QR-Code entries show it. Without a product, or when the product has\n"
+           "no such link, nothing is written and the exit status is 1.\n"
+           "\n"
            "With --tree, the catalogue tree is printed as the window builds it: a line per node in\n"
            "display order, a tab per level of depth, the caption, the node number and how many\n"
            "products a click on the node shows, tab-separated. With --node, the products a click on\n"
@@ -178,6 +197,7 @@ void printFindUsage(QTextStream &out)
            "  --copy LAYOUT        print what the copy entry LAYOUT puts on the clipboard\n"
            "  --html               with --copy, the HTML fragment instead of the text (plain\n"
            "                       layouts have none and print nothing)\n"
+           "  --qr KIND            write the QR code of the link KIND as a PNG image\n"
            "  --tree               print the catalogue tree\n"
            "  --node N             print the products a click on tree node N shows\n"
            "  -h, --help           print this help and exit\n"
@@ -191,8 +211,9 @@ void printFindUsage(QTextStream &out)
            "  --designation TEXT   descriptions matching TEXT\n"
            "  --info K TEXT        information column K (1 ... 9) matching TEXT; repeatable\n"
            "\n"
-           "Exit status: 0 every code was found, 1 some were not (or not UTF-8), 2 usage error, no\n"
-           "code given, or a deployment file that cannot be read.\n";
+           "Exit status: 0 every code was found, 1 some were not (or not UTF-8, or with --qr the\n"
+           "product has no such link), 2 usage error, no code given, or a deployment file that\n"
+           "cannot be read.\n";
 }
 
 int findUsageError(const QString &problem)

@@ -30,6 +30,7 @@ struct FindOptions
     bool links = false;
     QString copyLayout;
     bool copyHtml = false;
+    QString qrKind; // --qr: the link kind whose QR code is written
     bool tree = false;
     std::optional<qint32> node;
     FilterState filters; // of --tree and --node

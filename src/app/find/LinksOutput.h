@@ -2,8 +2,13 @@
 
 #include "PlainOutput.h"
 
+#include <QStringList>
+
 #include <utility>
 #include <vector>
+
+// The link kinds, in the order --links prints them.
+QStringList linkKinds();
 
 // Each link kind and the address the detail view gives it right after the
 // search for `typed`; empty when the product has none.

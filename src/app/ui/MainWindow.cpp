@@ -185,6 +185,7 @@ void MainWindow::buildMultiSelectionBar()
     DetailController *detail = m_detailController;
     panel.addButton(detail->actions().compareSelectedAction(), &MultiSelectionLimits::productComparison,
                     [detail] { return detail->compareToolsEnabled(); });
+    detail->actions().attachLinkMenus();
     const auto button = [this](const char *name) {
         auto *action = new QAction(QString::fromLatin1(name), this);
         action->setObjectName(QString::fromLatin1(name));

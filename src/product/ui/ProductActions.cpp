@@ -25,6 +25,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QWidgetAction>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +66,29 @@ const LinkMenuSpec kLinkMenus[] = {
     {"LabelDrawing", "Drawing", "LabelDrawing", false},
     {"LabelSymbol", "Symbol", "LabelSymbol", false},
     {"LnkLabelEPLAN", "EPLAN", nullptr, false},
+};
+
+struct QrMenuSpec
+{
+    const char *link;    // whose menu holds the submenu
+    const char *parent;
+    const char *display; // nullptr: the entry bears no name of its own
+    const char *copy;
+    const char *encoded; // whose address the code holds
+};
+
+// The accessories menus are crosswise: each offers the code of the other link.
+const QrMenuSpec kQrMenus[] = {
+    {"LnkLabelDatasheet", "QRCodeDataSheetMain", "QRCodeDataSheet", "QRCopyDataSheet", "LnkLabelDatasheet"},
+    {"LnkLabelRelDatasheet", "QRCodeRelDataSheetMain", nullptr, "QRCopyRelDataSheet", "LnkLabelRelDatasheet"},
+    {"LnkLabelManual", "QRUserManualMain", "QRUserManual", "QRCopyUserManual", "LnkLabelManual"},
+    {"LnkLabelSpareParts", "QRCodeSparePartsMain", "QRSpareParts", "QRCopySpareParts", "LnkLabelSpareParts"},
+    {"LnkLabelAccessories", "QRAccessoriesMain", "QRAccessories", "QRCopyAccessories", "LnkLabelRevAccessories"},
+    {"LnkLabelRevAccessories", "QRRevAccessoriesMain", "QRRevAccessories", "QRCopyRevAccessories",
+     "LnkLabelAccessories"},
+    {"LnkLabelDocumentation", "QRDocumentationMain", "QRDocumentation", "QRCopyDocumentation", "LnkLabelDocumentation"},
+    {"LnkLabelCAD", "QRCADMain", "QRCAD", "QRCopyCAD", "LnkLabelCAD"},
+    {"LnkLabelCompareMulti", "QRCompareMultiMain", "QRCompareMulti", "QRCopyProductCompare", "LnkLabelCompareMulti"},
 };
 
 // The EPLAN link has neither a button nor a caption; copies name the portal.
@@ -110,21 +136,7 @@ ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel
     for (const LinkMenuSpec &spec : kLinkMenus)
         buildLinkMenu(QString::fromLatin1(spec.link), QString::fromLatin1(spec.suffix),
                       QString::fromLatin1(spec.titleButton), spec.download);
-    // A click on a button runs its action; its context menu is the link menu.
-    for (const LinkMenuSpec &spec : kLinkMenus) {
-        auto *action = spec.titleButton ? m_window.findChild<QAction *>(QString::fromLatin1(spec.titleButton)) : nullptr;
-        QMenu *menu = m_menus.value(QString::fromLatin1(spec.link));
-        if (!action)
-            continue;
-        for (QObject *object : action->associatedObjects()) {
-            auto *button = qobject_cast<QToolButton *>(object);
-            if (!button)
-                continue;
-            button->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(button, &QWidget::customContextMenuRequested, menu,
-                    [button, menu](const QPoint &at) { menu->popup(button->mapToGlobal(at)); });
-        }
-    }
+    attachLinkMenus();
 
     m_toolsMenu = new QMenu(&m_window);
     m_toolsMenu->setObjectName(QStringLiteral("PopupMenuNorixTools"));
@@ -167,6 +179,25 @@ ProductActions::ProductActions(Session &session, Launcher &launcher, DetailPanel
     }
 }
 
+void ProductActions::attachLinkMenus()
+{
+    // A click on a button runs its action; its context menu is the link menu.
+    for (const LinkMenuSpec &spec : kLinkMenus) {
+        auto *action = spec.titleButton ? m_window.findChild<QAction *>(QString::fromLatin1(spec.titleButton)) : nullptr;
+        QMenu *menu = m_menus.value(QString::fromLatin1(spec.link));
+        if (!action)
+            continue;
+        for (QObject *object : action->associatedObjects()) {
+            auto *button = qobject_cast<QToolButton *>(object);
+            if (!button || button->contextMenuPolicy() == Qt::CustomContextMenu)
+                continue;
+            button->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(button, &QWidget::customContextMenuRequested, menu,
+                    [button, menu](const QPoint &at) { menu->popup(button->mapToGlobal(at)); });
+        }
+    }
+}
+
 void ProductActions::applyLanguage()
 {
     // These buttons have a hint but no caption of their own in the interface texts.
@@ -180,6 +211,9 @@ void ProductActions::applyLanguage()
     for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it) {
         const QString name = linkTitle(it.key());
         for (QAction *entry : it.value()->actions()) {
+            // Separators and the QR-Code submenu keep their captions.
+            if (!entry->data().isValid())
+                continue;
             static const QHash<int, QString> kDestinations = {
                 {1, QStringLiteral(" -> Outlook")},           {2, QStringLiteral(" -> Firefox")},
                 {3, QStringLiteral(" -> Chrome")},            {4, QStringLiteral(" -> Internet Explorer")},
@@ -228,11 +262,69 @@ void ProductActions::buildLinkMenu(const QString &linkName, const QString &suffi
     if (download)
         add(QStringLiteral("Download"), QStringLiteral("Download"), 5);
     add(QStringLiteral("CopyLink"), QStringLiteral("Copy link only"), 8);
+    addQrMenu(*menu, linkName);
     m_menus.insert(linkName, menu);
     m_menuTitles.insert(linkName, titleButton);
     if (LinkLabel *label = m_panel.link(linkName)) {
         connect(label, &LinkLabel::menuRequested, menu, [menu](const QPoint &at) { menu->popup(at); });
     }
+}
+
+void ProductActions::addQrMenu(QMenu &menu, const QString &linkName)
+{
+    const auto spec = std::find_if(std::begin(kQrMenus), std::end(kQrMenus),
+                                   [&](const QrMenuSpec &qr) { return linkName == QLatin1String(qr.link); });
+    if (spec == std::end(kQrMenus))
+        return;
+    menu.addSeparator();
+    QMenu *qrMenu = menu.addMenu(QStringLiteral("QR-Code"));
+    qrMenu->setObjectName(menu.objectName() + QStringLiteral("QR"));
+    qrMenu->menuAction()->setObjectName(QString::fromLatin1(spec->parent));
+
+    auto *label = new QLabel;
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto *display = new QWidgetAction(qrMenu);
+    display->setDefaultWidget(label);
+    if (spec->display)
+        display->setObjectName(QString::fromLatin1(spec->display));
+    qrMenu->addAction(display);
+    qrMenu->addSeparator();
+    QAction *copy = qrMenu->addAction(QStringLiteral("Copy QR code to clipboard"));
+    copy->setObjectName(QString::fromLatin1(spec->copy));
+
+    const QString encoded = QString::fromLatin1(spec->encoded);
+    connect(qrMenu, &QMenu::aboutToShow, this, [this, encoded, label, copy] { showQr(encoded, *label, *copy); });
+    connect(copy, &QAction::triggered, this, [this, encoded] {
+        m_qr.setText(qrAddress(encoded));
+        if (!m_qr.image().isNull())
+            Clipboard::writeImage(m_session.clipboardMarks(), m_qr.image());
+    });
+}
+
+QString ProductActions::qrAddress(const QString &encodedLink)
+{
+    if (encodedLink == u"LnkLabelDatasheet" && m_view.hasProduct && m_view.kind != u"A" && m_view.kind != u"O")
+        setAddress(encodedLink, links().dataSheetFor(currentInput(), true));
+    if (encodedLink == u"LnkLabelCompareMulti") {
+        const QStringList partNos = m_hooks.selectedPartNos ? m_hooks.selectedPartNos() : QStringList();
+        setAddress(encodedLink, partNos.isEmpty() ? QString() : links().comparison(partNos));
+    }
+    return address(encodedLink);
+}
+
+void ProductActions::showQr(const QString &encodedLink, QLabel &display, QAction &copy)
+{
+    m_qr.setText(qrAddress(encodedLink));
+    const QImage image = m_qr.image();
+    // Without a code the previous link's would mislead: say why there is none.
+    if (image.isNull()) {
+        display.setPixmap({});
+        display.setText(m_qr.notice());
+    } else {
+        display.setPixmap(QPixmap::fromImage(image));
+    }
+    display.adjustSize();
+    copy.setEnabled(!image.isNull());
 }
 
 WebLinks ProductActions::links() const

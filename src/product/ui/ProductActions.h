@@ -3,6 +3,7 @@
 #include "product/BasketPage.h"
 #include "product/PartDocuments.h"
 #include "product/ProductDetails.h"
+#include "product/QRBarcode.h"
 
 #include <QHash>
 #include <QObject>
@@ -16,6 +17,7 @@ class FlowToolBar;
 class Launcher;
 class LinkLabel;
 class QAction;
+class QLabel;
 class QMenu;
 class QWidget;
 class Session;
@@ -49,6 +51,10 @@ public:
     ProductActions(Session &session, Launcher &launcher, DetailPanel &panel, FlowToolBar &toolBar, QWidget &window,
                    const ProductDetails &view, Hooks hooks);
 
+
+    // Gives the buttons of the link actions their link menu as context menu; again
+    // once buttons placed after construction exist (the comparison of several rows).
+    void attachLinkMenus();
 
     // After the interface texts are applied: captions for buttons that only have
     // a hint, and the link menus' entries, composed from the link's name.
@@ -93,6 +99,9 @@ public:
     // Runs entry `imageIndex` of a link menu.
     void linkAction(const QString &linkName, int imageIndex);
 
+    // The QR code generator of the link menus, with the code they showed last.
+    const QRBarcode &qrBarcode() const { return m_qr; }
+
     // Message boxes are shown through this, so tests can read them.
     std::function<void(const QString &title, const QString &text, bool warning)> showMessage;
     // Asks for the file a download goes to; empty for none.
@@ -106,6 +115,11 @@ private:
     QueriedDocuments queryPartDocuments();
     QAction *addButton(const char *name, void (ProductActions::*slot)(), FlowToolBar *bar);
     void buildLinkMenu(const QString &linkName, const QString &suffix, const QString &titleButton, bool download);
+    // The "QR-Code" submenu of a link menu, for the links that have one.
+    void addQrMenu(QMenu &menu, const QString &linkName);
+    // The address a QR entry encodes; the data sheet and the comparison are rebuilt and stored first.
+    QString qrAddress(const QString &encodedLink);
+    void showQr(const QString &encodedLink, QLabel &display, QAction &copy);
     ProductLinkInput currentInput() const;
     void setAddress(const QString &linkName, const QString &address);
     void openFromPackage(const QString &package, const QString &pdfName, const QString &fallbackWindowTitle);
@@ -130,4 +144,5 @@ private:
     QMenu *m_toolsMenu = nullptr;
     QAction *m_compareSelected = nullptr;
     QHash<QString, QString> m_menuTitles; // link name -> the button whose hint titles copies
+    QRBarcode m_qr;
 };
