@@ -5,6 +5,7 @@
 #include "catalogue/TableSource.h"
 #include "app/ui/MainWindow.h"
 #include "partslist/PartsListModel.h"
+#include "partslist/PartsLists.h"
 #include "partslist/ui/PartsListDock.h"
 #include "partslist/ui/PartsListWindow.h"
 #include "partslist/ui/ProgressOverlay.h"
@@ -51,6 +52,8 @@ private slots:
     void functionKey_asksAsTheButtonDoes();
     void partsList_datesEveryLine();
     void partsList_cancelKeepsTheDatesFetched();
+    void partsList_internalRoute_data();
+    void partsList_internalRoute();
 
 private:
     void start(const Service &service, const QByteArray &settings = {});
@@ -267,6 +270,42 @@ void TestDeliveryDateWindow::partsList_cancelKeepsTheDatesFetched()
     for (int row = 1; row < 4; ++row)
         QCOMPARE(deliveryTime(row), QString());
     QCOMPARE(service.requests().filter(u"QVR3DatDeliveryDateV1"_s).size(), asked + 2);
+}
+
+void TestDeliveryDateWindow::partsList_internalRoute_data()
+{
+    QTest::addColumn<bool>("countryShown");
+    QTest::addColumn<int>("lastInternal"); // the last line that may take the internal route, from 0
+    QTest::newRow("country field shown") << true << 19;
+    QTest::newRow("country field hidden") << false << 10;
+}
+
+void TestDeliveryDateWindow::partsList_internalRoute()
+{
+    QFETCH(bool, countryShown);
+    QFETCH(int, lastInternal);
+    PartsLists lists;
+    PartsListWindow window(lists);
+    std::vector<PartsListLine> lines(20);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        lines[i].quantity = QString::number(i + 1);
+        lines[i][PartsListLine::PartNo] = QString::number(8100000 + i);
+    }
+    window.addLines(lists.currentNumber(), std::move(lines));
+    QList<bool> noSap;
+    window.deliveryDate = [&noSap](const PartsListLine &line, bool skipInternal) -> std::optional<QString> {
+        noSap << skipInternal;
+        return line.quantity + u" days"_s;
+    };
+    window.countryFieldShown = [countryShown] { return countryShown; };
+    window.deliveryColumnWidth = [] { return 99; };
+    window.findChild<QAction *>(u"ButtonDeliveryDatePartsList"_s)->trigger();
+    QCOMPARE(noSap.size(), 20);
+    for (int i = 0; i < 20; ++i) {
+        QCOMPARE(noSap[i], i > lastInternal);
+        QCOMPARE(lists.current().lines[size_t(i)][PartsListLine::DeliveryTime], QString::number(i + 1) + u" days"_s);
+    }
+    QCOMPARE(window.currentTable()->columnWidth(PartsListLine::DeliveryTime + 1), 99);
 }
 
 QTEST_MAIN(TestDeliveryDateWindow)
