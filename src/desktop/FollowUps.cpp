@@ -93,11 +93,11 @@ QString actionName(FollowUp followUp)
     case FollowUp::AddToBasket: return QStringLiteral("BtnAdd2Basket");
     case FollowUp::OpenLocalCad: return QStringLiteral("DMPDM");
     case FollowUp::AddToDrawing: return QStringLiteral("ButtonAdd2Draftix");
+    case FollowUp::DeliveryDate: return QStringLiteral("BtnDeliveryDate");
     case FollowUp::CopyFullInformation:
     case FollowUp::WordDocument:
     case FollowUp::OpenProductDataManagement:
     case FollowUp::AddToPartsList:
-    case FollowUp::DeliveryDate:
     case FollowUp::DeliveryDateService:
     case FollowUp::Search: break;
     }

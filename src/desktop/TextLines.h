@@ -28,6 +28,7 @@ constexpr int AlternativeShop = 63;
 constexpr int AddToPartsList = 88;
 constexpr int Basket = 89;
 constexpr int KeyFeatures = 102;
+constexpr int OnRequest = 116;
 constexpr int ShippingDate = 117;
 constexpr int DeliveryTime = 118;
 constexpr int DiscontinuedBanner = 120;

@@ -117,7 +117,7 @@ void finishCommon(ProductDetails &view, const DetailContext &c, const QString &e
         : shipping + QStringLiteral("  \U0001F4B2") + c.customerNumber + QStringLiteral("  ");
     for (const char *name : {"BtnDeliveryDate", "RET_ShippingDate", "AT_ShippingDate"})
         view.captions.insert(QString::fromLatin1(name), view.deliveryDateCaption);
-    view.hints.insert(QStringLiteral("BtnPartsListDeliveryDate"), view.deliveryDateCaption);
+    view.hints.insert(QStringLiteral("ButtonDeliveryDatePartsList"), view.deliveryDateCaption);
 
     view.visible.insert(QStringLiteral("ImageSPIMS"), c.internalMode);
     view.visible.insert(QStringLiteral("ImageSAP"),

@@ -258,12 +258,12 @@ void TestClipboardMonitor::followUpsNotBuilt_changeNothingElse()
           "RET_Search=s:0\nRET_VED90=s:1\nRET_PDM=s:1\nRET_ShippingDate=s:1\n");
     ActionDispatcher *actions = m_form->actions();
     QVERIFY(actions);
-    for (const FollowUp followUp : {FollowUp::DeliveryDate, FollowUp::DeliveryDateService,
-                                    FollowUp::OpenProductDataManagement})
+    for (const FollowUp followUp : {FollowUp::DeliveryDateService, FollowUp::OpenProductDataManagement})
         QVERIFY2(!actions->isAvailable(followUp), qPrintable(QString::number(int(followUp))));
     for (const FollowUp followUp : {FollowUp::CopyPartNo, FollowUp::CopyLineDrawing, FollowUp::OpenDataSheet,
                                     FollowUp::AddToPartsList, FollowUp::CopyFullInformation, FollowUp::MailTableLine,
-                                    FollowUp::Search, FollowUp::OpenLocalCad, FollowUp::AddToDrawing})
+                                    FollowUp::Search, FollowUp::OpenLocalCad, FollowUp::AddToDrawing,
+                                    FollowUp::DeliveryDate})
         QVERIFY(actions->isAvailable(followUp));
 
     PartsListWindow &lists = m_form->partsLists().window();
@@ -320,14 +320,14 @@ void TestClipboardMonitor::followUpsNotBuilt_areShownDisabledAndKeepTheirTicks()
 {
     start("ProductRange=i:2\nLastPartNo=s:1234\nRET_VED90=s:1\nAT_ShippingDate=s:1\n");
     const auto entry = [this](const char *name) { return m_form->findChild<QAction *>(QString::fromLatin1(name)); };
-    for (const char *name : {"AT_ShippingDate", "RET_ShippingDate", "RET_VED90", "RET_PDM"}) {
+    for (const char *name : {"RET_VED90", "RET_PDM"}) {
         QVERIFY2(entry(name) && !entry(name)->isEnabled(), name);
         QCOMPARE(entry(name)->toolTip(), u"Not available yet"_s);
     }
     for (const char *name : {"ClipboardMonitoringOnOff", "AT_Partslist", "AT_OnlineBasket", "DO_Datasheet",
                              "CB_PartNo", "CB_DoNothing", "MNU_WindowFlash", "RET_Enabled", "RET_Search",
                              "RET_PDF", "RET_CAD", "RET_PL", "RET_PartNo", "RET_NoAction", "AT_Draftix", "DO_LocalCAD",
-                             "RET_Draftix"})
+                             "RET_Draftix", "AT_ShippingDate", "RET_ShippingDate"})
         QVERIFY2(entry(name) && entry(name)->isEnabled(), name);
 
     // In the open menu the entry explains itself, and a click on it leaves the stored tick as it is.

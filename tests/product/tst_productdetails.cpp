@@ -1041,7 +1041,7 @@ void TestProductDetails::deliveryDateCaptionAndCounter()
     QCOMPARE(view.deliveryDateCaption, caption);
     for (const QString &name : {u"BtnDeliveryDate"_s, u"RET_ShippingDate"_s, u"AT_ShippingDate"_s})
         QCOMPARE(view.captions.value(name), caption);
-    QCOMPARE(view.hints.value(u"BtnPartsListDeliveryDate"_s), caption);
+    QCOMPARE(view.hints.value(u"ButtonDeliveryDatePartsList"_s), caption);
     QCOMPARE(view.counter, u"3/10"_s);
 }
 

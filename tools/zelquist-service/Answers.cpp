@@ -11,6 +11,8 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QString>
@@ -342,37 +344,75 @@ Answer Answers::Data::cadParameters(const std::map<std::string, std::string> &qu
 
 namespace {
 
-// Seconds since 1970 of the shipping date of a part: a working day within the next weeks.
-qint64 shippingSeconds(const std::string &partNo)
+// Seconds since 1970 of the shipping date of a part: a day within the next weeks, two weeks
+// later for quantities over 100.
+qint64 shippingSeconds(const std::string &partNo, double quantity)
 {
     constexpr qint64 kBase = 1'798'761'600; // 2027-01-01
-    return kBase + qint64(hashOf(partNo) % 40) * 86'400;
+    return kBase + qint64(hashOf(partNo) % 40) * 86'400 + (quantity > 100 ? 14 * 86'400 : 0);
 }
+
+double quantityOf(const std::string &text)
+{
+    bool ok = false;
+    const double quantity = QString::fromStdString(text).trimmed().toDouble(&ok);
+    return ok ? quantity : 1;
+}
+
+// A member anywhere in a JSON object, depth first.
+QJsonValue member(const QJsonObject &object, const QString &name)
+{
+    if (object.contains(name))
+        return object.value(name);
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.value().isObject()) {
+            const QJsonValue found = member(it.value().toObject(), name);
+            if (!found.isUndefined())
+                return found;
+        }
+    }
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+const char *const kJson = "application/json; charset=utf-8";
 
 } // namespace
 
+// Unknown parts are not found; discontinued ones are answered without a date.
 Answer Answers::Data::deliveryDate(const std::map<std::string, std::string> &query) const
 {
     const std::string partNo = value(query, "PartNoList");
-    if (!product(partNo))
-        return {404, {}, "application/json; charset=utf-8", "{\"outputparam\":{\"error\":\"unknown part\"}}"};
-    return {200, "OK", "application/json; charset=utf-8",
-            "{\"outputparam\":{\"deliv_DATE\":\"" + std::to_string(shippingSeconds(partNo)) + "000\",\"PartNo\":\"" + partNo
-                + "\",\"Quantity\":\"" + jsonEscape(value(query, "QuantityList")) + "\"}}"};
+    const ProductRecord *record = product(partNo);
+    if (!record)
+        return {404, {}, kJson, "{\"outputparam\":{\"error\":\"unknown part\"}}"};
+    const std::string quantity = value(query, "QuantityList");
+    const std::string date = record->kind == u"O" ? std::string() : std::to_string(shippingSeconds(partNo, quantityOf(quantity))) + "000";
+    return {200, "OK", kJson,
+            "{\"outputparam\":{\"deliv_DATE\":\"" + date + "\",\"PartNo\":\"" + jsonEscape(partNo)
+                + "\",\"Quantity\":\"" + jsonEscape(quantity) + "\"}}"};
 }
 
+// The net price of a piece follows from the part number; every seventh part has its price on
+// request (0). Unknown parts and requests without a customer get neither price nor date.
 Answer Answers::Data::sapDeliveryDate(const std::string &body) const
 {
-    // The body is built without escaping: find the material by text.
-    static const QRegularExpression material(QStringLiteral("\"material\"\\s*:\\s*\"([^\"]*)\""));
-    const QRegularExpressionMatch match = material.match(QString::fromStdString(body));
-    const std::string partNo = match.hasMatch() ? match.captured(1).toStdString() : std::string();
-    if (!product(partNo))
-        return {200, {}, "application/json; charset=utf-8", "{\"outputparam\":{\"net_PRICE\":0,\"currency\":\"EUR\"}}"};
-    const double price = double(hashOf("price" + partNo) % 50000) / 100.0 + 5.0;
-    return {200, {}, "application/json; charset=utf-8",
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(body), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return {400, {}, kJson, "{\"error\":\"the body is no JSON object\"}"};
+    const QJsonObject request = document.object();
+    const std::string partNo = member(request, QStringLiteral("material")).toString().toStdString();
+    const QJsonValue customer = member(request, QStringLiteral("customer"));
+    const bool noCustomer = customer.isString() && customer.toString().trimmed().isEmpty();
+    const QJsonValue amount = member(request, QStringLiteral("req_QTY"));
+    const double quantity = amount.isDouble() ? amount.toDouble() : 1;
+    if (!product(partNo) || noCustomer)
+        return {200, {}, kJson, "{\"outputparam\":{\"net_PRICE\":0,\"currency\":\"EUR\"}}"};
+    const quint64 pick = hashOf("price" + partNo);
+    const double price = pick % 7 == 0 ? 0.0 : double(pick % 50000) / 100.0 + 5.0;
+    return {200, {}, kJson,
             "{\"outputparam\":{\"net_PRICE\":" + QString::number(price, 'f', 2).toStdString()
-                + ",\"currency\":\"EUR\",\"deliv_DATE\":" + std::to_string(shippingSeconds(partNo)) + "000}}"};
+                + ",\"currency\":\"EUR\",\"deliv_DATE\":" + std::to_string(shippingSeconds(partNo, quantity)) + "000}}"};
 }
 
 Answer Answers::Data::partDocuments(const std::string &locale, const std::string &xmlQuery) const

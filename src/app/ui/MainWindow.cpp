@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "product/ui/DeliveryDateButton.h"
 
 #include "SplashScreen.h"
 #include "desktop/platform/SingleInstance.h"
@@ -161,6 +162,7 @@ void MainWindow::buildFeatures()
          .editId2 = ui.editId2, .editX = ui.editX, .quantity = ui.detail->quantityEdit()},
         this);
     m_partsLists->handOverTools(m_externalTools, m_launcher);
+    buildDeliveryDates();
     buildMultiSelectionBar();
     buildCadHandovers();
     m_engineering = new EngineeringTools(s, m_launcher, *m_search, *m_detailController, m_externalTools,
@@ -203,6 +205,38 @@ void MainWindow::buildMultiSelectionBar()
         action->setVisible(false);
         panel.addButton(action, limit);
     }
+}
+
+void MainWindow::buildDeliveryDates()
+{
+    const MainWindowUi &ui = m_ui;
+    m_deliveryDates = new DeliveryDateButton(
+        *m_session, *m_detailController,
+        {.toolBar = ui.toolBarMain, .quantity = ui.detail->quantityEdit(), .editId1 = ui.editId1, .editId2 = ui.editId2, .editX = ui.editX,
+         .customers = ui.customers, .country = ui.country},
+        this);
+    // Lines added to a parts list take the date the button shows.
+    m_partsLists->deliveryCaption = [this] { return m_deliveryDates->caption(); };
+    PartsListWindow &lists = m_partsLists->window();
+    lists.deliveryDate = [this](const PartsListLine &line, bool noSap) {
+        return m_deliveryDates->queryLine(line.quantity, line[PartsListLine::PartNo], line[PartsListLine::Id1],
+                                          line[PartsListLine::Id2], noSap);
+    };
+    lists.cancelDeliveryDate = [this] { m_deliveryDates->cancelLineQuery(); };
+    lists.countryFieldShown = [this] { return m_ui.country->isVisibleTo(this); };
+    lists.deliveryColumnWidth = [this] {
+        return m_ui.zoomSlider->value() * (m_ui.customers->isVisibleTo(this) ? 15 : 9);
+    };
+    connect(m_detailController, &DetailController::productShown, this, [this] {
+        if (auto *run = m_partsLists->window().findChild<QAction *>(QStringLiteral("ButtonDeliveryDatePartsList")))
+            run->setToolTip(m_detailController->details().deliveryDateCaption);
+    });
+}
+
+void MainWindow::showDeliveryDateButton(bool available)
+{
+    if (m_deliveryDates)
+        m_deliveryDates->setServiceAvailable(available);
 }
 
 void MainWindow::buildCadHandovers()

@@ -15,6 +15,7 @@ class CadHandovers;
 class ColourLegend;
 class CustomerKeyPanel;
 class CustomerKeysController;
+class DeliveryDateButton;
 class DetailController;
 class DetailPanel;
 class EncryptMenu;
@@ -62,6 +63,7 @@ public:
     DetailController &detail() { return *m_detailController; }
     CustomerKeysController &userData() { return *m_userData; }
     PartsListDock &partsLists() { return *m_partsLists; }
+    DeliveryDateButton &deliveryDates() { return *m_deliveryDates; }
     // Null until creation installed the keyboard and clipboard workflow.
     ActionDispatcher *actions() const { return m_actions; }
     DetailPanel &detailPanel() { return *m_ui.detail; }
@@ -112,6 +114,7 @@ private:
     // The buttons that act on several selected rows.
     void buildMultiSelectionBar();
     void buildCadHandovers();
+    void buildDeliveryDates();
     void showMultiSelection(bool shown);
 
     void formCreate();
@@ -144,7 +147,7 @@ private:
     // Builds the tree anew and applies the node numbered `node`; -1: the focused product's group.
     void buildCatalogueTree(qint32 node = -1);
     // Language-change steps whose elements other parts of the program bring.
-    void showDeliveryDateButton(bool) {} // with the delivery-date query
+    void showDeliveryDateButton(bool available);
 
     void sizeTopPanel();
     int topSplitterMinimum() const;
@@ -188,6 +191,7 @@ private:
     DetailController *m_detailController = nullptr;
     CustomerKeysController *m_userData = nullptr;
     PartsListDock *m_partsLists = nullptr;
+    DeliveryDateButton *m_deliveryDates = nullptr;
     ActionDispatcher *m_actions = nullptr;
     CadHandovers *m_cad = nullptr;
     EngineeringTools *m_engineering = nullptr;

@@ -109,6 +109,7 @@ void ActionDispatcher::installFunctionKeys()
     FunctionKeyMenu &keys = *m_functionKeys;
     keys.setAction(11, [this] { m_parts.partsLists->clearCurrentList(); });
     keys.setAction(14, [this] { m_parts.partsLists->window().cadBasket(); });
+    keys.setAction(15, [this] { m_parts.partsLists->window().deliveryDates(); });
     keys.setAction(23, [this] { m_parts.partsLists->window().addToBasket(); });
     keys.setAction(24, [this] { m_parts.partsLists->window().chooseDraftix(); });
     // The same actions as the clipboard's and Return's follow-ups; a key whose follow-up is not

@@ -199,7 +199,7 @@ LineBuilder::AddContext PartsListDock::context() const
     c.quantity = m_widgets.quantity->text();
     if (m_appButton && m_appButton->isVisible())
         c.appButton = m_appButton->text();
-    c.deliveryCaption = m_detail.details().deliveryDateCaption;
+    c.deliveryCaption = deliveryCaption ? deliveryCaption() : m_detail.details().deliveryDateCaption;
     const UserData::Files &files = s.userData();
     for (size_t k = 0; k < c.addInfoLoaded.size(); ++k)
         c.addInfoLoaded[k] = files.information[k].has_value();

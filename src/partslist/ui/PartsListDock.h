@@ -5,6 +5,8 @@
 #include "settings/UserOptions.h"
 
 #include <QObject>
+
+#include <functional>
 #include <QPointer>
 
 class CustomerKeyPanel;
@@ -84,6 +86,8 @@ public:
     void snapWindow();
     // The engineering programs the lists are handed to, and what starts them; the main window's.
     void handOverTools(ExternalTools &tools, Launcher &launcher);
+    // What the delivery-date button shows; lines added take it as their delivery time.
+    std::function<QString()> deliveryCaption;
 
 private:
     void buildEntries();

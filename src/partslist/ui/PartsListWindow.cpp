@@ -3,6 +3,7 @@
 #include "PartsListDeleteAllDialog.h"
 #include "PartsListEditDialog.h"
 #include "PartsListHandovers.h"
+#include "ProgressOverlay.h"
 #include "desktop/ExternalTools.h"
 #include "partslist/PartsListModel.h"
 #include "widgets/AccessibleNames.h"
@@ -105,6 +106,8 @@ PartsListWindow::PartsListWindow(PartsLists &lists, QWidget *parent)
         m_stack->addWidget(buildTable(n));
     }
     buildTools();
+    m_progress = new ProgressOverlay(this);
+    connect(m_progress, &ProgressOverlay::cancelled, this, &PartsListWindow::cancelDeliveryDates);
     layout->addWidget(m_tabs);
     layout->addWidget(findChild<QToolBar *>(QStringLiteral("ToolBar1"))->parentWidget());
     layout->addWidget(m_stack, 1);
@@ -242,7 +245,7 @@ void PartsListWindow::buildTools()
         });
     }
     laterButton(bar, "DownloadAllDatasheets", QStringLiteral("Data sheets"));
-    laterButton(bar, "ButtonDeliveryDatePartsList", QStringLiteral("Delivery dates"));
+    toolButton(bar, "ButtonDeliveryDatePartsList", QStringLiteral("Delivery dates"));
     laterButton(bar, "QuickAddButton", QStringLiteral("Quick add"));
     m_count = new QLabel(top);
     m_count->setObjectName(QStringLiteral("LblNoOfItemsInPartslist"));
@@ -304,6 +307,7 @@ void PartsListWindow::buildTools()
     on("MenuItemEPLANBasketPL", [this] { eplan(QStringLiteral("AddToBasket")); });
     on("BtnCADComparePL", [this] { compareInCad(); });
     on("Add2Draftix", [this] { chooseDraftix(); });
+    on("ButtonDeliveryDatePartsList", [this] { deliveryDates(); });
     on("SortFirst", [this] { moveSelected(QStringLiteral("first")); });
     on("SortLast", [this] { moveSelected(QStringLiteral("last")); });
     on("ButtonAutoFit", [this] { autoFit(); });
@@ -992,4 +996,62 @@ bool PartsListWindow::loadDropped(const QMimeData *data)
     if (!lists.isEmpty())
         loadFiles(lists);
     return !lists.isEmpty();
+}
+
+void PartsListWindow::deliveryDates()
+{
+    const int number = m_lists.currentNumber();
+    PartsListModel *lines = model(number);
+    const int count = lines->rowCount();
+    if (m_deliveryRun || !deliveryDate || count == 0)
+        return;
+    QAction *button = findChild<QAction *>(QStringLiteral("ButtonDeliveryDatePartsList"));
+    button->setEnabled(false);
+    m_progress->start(button->toolTip(), count);
+    auto run = std::make_shared<DeliveryRun>();
+    m_deliveryRun = run;
+    const bool countryShown = countryFieldShown && countryFieldShown();
+    if (deliveryColumnWidth)
+        table(number)->setColumnWidth(PartsListLine::DeliveryTime + 1, deliveryColumnWidth());
+    for (int row = 0; row < count; ++row) {
+        PartsListLine line = lines->line(row);
+        line[PartsListLine::DeliveryTime].clear();
+        lines->setLine(row, std::move(line));
+    }
+    const QPointer<PartsListWindow> alive(this);
+    for (int row = 0; row < count; ++row) {
+        QCoreApplication::processEvents();
+        if (!alive || run->cancelled)
+            return; // the Cancel button has put the window back already
+        // Lines deleted or added meanwhile are no longer the lines the run counted.
+        if (lines->rowCount() != count)
+            break;
+        m_progress->setProgress(row + 1, count);
+        // Without the country field only the first lines may take the internal route.
+        const std::optional<QString> date = deliveryDate(lines->line(row), !countryShown && row > 10);
+        if (!alive || run->cancelled)
+            return;
+        if (!date || lines->rowCount() != count)
+            break;
+        PartsListLine line = lines->line(row);
+        line[PartsListLine::DeliveryTime] = *date;
+        lines->setLine(row, std::move(line));
+        table(number)->viewport()->update();
+    }
+    m_deliveryRun.reset();
+    m_progress->hide();
+    button->setEnabled(true);
+}
+
+void PartsListWindow::cancelDeliveryDates()
+{
+    if (!m_deliveryRun)
+        return;
+    m_deliveryRun->cancelled = true;
+    m_deliveryRun.reset();
+    m_progress->hide();
+    findChild<QAction *>(QStringLiteral("ButtonDeliveryDatePartsList"))->setEnabled(true);
+    // The answer still on its way belongs to the cancelled run.
+    if (cancelDeliveryDate)
+        cancelDeliveryDate();
 }

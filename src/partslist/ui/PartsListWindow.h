@@ -11,9 +11,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class PartsListHandovers;
 class PartsListModel;
+class ProgressOverlay;
 class QLabel;
 class QMenu;
 class QMimeData;
@@ -120,6 +123,20 @@ public:
     void chooseDraftix();
     void compareInCad();
 
+    // Asks the shipping date of every line of the current list, one after the other, into its
+    // delivery-time cell. The window works on meanwhile; Cancel keeps the dates already there.
+    void deliveryDates();
+    void cancelDeliveryDates();
+    bool deliveryDatesRunning() const { return m_deliveryRun != nullptr; }
+    ProgressOverlay &progressOverlay() const { return *m_progress; }
+    // Set by the main window: the date of a line as the detail view's button asks it, none when
+    // the question was cancelled; what cancels it; whether the country field shows (then every
+    // line may take the internal route); the delivery-time column's width for the run.
+    std::function<std::optional<QString>(const PartsListLine &line, bool noSap)> deliveryDate;
+    std::function<void()> cancelDeliveryDate;
+    std::function<bool()> countryFieldShown;
+    std::function<int()> deliveryColumnWidth;
+
     // Supplies additional information for the lines read from files.
     PartsListStream::AddInfoLookup addInfo;
     // The edit dialog's data lookup: the line rebuilt from a product, none when there is no such product.
@@ -203,4 +220,10 @@ private:
     std::optional<QPoint> m_menuAt;
     QTimer *m_settle = nullptr;
     QPointer<PartsListEditDialog> m_editDialog;
+    ProgressOverlay *m_progress = nullptr;
+    struct DeliveryRun
+    {
+        bool cancelled = false;
+    };
+    std::shared_ptr<DeliveryRun> m_deliveryRun;
 };
