@@ -38,7 +38,9 @@ WebClient::~WebClient() = default;
 QNetworkReply *WebClient::start(const WebRequest &request)
 {
     QNetworkRequest networkRequest(request.url);
-    networkRequest.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
+    // Qt refuses an empty agent with a warning; the raw header takes any.
+    if (!m_userAgent.isEmpty())
+        networkRequest.setRawHeader("User-Agent", m_userAgent.toUtf8());
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
