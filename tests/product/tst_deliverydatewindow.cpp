@@ -20,7 +20,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QDir>
+#include <QMenu>
+#include "partslist/MassDownload.h"
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +58,8 @@ private slots:
     void partsList_cancelKeepsTheDatesFetched();
     void partsList_internalRoute_data();
     void partsList_internalRoute();
+    void massDownload_fetchesEveryLinesFilesPausingBetweenWebDownloads();
+    void massDownload_brokenAnswerLeavesNoPartialFile();
 
 private:
     void start(const Service &service, const QByteArray &settings = {});
@@ -310,3 +316,88 @@ void TestDeliveryDateWindow::partsList_internalRoute()
 
 QTEST_MAIN(TestDeliveryDateWindow)
 #include "tst_deliverydatewindow.moc"
+
+void TestDeliveryDateWindow::massDownload_fetchesEveryLinesFilesPausingBetweenWebDownloads()
+{
+    Service service;
+    start(service);
+    fillCurrentList({u"8100554"_s, u"536256"_s});
+    PartsListWindow &lists = m_form->partsLists().window();
+    {
+        PartsListModel *model = lists.model(lists.lists().currentNumber());
+        PartsListLine line = model->line(1);
+        line[PartsListLine::CustomerPartNo] = u"K:7"_s;
+        line[PartsListLine::Id1] = u"A/B"_s;
+        model->setLine(1, std::move(line));
+    }
+    QTemporaryDir folder;
+    QString asked;
+    lists.askFolder = [&](const QString &title) { asked = title; return folder.path(); };
+    QStringList messages;
+    lists.showMessage = [&](const QString &, const QString &text) { messages << text; };
+    auto *menu = lists.findChild<QMenu *>(u"PopupMenuMassDownload"_s);
+    QVERIFY(menu);
+    auto *both = menu->findChild<QAction *>(u"MassDownloadData_and_RelDataSheet"_s);
+    QVERIFY(both && both->isEnabled());
+    m_launcher.opened.clear();
+    both->trigger();
+    QVERIFY(lists.massDownloadRunning());
+    QPointer<MassDownloadRun> run = lists.massDownloadRun();
+    run->pause = std::chrono::milliseconds(0);
+    QTRY_VERIFY(!lists.massDownloadRunning());
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    const QString language = m_form->session().linkBases().linkLanguage.toUpper();
+    const QString first = u"8100554  "_s + language + u".pdf"_s;
+    const QString second = u"K7 536256 AB "_s + language + u".pdf"_s;
+    QVERIFY(QFile::exists(folder.filePath(first)));
+    QVERIFY(QFile::exists(folder.filePath(second)));
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+    // Only files, and nothing left under a temporary name.
+    for (const QString &file : files)
+        QVERIFY2(file.endsWith(u".pdf"_s), qPrintable(file));
+    QVERIFY(QFile(folder.filePath(first)).size() > 0);
+    QCOMPARE(m_launcher.opened, QList<QUrl>{QUrl::fromLocalFile(folder.path())});
+    QVERIFY(!lists.progressOverlay().isVisible());
+
+    // Pictures: one pause between two web downloads, none before the first or after the last.
+    QTemporaryDir pictures;
+    lists.askFolder = [&](const QString &) { return pictures.path(); };
+    lists.findChild<QAction *>(u"MassDownload_Images"_s)->trigger();
+    run = lists.massDownloadRun();
+    QVERIFY(run);
+    run->pause = std::chrono::milliseconds(0);
+    const int webSteps = run->count();
+    int pauses = -1;
+    MassDownloadRun *running = run;
+    connect(running, &MassDownloadRun::finished, this, [&pauses, running] { pauses = running->pausesTaken(); });
+    QTRY_VERIFY(!lists.massDownloadRunning());
+    QVERIFY(webSteps >= 2);
+    QCOMPARE(pauses, webSteps - 1);
+    QCOMPARE(QDir(pictures.path()).entryList(QDir::Files).size(), webSteps);
+    QVERIFY(QFile::exists(pictures.filePath(u"8100554.jpg"_s)));
+}
+
+void TestDeliveryDateWindow::massDownload_brokenAnswerLeavesNoPartialFile()
+{
+    Service service({u"--fault"_s, u"truncate"_s});
+    start(service);
+    fillCurrentList({u"8100554"_s, u"536256"_s});
+    PartsListWindow &lists = m_form->partsLists().window();
+    QTemporaryDir folder;
+    lists.askFolder = [&](const QString &) { return folder.path(); };
+    QStringList messages;
+    lists.showMessage = [&](const QString &, const QString &text) { messages << text; };
+    m_launcher.opened.clear();
+    lists.findChild<QAction *>(u"MassDownloadDataSheet"_s)->trigger();
+    QTRY_VERIFY(!lists.massDownloadRunning());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(m_launcher.opened.isEmpty());
+    QVERIFY(!lists.progressOverlay().isVisible());
+
+    // A cancelled folder choice downloads nothing.
+    lists.askFolder = [](const QString &) { return QString(); };
+    lists.findChild<QAction *>(u"MassDownloadDataSheet"_s)->trigger();
+    QVERIFY(!lists.massDownloadRunning());
+    QVERIFY(service.requests().filter(u"datasheet"_s, Qt::CaseInsensitive).size() <= 2);
+}

@@ -6,6 +6,8 @@
 #include "partslist/ui/PartsListWindow.h"
 #include "product/BasketPage.h"
 #include "product/ConfigurationService.h"
+#include "product/ProductDetails.h"
+#include "product/WebLinks.h"
 #include "product/ui/DetailController.h"
 #include "product/ui/EplanCredentialsDialog.h"
 #include "product/ui/ProductActions.h"
@@ -136,6 +138,36 @@ void PartsListDock::buildEntries()
         const BasketPageTexts texts = BasketPage::texts([&s](int line) { return s.text(line); }, publicShop);
         m_detail.actions().openBasketPage(
             BasketPage::partsListPage(lines, caption, roundUp, texts, s.linkBases(), publicShop));
+    };
+    window->webClient = &m_session.webClient();
+    window->temporaryFolder = m_session.folders().tempFolder;
+    window->massDownloadSources = [this] {
+        const Session &s = m_session;
+        MassDownload::Sources sources;
+        sources.linkLanguage = s.linkBases().linkLanguage;
+        sources.siteBase = s.linkBases().siteBase;
+        sources.dataSheetPackage = s.localPackages().dataSheetPackage;
+        if (s.localPackages().localPictures)
+            sources.picturePackage = s.localPackages().picturePackage;
+        sources.dataSheetAddress = [&s](const QString &partNo, const QString &id1) {
+            ProductLinkInput product;
+            product.partNo = partNo;
+            product.editId1 = id1;
+            return WebLinks(s.linkBases()).dataSheetFor(product, true, true);
+        };
+        sources.reliabilityAddress = [&s](const QString &partNo, const QString &id1) {
+            const bool listed = s.catalogue().table(Catalogue::Table::RelDataSheet).indexOf(partNo) >= 0;
+            QString reference;
+            if (partNo == WebLinks::kConfiguredReliabilityPartNo) {
+                const ProductRecord *record = reliabilityReference(s.resultList(), s.catalogue(), id1);
+                reference = record ? record->partNo : QString();
+            }
+            return WebLinks(s.linkBases()).reliabilityDataSheet(partNo, listed, reference, true);
+        };
+        sources.photoId = [&s](const QString &partNo) { return s.resultList().getPICForPartNo(partNo); };
+        sources.pictureId = [&s](const QString &partNo) { return s.resultList().getSIGForPartNo(partNo); };
+        sources.symbolId = [&s](const QString &partNo) { return s.resultList().getSYMForPartNo(partNo); };
+        return sources;
     };
     window->lookUp = [this](const QString &key, const PartsListLine &old) -> std::optional<PartsListLine> {
         const ProductRecord *record = LineBuilder::findCatalogueRow(m_session.resultList(), key);

@@ -5,6 +5,7 @@
 #include "PartsListHandovers.h"
 #include "ProgressOverlay.h"
 #include "desktop/ExternalTools.h"
+#include "desktop/platform/Launcher.h"
 #include "partslist/PartsListModel.h"
 #include "widgets/AccessibleNames.h"
 #include "widgets/BusyCursor.h"
@@ -82,6 +83,7 @@ PartsListWindow::PartsListWindow(PartsLists &lists, QWidget *parent)
         return QFileDialog::getOpenFileName(this, title, folder, filter);
     };
     showMessage = [this](const QString &title, const QString &text) { QMessageBox::warning(this, title, text); };
+    askFolder = [this](const QString &title) { return QFileDialog::getExistingDirectory(this, title); };
     askRoundUp = [this](const QString &title, const QString &text, const QString &checkBoxText) -> std::optional<bool> {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, this);
         QPushButton *ok = box.addButton(QMessageBox::Ok);
@@ -108,6 +110,7 @@ PartsListWindow::PartsListWindow(PartsLists &lists, QWidget *parent)
     buildTools();
     m_progress = new ProgressOverlay(this);
     connect(m_progress, &ProgressOverlay::cancelled, this, &PartsListWindow::cancelDeliveryDates);
+    connect(m_progress, &ProgressOverlay::cancelled, this, &PartsListWindow::cancelMassDownload);
     layout->addWidget(m_tabs);
     layout->addWidget(findChild<QToolBar *>(QStringLiteral("ToolBar1"))->parentWidget());
     layout->addWidget(m_stack, 1);
@@ -244,7 +247,26 @@ void PartsListWindow::buildTools()
             m_handovers->draftix(m_lists.current().lines);
         });
     }
-    laterButton(bar, "DownloadAllDatasheets", QStringLiteral("Data sheets"));
+    QToolButton *massDownload = toolButton(bar, "DownloadAllDatasheets", QStringLiteral("Data sheets"));
+    auto *massMenu = new QMenu(massDownload);
+    massMenu->setObjectName(QStringLiteral("PopupMenuMassDownload"));
+    const std::tuple<const char *, const char *, int> massEntries[] = {
+        {"MassDownloadDataSheet", "Datasheet", 1},        {"MassDownloadRelDataSheet", "RelDataSheet", 2},
+        {"DownloadPhoto", "Photo[jpg]", 4},               {"DownloadLineDrawing", "LineDrawing [PNG]", 5},
+        {"DownloadSymbol", "Symbol [PNG]", 6},            {nullptr, nullptr, 0},
+        {"MassDownloadData_and_RelDataSheet", "Data+RelData", 3}, {"MassDownload_Images", "Images", 7}};
+    for (const auto &[name, text, tag] : massEntries) {
+        if (!name) {
+            massMenu->addSeparator();
+            continue;
+        }
+        QAction *entry = massMenu->addAction(QString::fromLatin1(text));
+        entry->setObjectName(QString::fromLatin1(name));
+        entry->setData(tag);
+        connect(entry, &QAction::triggered, this, [this, tag] { this->massDownload(tag); });
+    }
+    massDownload->setMenu(massMenu);
+    massDownload->setPopupMode(QToolButton::InstantPopup);
     toolButton(bar, "ButtonDeliveryDatePartsList", QStringLiteral("Delivery dates"));
     laterButton(bar, "QuickAddButton", QStringLiteral("Quick add"));
     m_count = new QLabel(top);
@@ -1054,4 +1076,49 @@ void PartsListWindow::cancelDeliveryDates()
     // The answer still on its way belongs to the cancelled run.
     if (cancelDeliveryDate)
         cancelDeliveryDate();
+}
+
+void PartsListWindow::massDownload(int tag)
+{
+    const std::vector<PartsListLine> &lines = m_lists.current().lines;
+    const MassDownload::Kinds kinds = MassDownload::kindsOfTag(tag);
+    if (m_massRun || m_deliveryRun || lines.empty() || !kinds || !webClient || !massDownloadSources)
+        return;
+    QAction *button = findChild<QAction *>(QStringLiteral("DownloadAllDatasheets"));
+    const QString folder = askFolder ? askFolder(button->toolTip()) : QString();
+    if (folder.isEmpty())
+        return;
+    std::vector<MassDownload::Step> steps = MassDownload::plan(lines, kinds, massDownloadSources());
+    auto *run = new MassDownloadRun(*webClient, std::move(steps), folder, temporaryFolder, this);
+    m_massRun = run;
+    button->setEnabled(false);
+    m_progress->start(button->toolTip(), run->count());
+    connect(run, &MassDownloadRun::progress, m_progress, &ProgressOverlay::setProgress);
+    connect(run, &MassDownloadRun::finished, this, [this, run, button, folder] {
+        m_massRun = nullptr;
+        run->deleteLater();
+        m_progress->hide();
+        button->setEnabled(true);
+        if (!run->failure().isEmpty()) {
+            showMessage(QStringLiteral("Error"), run->failure());
+            return;
+        }
+        if (m_handovers->launcher)
+            m_handovers->launcher->openUrl(QUrl::fromLocalFile(folder));
+    });
+    run->start();
+}
+
+void PartsListWindow::cancelMassDownload()
+{
+    if (!m_massRun)
+        return;
+    MassDownloadRun *run = m_massRun;
+    // What is already in the folder stays; the folder is not opened for a run the user broke off.
+    disconnect(run, &MassDownloadRun::finished, this, nullptr);
+    run->cancel();
+    m_massRun = nullptr;
+    run->deleteLater();
+    m_progress->hide();
+    findChild<QAction *>(QStringLiteral("DownloadAllDatasheets"))->setEnabled(true);
 }

@@ -2,6 +2,7 @@
 
 #include "PartsListDeleteAllDialog.h"
 #include "PartsListEditDialog.h"
+#include "partslist/MassDownload.h"
 #include "partslist/PartsLists.h"
 #include "settings/UserOptions.h"
 
@@ -26,6 +27,7 @@ class QTimer;
 class QTableView;
 class QToolBar;
 class QToolButton;
+class WebClient;
 
 // The ten parts lists in tabs, with their tools: edit, delete, move, sort,
 // consolidate, multiply, round up, copy between lists, save and load files.
@@ -137,6 +139,19 @@ public:
     std::function<bool()> countryFieldShown;
     std::function<int()> deliveryColumnWidth;
 
+    // Fetches data sheets or pictures of every line of the current list into a folder the user
+    // chooses, by a tag of the mass-download menu; the window works on meanwhile.
+    void massDownload(int tag);
+    void cancelMassDownload();
+    bool massDownloadRunning() const { return m_massRun != nullptr; }
+    MassDownloadRun *massDownloadRun() const { return m_massRun; }
+    // Set by the main window: where the files come from, what fetches them, the scratch folder
+    // for package entries. Replaceable for tests: the folder choice, empty when cancelled.
+    std::function<MassDownload::Sources()> massDownloadSources;
+    WebClient *webClient = nullptr;
+    QString temporaryFolder;
+    std::function<QString(const QString &title)> askFolder;
+
     // Supplies additional information for the lines read from files.
     PartsListStream::AddInfoLookup addInfo;
     // The edit dialog's data lookup: the line rebuilt from a product, none when there is no such product.
@@ -226,4 +241,5 @@ private:
         bool cancelled = false;
     };
     std::shared_ptr<DeliveryRun> m_deliveryRun;
+    QPointer<MassDownloadRun> m_massRun;
 };
