@@ -29,9 +29,10 @@ private slots:
     void cleanup();
     void button_showsGroupsUnderTheRow();
     void button_answerForAnEarlierProductIsDropped();
+    void returnAction_expandsAsTheButtonDoes();
 
 private:
-    void start(const StandInService &service);
+    void start(const StandInService &service, const QByteArray &settings = {});
     QToolButton *button() const;
     QTreeView *list() const { return m_form->findChild<QTreeView *>(u"ProductList"_s); }
     // Shows a product as a user does: its part number typed into the search field.
@@ -59,11 +60,11 @@ void TestAccessoriesWindow::cleanup()
     m_startup.reset();
 }
 
-void TestAccessoriesWindow::start(const StandInService &service)
+void TestAccessoriesWindow::start(const StandInService &service, const QByteArray &settings)
 {
     QVERIFY(!service.base().isEmpty());
     m_startup->writeProgramFile(u"deployment.ini"_s, service.deployment());
-    m_startup->writeSettings("LastPartNo=s:8100554\nProductRange=i:2\n");
+    m_startup->writeSettings("LastPartNo=s:8100554\nProductRange=i:2\n" + settings);
     m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
     QVERIFY(showAndActivate(*m_form));
     QVERIFY(showEveryRow(*m_form));
@@ -179,6 +180,18 @@ void TestAccessoriesWindow::button_answerForAnEarlierProductIsDropped()
     QTest::mouseClick(button(), Qt::LeftButton);
     QTRY_COMPARE(list()->model()->rowCount(rowOf(products[1])), 9);
     QCOMPARE(list()->model()->rowCount(rowOf(products[0])), 0);
+}
+
+void TestAccessoriesWindow::returnAction_expandsAsTheButtonDoes()
+{
+    StandInService service(QString::fromUtf8(ZELQUIST_SERVICE));
+    start(service, "ActionOnReturn=s:1\nRET_Search=s:0\nRET_Accessories=s:1\n");
+    const QStringList products = productsWithAccessories();
+    QCOMPARE(products.size(), 2);
+    show(products[1]);
+    QTest::keyClick(m_form->findChild<QLineEdit *>(u"EditID1"_s), Qt::Key_Return);
+    QTRY_COMPARE(list()->model()->rowCount(rowOf(products[1])), 9);
+    QVERIFY(m_launcher.opened.isEmpty());
 }
 
 QTEST_MAIN(TestAccessoriesWindow)
