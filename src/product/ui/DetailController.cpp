@@ -3,6 +3,7 @@
 #include "desktop/ui/TextBinder.h"
 #include "product/BasketPage.h"
 #include "product/WebLinks.h"
+#include "product/ui/AccessoryExpander.h"
 #include "product/ui/CopyActions.h"
 #include "product/ui/DetailPanel.h"
 #include "product/ui/ProductActions.h"
@@ -69,6 +70,8 @@ DetailController::DetailController(Session &session, Launcher &launcher, SearchC
         }
         return items;
     };
+    m_accessories = new AccessoryExpander(session, search, this);
+    hooks.showAccessoriesInList = [this] { return m_accessories->expandFocused(); };
     hooks.copyLink = [this](const QString &title, const QString &address, bool mail) {
         m_copy->copyLink(title, address, false, mail);
     };

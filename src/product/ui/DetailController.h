@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class AccessoryExpander;
 class CopyActions;
 class CustomerKeyPanel;
 class DetailPanel;
@@ -60,6 +61,7 @@ public:
     const ProductDetails &details() const { return m_view; }
     QString shownPartNo() const { return m_view.partNo; }
     ProductActions &actions() const { return *m_actions; }
+    AccessoryExpander &accessories() const { return *m_accessories; }
     CopyActions &copies() const { return *m_copy; }
     PicturePanels &pictures() const { return *m_pictures; }
 
@@ -116,6 +118,7 @@ private:
     PicturePanels *m_pictures = nullptr;
     LengthField *m_length = nullptr;
     ProductActions *m_actions = nullptr;
+    AccessoryExpander *m_accessories = nullptr;
     CopyActions *m_copy = nullptr;
     QString m_orderNumberPartNo; // the product the order number on the app button names
     bool m_secondLineAnswered = false; // an online answer just filled both search lines

@@ -68,6 +68,25 @@ QModelIndex ProductListModel::indexOfRow(int rowId, int column) const
     return createIndex(m_modelRowOf[static_cast<size_t>(rowId)], column, quintptr(0));
 }
 
+void ProductListModel::replaceChildren(int rowId, std::vector<ProductRecord> children)
+{
+    const QModelIndex parent = indexOfRow(rowId);
+    const int shown = shownChildren(rowId);
+    if (parent.isValid() && shown > 0)
+        beginRemoveRows(parent, 0, shown - 1);
+    m_list.clearChildren(rowId);
+    if (parent.isValid() && shown > 0)
+        endRemoveRows();
+    if (children.empty())
+        return;
+    if (parent.isValid())
+        beginInsertRows(parent, 0, int(children.size()) - 1);
+    for (ProductRecord &child : children)
+        m_list.appendChild(rowId, std::move(child));
+    if (parent.isValid())
+        endInsertRows();
+}
+
 const ProductRecord &ProductListModel::recordAt(const QModelIndex &index) const
 {
     if (index.internalId() != 0)

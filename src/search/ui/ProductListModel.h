@@ -29,6 +29,8 @@ public:
     int rowId(const QModelIndex &index) const;
     bool isChild(const QModelIndex &index) const { return index.isValid() && index.internalId() != 0; }
     QModelIndex indexOfRow(int rowId, int column = 0) const;
+    // Puts these rows under a row in place of its children, telling the view.
+    void replaceChildren(int rowId, std::vector<ProductRecord> children);
 
     void setColumnTitle(int column, const QString &title);
     // The local picture package the photo column's thumbnails come from; empty for none.

@@ -47,6 +47,7 @@ public:
     SearchController(Session &session, const Widgets &widgets, QObject *parent = nullptr);
 
     ProductListModel *model() const { return m_model; }
+    QTreeView *list() const { return m_widgets.list; }
 
     // After the result list was built; the product named stays focused.
     void listRebuilt(const QString &focusPartNo = {}, const QString &focusTypeCode = {});
