@@ -223,32 +223,32 @@ void TestFunctionKeyWindow::assignment_survivesARestartAndUnknownCodesAreNone()
 void TestFunctionKeyWindow::keysNotBuilt_areDisabledAndSaySoInTheStatus()
 {
     // F6 keeps a choice stored for a feature this version does not have yet.
-    start("F6L=i:16\n");
-    for (const int code : {13, 16, 18, 19, 20, 22, 95}) {
+    start("F6L=i:13\n");
+    for (const int code : {13, 18, 19, 20, 22, 95}) {
         const QAction *entry = item(2, code);
         QVERIFY2(entry && !entry->isEnabled(), qPrintable(QString::number(code)));
         QCOMPARE(entry->toolTip(), u"Not available yet"_s);
     }
-    for (const int code : {1, 2, 3, 11, 14, 15, 23, 24, 51, 52, 53, 54, 55, 56, 96, 81, 82, 83, 99, 84, 85, 97, 98, 86, 87, 88, 89,
+    for (const int code : {1, 2, 3, 11, 14, 15, 16, 23, 24, 51, 52, 53, 54, 55, 56, 96, 81, 82, 83, 99, 84, 85, 97, 98, 86, 87, 88, 89,
                            90, 91, 92, 93, 501, 502, 100, 151, 200})
         QVERIFY2(item(2, code) && item(2, code)->isEnabled(), qPrintable(QString::number(code)));
 
-    QVERIFY(item(6, 16)->isChecked());
-    QCOMPARE(key(6)->text(), u"Parts list > Mass download"_s);
+    QVERIFY(item(6, 13)->isChecked());
+    QCOMPARE(key(6)->text(), u"Parts list > Copy all items"_s);
     const int before = currentListSize();
     const QString clipboard = QApplication::clipboard()->text();
     shortPress(6);
     auto *status = m_form->findChild<QStatusBar *>();
     QVERIFY(status);
     QTRY_VERIFY(status->isVisible());
-    QCOMPARE(status->currentMessage(), u"Parts list > Mass download: not available yet"_s);
+    QCOMPARE(status->currentMessage(), u"Parts list > Copy all items: not available yet"_s);
     QCOMPARE(currentListSize(), before);
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
 
     m_form->close();
     SettingsStore stored(m_startup->environment.settingsFile);
     QVERIFY(stored.open());
-    QCOMPARE(stored.readInteger(u"F6L"_s, -1), 16);
+    QCOMPARE(stored.readInteger(u"F6L"_s, -1), 13);
 }
 
 QTEST_MAIN(TestFunctionKeyWindow)

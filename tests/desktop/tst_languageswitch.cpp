@@ -263,11 +263,11 @@ void TestLanguageSwitch::switching_translatesEveryVisibleCaption()
     // the administrators' file encryption and the product finders keep their English captions (the interface texts
     // have none for them); parts lists keep the names they were given,
     // and their placements have no words of the interface texts; browser names and "Browser" itself read the same in German,
-    // as do the names of the engineering programs and "QR-Code".
+    // as do the names of the engineering programs and the kinds of the mass download.and "QR-Code".
     static const QRegularExpression neutral(QStringLiteral(
         "^(MenuTools|PopupMenuEncrypt|MenuItemEncode|MenuEncodeTXT|EncryptTXTfor.*|LabelPartNo|LabelTypeCode|LabelDESCRIPTION|LabelZoom|NoOfItemsInProductList|LabelX2|LOGO|ButtonZoomPlus|"
         "ButtonZoomMinus|ButtonActionOnF|ButtonCADPreview|[A-Za-z_]*Symbol|[A-Za-z]*EPLAN|RET_VED90|Label_Add_Info\\d|LabelStar.*|BtnFilterCoreRange(?=\\.text)|BtnBrowser|ImageSPIMS|ImageSAP|BtnVOZ|ButtonGEA|[A-Za-z_]*CAD|BtnFiori|"
-        "BtnAppvale|BtnProductFinder|MenuItem(Inch)?Cylinders|LabelNorixPartNo|CopyToList\\d+|DMAdd2Partslist\\d+|DelAllPL\\d+|PL\\d+|ShowPartslist|PartsListAddToDraftix|DMPDM|MenuItem6|Draftix5.*|MenuPL_.*|SortFirst|BtnSortUp|BtnSortDown|SortLast|"
+        "BtnAppvale|BtnProductFinder|MenuItem(Inch)?Cylinders|LabelNorixPartNo|CopyToList\\d+|DMAdd2Partslist\\d+|DelAllPL\\d+|PL\\d+|ShowPartslist|PartsListAddToDraftix|DMPDM|MenuItem6|Draftix5.*|MassDownload.*|DownloadPhoto|DownloadLineDrawing|MenuPL_.*|SortFirst|BtnSortUp|BtnSortDown|SortLast|"
         "LblNoOfItemsInPartslist|QR[A-Za-z]*Main|PopupMenu[A-Za-z]*QR|qt_.*)\\."));
     QStringList untranslated;
     for (auto it = german.cbegin(); it != german.cend(); ++it) {

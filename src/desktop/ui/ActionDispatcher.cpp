@@ -110,6 +110,8 @@ void ActionDispatcher::installFunctionKeys()
     keys.setAction(11, [this] { m_parts.partsLists->clearCurrentList(); });
     keys.setAction(14, [this] { m_parts.partsLists->window().cadBasket(); });
     keys.setAction(15, [this] { m_parts.partsLists->window().deliveryDates(); });
+    // The key leaves the kinds open: the data sheets and reliability data sheets, the documents asked for most.
+    keys.setAction(16, [this] { m_parts.partsLists->window().massDownload(3); });
     keys.setAction(23, [this] { m_parts.partsLists->window().addToBasket(); });
     keys.setAction(24, [this] { m_parts.partsLists->window().chooseDraftix(); });
     // The same actions as the clipboard's and Return's follow-ups; a key whose follow-up is not
