@@ -1,5 +1,4 @@
 #include "MainWindow.h"
-#include "product/ui/DeliveryDateButton.h"
 
 #include "SplashScreen.h"
 #include "desktop/platform/SingleInstance.h"
@@ -11,7 +10,9 @@
 #include "partslist/ui/PartsListDock.h"
 #include "partslist/ui/PartsListWindow.h"
 #include "product/PictureLoader.h"
+#include "product/ui/CadHandovers.h"
 #include "product/ui/CopyActions.h"
+#include "product/ui/DeliveryDateButton.h"
 #include "product/ui/DetailController.h"
 #include "product/ui/DetailPanel.h"
 #include "product/ui/EngineeringTools.h"
@@ -22,11 +23,6 @@
 #include "search/ui/FilterBar.h"
 #include "search/ui/ListZoom.h"
 #include "search/ui/MultiSelectionPanel.h"
-#include "product/ui/CadHandovers.h"
-#include "product/CopyFormats.h"
-#include "search/ResultList.h"
-#include "userdata/UserData.h"
-#include "partslist/ui/DrillTemplateDialog.h"
 #include "search/ui/ProductListModel.h"
 #include "search/ui/ProductTreeController.h"
 #include "search/ui/SearchController.h"
@@ -164,7 +160,10 @@ void MainWindow::buildFeatures()
     m_partsLists->handOverTools(m_externalTools, m_launcher);
     buildDeliveryDates();
     buildMultiSelectionBar();
-    buildCadHandovers();
+    m_cad = new CadHandovers(s, m_launcher, *m_search, *m_detailController, m_externalTools,
+                             {this, ui.editId1, ui.editId2, ui.editX, ui.detail->quantityEdit(), ui.customerKeys});
+    m_cad->place(*ui.detail, *ui.toolBarMain, findChild<QMenu *>(QStringLiteral("PopupMenuProductList")),
+                 findChild<QAction *>(QStringLiteral("BtnCAD")), findChild<QAction *>(QStringLiteral("BtnCADMulti")));
     m_engineering = new EngineeringTools(s, m_launcher, *m_search, *m_detailController, m_externalTools,
                                          {this, ui.editId1, ui.editId2, ui.sapImage}, this);
     static_cast<QBoxLayout *>(ui.panelTop->layout())->insertWidget(2, m_engineering->buttons());
@@ -215,99 +214,13 @@ void MainWindow::buildDeliveryDates()
         {.toolBar = ui.toolBarMain, .quantity = ui.detail->quantityEdit(), .editId1 = ui.editId1, .editId2 = ui.editId2, .editX = ui.editX,
          .customers = ui.customers, .country = ui.country},
         this);
-    // Lines added to a parts list take the date the button shows.
-    m_partsLists->deliveryCaption = [this] { return m_deliveryDates->caption(); };
-    PartsListWindow &lists = m_partsLists->window();
-    lists.deliveryDate = [this](const PartsListLine &line, bool noSap) {
-        return m_deliveryDates->queryLine(line.quantity, line[PartsListLine::PartNo], line[PartsListLine::Id1],
-                                          line[PartsListLine::Id2], noSap);
-    };
-    lists.cancelDeliveryDate = [this] { m_deliveryDates->cancelLineQuery(); };
-    lists.countryFieldShown = [this] { return m_ui.country->isVisibleTo(this); };
-    lists.deliveryColumnWidth = [this] {
-        return m_ui.zoomSlider->value() * (m_ui.customers->isVisibleTo(this) ? 15 : 9);
-    };
-    connect(m_detailController, &DetailController::productShown, this, [this] {
-        if (auto *run = m_partsLists->window().findChild<QAction *>(QStringLiteral("ButtonDeliveryDatePartsList")))
-            run->setToolTip(m_detailController->details().deliveryDateCaption);
-    });
+    m_partsLists->useDeliveryDates(*m_deliveryDates);
 }
 
 void MainWindow::showDeliveryDateButton(bool available)
 {
     if (m_deliveryDates)
         m_deliveryDates->setServiceAvailable(available);
-}
-
-void MainWindow::buildCadHandovers()
-{
-    const MainWindowUi &ui = m_ui;
-    DetailController *detail = m_detailController;
-    CadHandovers::Hooks hooks;
-    hooks.editId1 = [this] { return m_ui.editId1->text(); };
-    hooks.editId2 = [this] { return m_ui.editId2->text(); };
-    hooks.editId2Visible = [detail] { return detail->details().editId2Visible; };
-    hooks.editX = [this] { return m_ui.editX->text(); };
-    hooks.quantity = [this] { return m_ui.detail->quantityEdit()->text(); };
-    hooks.setIdCodes = [this](const QString &id1, const QString &id2) {
-        m_ui.editId1->setText(id1);
-        m_ui.editId2->setText(id2);
-    };
-    hooks.focusedRecord = [this]() -> const ProductRecord * {
-        const ResultList &list = m_session->resultList();
-        return list.focused() >= 0 ? &list.record(list.focused()) : nullptr;
-    };
-    hooks.selectedRecords = [this] { return m_search->selectedRecords(); };
-    hooks.exports = [detail](const ProductRecord &record) {
-        return CopyFormats::exportsRow(record, detail->userProductsWithheld());
-    };
-    hooks.customerNumber = [detail] { return detail->customerNumber ? detail->customerNumber() : QString(); };
-    hooks.customerKey = [this](const QString &partNo) -> std::optional<CadHandovers::Hooks::CustomerKey> {
-        const UserData::SearchKeyFile *keys = m_ui.customerKeys->keys();
-        if (!keys)
-            return std::nullopt;
-        for (auto entry = keys->entries.rbegin(); entry != keys->entries.rend(); ++entry) {
-            if (entry->partNo() == partNo)
-                return CadHandovers::Hooks::CustomerKey{entry->fields[1], entry->fields[2], entry->key};
-        }
-        return std::nullopt;
-    };
-    hooks.searchPartNo = [this](const QString &partNo) { m_search->selectProduct(partNo, false, true); };
-    hooks.refill = [detail] { detail->showProductDetails(false); };
-    auto *drillTemplate = new DrillTemplateDialog(this);
-    drillTemplate->setObjectName(QStringLiteral("TDrillTempForm"));
-    hooks.askDrillTemplate = [drillTemplate]() -> std::optional<bool> {
-        if (drillTemplate->exec() != QDialog::Accepted)
-            return std::nullopt;
-        return drillTemplate->drillTemplate();
-    };
-    hooks.bringToFront = [this] {
-        raise();
-        activateWindow();
-    };
-    m_cad = new CadHandovers(*m_session, m_launcher, m_externalTools, detail->details(), *this, std::move(hooks));
-    connect(detail, &DetailController::productShown, m_cad, &CadHandovers::productShown);
-    ui.detail->addIdentityRow(m_cad->configurationButtons());
-    ui.toolBarMain->addAction(m_cad->draftixAction());
-    if (QAction *onlineCad = findChild<QAction *>(QStringLiteral("BtnCAD"))) {
-        auto *menu = new QMenu(this);
-        menu->setObjectName(QStringLiteral("PopupMenuCAD"));
-        menu->addAction(m_cad->localCadMenuAction());
-        onlineCad->setMenu(menu);
-        if (QToolButton *button = ui.toolBarMain->buttonFor(onlineCad))
-            button->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    if (auto *resultMenu = findChild<QMenu *>(QStringLiteral("PopupMenuProductList"))) {
-        resultMenu->addSeparator();
-        resultMenu->addAction(m_cad->localCadAction());
-        resultMenu->addAction(m_cad->draftixMenuAction());
-    }
-    if (QAction *basket = findChild<QAction *>(QStringLiteral("BtnCADMulti"))) {
-        auto *menu = new QMenu(this);
-        menu->setObjectName(QStringLiteral("PopupMenuCADMulti"));
-        menu->addAction(m_cad->cadBasketMenuAction());
-        basket->setMenu(menu);
-    }
 }
 
 void MainWindow::showMultiSelection(bool multiple)

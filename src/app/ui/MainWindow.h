@@ -113,7 +113,6 @@ private:
     void buildFeatures();
     // The buttons that act on several selected rows.
     void buildMultiSelectionBar();
-    void buildCadHandovers();
     void buildDeliveryDates();
     void showMultiSelection(bool shown);
 

@@ -8,6 +8,7 @@
 #include "product/ConfigurationService.h"
 #include "product/ProductDetails.h"
 #include "product/WebLinks.h"
+#include "product/ui/DeliveryDateButton.h"
 #include "product/ui/DetailController.h"
 #include "product/ui/EplanCredentialsDialog.h"
 #include "product/ui/ProductActions.h"
@@ -231,7 +232,7 @@ LineBuilder::AddContext PartsListDock::context() const
     c.quantity = m_widgets.quantity->text();
     if (m_appButton && m_appButton->isVisible())
         c.appButton = m_appButton->text();
-    c.deliveryCaption = deliveryCaption ? deliveryCaption() : m_detail.details().deliveryDateCaption;
+    c.deliveryCaption = m_deliveryDates ? m_deliveryDates->caption() : m_detail.details().deliveryDateCaption;
     const UserData::Files &files = s.userData();
     for (size_t k = 0; k < c.addInfoLoaded.size(); ++k)
         c.addInfoLoaded[k] = files.information[k].has_value();
@@ -420,6 +421,26 @@ QStringList PartsListDock::restore()
     applyPlacement(placement);
     m_restored = true;
     return problems;
+}
+
+void PartsListDock::useDeliveryDates(DeliveryDateButton &dates)
+{
+    m_deliveryDates = &dates;
+    PartsListWindow &lists = *m_window;
+    lists.deliveryDate = [&dates](const PartsListLine &line, bool noSap) {
+        return dates.queryLine(line.quantity, line[PartsListLine::PartNo], line[PartsListLine::Id1],
+                               line[PartsListLine::Id2], noSap);
+    };
+    lists.cancelDeliveryDate = [&dates] { dates.cancelLineQuery(); };
+    lists.countryFieldShown = [&dates] { return dates.countryFieldShown(); };
+    // Wider while the customer box shows: its dates carry prices.
+    lists.deliveryColumnWidth = [this, &dates] {
+        return m_widgets.zoom->value() * (dates.customersShown() ? 15 : 9);
+    };
+    connect(&m_detail, &DetailController::productShown, this, [this] {
+        if (auto *run = m_window->findChild<QAction *>(QStringLiteral("ButtonDeliveryDatePartsList")))
+            run->setToolTip(m_detail.details().deliveryDateCaption);
+    });
 }
 
 void PartsListDock::handOverTools(ExternalTools &tools, Launcher &launcher)

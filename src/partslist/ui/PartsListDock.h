@@ -10,6 +10,7 @@
 #include <QPointer>
 
 class CustomerKeyPanel;
+class DeliveryDateButton;
 class DetailController;
 class ExternalTools;
 class Launcher;
@@ -86,8 +87,9 @@ public:
     void snapWindow();
     // The engineering programs the lists are handed to, and what starts them; the main window's.
     void handOverTools(ExternalTools &tools, Launcher &launcher);
-    // What the delivery-date button shows; lines added take it as their delivery time.
-    std::function<QString()> deliveryCaption;
+    // The lines ask their dates through the detail view's delivery-date button, and lines
+    // added take the date it shows as their delivery time.
+    void useDeliveryDates(DeliveryDateButton &dates);
 
 private:
     void buildEntries();
@@ -98,6 +100,7 @@ private:
     Session &m_session;
     SearchController &m_search;
     DetailController &m_detail;
+    DeliveryDateButton *m_deliveryDates = nullptr;
     CustomerKeyPanel &m_keys;
     Widgets m_widgets;
     QPointer<PartsListWindow> m_window; // goes with the central widget when a start fails

@@ -6,21 +6,30 @@
 #include "desktop/TextLines.h"
 #include "desktop/ToolStarts.h"
 #include "desktop/platform/Launcher.h"
+#include "partslist/ui/DrillTemplateDialog.h"
 #include "product/CadHandover.h"
+#include "product/CopyFormats.h"
 #include "product/ProductDetails.h"
 #include "product/ToolFiles.h"
+#include "product/ui/DetailController.h"
+#include "product/ui/DetailPanel.h"
 #include "search/QueryText.h"
+#include "search/ResultList.h"
+#include "search/ui/SearchController.h"
 #include "session/Session.h"
+#include "userdata/ui/CustomerKeyPanel.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/FlowToolBar.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 namespace {
@@ -57,16 +66,19 @@ QString colourOf(CadHandovers::ConfigurationState state)
 
 } // namespace
 
-CadHandovers::CadHandovers(Session &session, Launcher &launcher, const ExternalTools &tools, const ProductDetails &view,
-                           QWidget &window, Hooks hooks)
-    : QObject(&window)
+CadHandovers::CadHandovers(Session &session, Launcher &launcher, SearchController &search, DetailController &detail,
+                           const ExternalTools &tools, const Widgets &widgets)
+    : QObject(widgets.window)
     , m_session(session)
     , m_launcher(launcher)
     , m_tools(tools)
-    , m_view(view)
-    , m_window(window)
-    , m_hooks(std::move(hooks))
+    , m_search(search)
+    , m_detail(detail)
+    , m_view(detail.details())
+    , m_window(*widgets.window)
+    , m_widgets(widgets)
 {
+    connect(&detail, &DetailController::productShown, this, &CadHandovers::productShown);
     const auto action = [this](const char *name, const QString &text) {
         auto *entry = new QAction(text, &m_window);
         entry->setObjectName(QString::fromLatin1(name));
@@ -178,13 +190,85 @@ bool CadHandovers::run(const ProgramStart &start, const char *failure)
                             [this](const QString &text) { message(QStringLiteral("Error"), text); });
 }
 
+const ProductRecord *CadHandovers::focusedRecord() const
+{
+    const ResultList &list = m_session.resultList();
+    return list.focused() >= 0 ? &list.record(list.focused()) : nullptr;
+}
+
+bool CadHandovers::exports(const ProductRecord &record) const
+{
+    return CopyFormats::exportsRow(record, m_detail.userProductsWithheld());
+}
+
+QString CadHandovers::customerNumber() const
+{
+    return m_detail.customerNumber ? m_detail.customerNumber() : QString();
+}
+
+const UserData::SearchKey *CadHandovers::lastCustomerKey(const QString &partNo) const
+{
+    const UserData::SearchKeyFile *keys = m_widgets.customerKeys ? m_widgets.customerKeys->keys() : nullptr;
+    if (!keys)
+        return nullptr;
+    for (auto entry = keys->entries.rbegin(); entry != keys->entries.rend(); ++entry) {
+        if (entry->partNo() == partNo)
+            return &*entry;
+    }
+    return nullptr;
+}
+
+void CadHandovers::setIdCodes(const QString &idCode1, const QString &idCode2)
+{
+    m_widgets.editId1->setText(idCode1);
+    m_widgets.editId2->setText(idCode2);
+}
+
+std::optional<bool> CadHandovers::askDrillTemplate()
+{
+    // One dialog for the run: it offers the last choice again.
+    if (!m_drillTemplate) {
+        m_drillTemplate = new DrillTemplateDialog(&m_window);
+        m_drillTemplate->setObjectName(QStringLiteral("TDrillTempForm"));
+    }
+    if (m_drillTemplate->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return m_drillTemplate->drillTemplate();
+}
+
+void CadHandovers::place(DetailPanel &panel, FlowToolBar &mainBar, QMenu *resultMenu, QAction *onlineCad,
+                         QAction *selectionCad)
+{
+    panel.addIdentityRow(m_configurationButtons);
+    mainBar.addAction(m_draftix);
+    if (onlineCad) {
+        auto *menu = new QMenu(&m_window);
+        menu->setObjectName(QStringLiteral("PopupMenuCAD"));
+        menu->addAction(m_localCadMenu);
+        onlineCad->setMenu(menu);
+        if (QToolButton *button = mainBar.buttonFor(onlineCad))
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    if (resultMenu) {
+        resultMenu->addSeparator();
+        resultMenu->addAction(m_localCad);
+        resultMenu->addAction(m_draftixMenuEntry);
+    }
+    if (selectionCad) {
+        auto *menu = new QMenu(&m_window);
+        menu->setObjectName(QStringLiteral("PopupMenuCADMulti"));
+        menu->addAction(m_cadBasket);
+        selectionCad->setMenu(menu);
+    }
+}
+
 // --- the CAD catalogue viewer ----------------------------------------------------
 
 QString CadHandovers::idCodeForService(bool trimmed) const
 {
     const QString code = m_view.kind == u"F" || m_view.kind == u"T"
-                             ? m_hooks.editId1()
-                             : QueryText::insertLength(m_view.typeCode, m_hooks.editX());
+                             ? m_widgets.editId1->text()
+                             : QueryText::insertLength(m_view.typeCode, m_widgets.editX->text());
     return trimmed ? code.trimmed() : code;
 }
 
@@ -192,7 +276,7 @@ QString CadHandovers::idCode2ForService(bool trimmed) const
 {
     if (m_view.kind != u"F" && m_view.kind != u"T")
         return {};
-    const QString code = m_hooks.editId2Visible() ? m_hooks.editId2() : QString();
+    const QString code = m_view.editId2Visible ? m_widgets.editId2->text() : QString();
     return trimmed ? code.trimmed() : code;
 }
 
@@ -220,7 +304,7 @@ QString CadHandovers::cadParameters()
 
 void CadHandovers::openInCad(bool fromClipboard)
 {
-    const ProductRecord *record = m_hooks.focusedRecord();
+    const ProductRecord *record = focusedRecord();
     if (!record || !m_view.hasProduct)
         return;
     if (m_tools.cadLauncher().isEmpty()) {
@@ -229,9 +313,9 @@ void CadHandovers::openInCad(bool fromClipboard)
         return;
     }
     QGuiApplication::clipboard()->clear();
-    if (record->isChildRow() || !m_hooks.exports(*record))
+    if (record->isChildRow() || !exports(*record))
         return;
-    const QString customer = CadHandover::customerParameter(m_hooks.customerNumber());
+    const QString customer = CadHandover::customerParameter(customerNumber());
     const QString language = CadHandover::language(m_session.linkBases().linkLanguage);
     QString query;
     if (!isConfiguredKind(m_view.kind)) {
@@ -243,7 +327,7 @@ void CadHandovers::openInCad(bool fromClipboard)
             m_cached.reset();
         bool drillTemplate = false;
         if (m_session.catalogue().table(Catalogue::Table::PartNoDrillTemplate).indexOf(m_view.partNo) >= 0) {
-            const std::optional<bool> chosen = m_hooks.askDrillTemplate();
+            const std::optional<bool> chosen = askDrillTemplate();
             if (!chosen)
                 return;
             drillTemplate = *chosen;
@@ -258,12 +342,13 @@ void CadHandovers::openInCad(bool fromClipboard)
     }
     if (!run(ToolStarts::cadLauncher(m_tools, language, query), ToolStarts::kCadFailed))
         return;
-    if (fromClipboard && m_hooks.bringToFront) {
+    if (fromClipboard) {
         auto *timer = new QTimer(this);
         timer->setObjectName(QStringLiteral("TimerBringToFrontAfterLocalCAD"));
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, this, [this, timer] {
-            m_hooks.bringToFront();
+            m_window.raise();
+            m_window.activateWindow();
             timer->deleteLater();
         });
         timer->start(2000);
@@ -272,7 +357,7 @@ void CadHandovers::openInCad(bool fromClipboard)
 
 void CadHandovers::compareSelected()
 {
-    const QList<const ProductRecord *> rows = m_hooks.selectedRecords();
+    const QList<const ProductRecord *> rows = m_search.selectedRecords();
     if (rows.size() != 2)
         return;
     for (const ProductRecord *row : rows) {
@@ -290,8 +375,8 @@ void CadHandovers::compareSelected()
 void CadHandovers::cadBasket()
 {
     QList<const ProductRecord *> rows;
-    for (const ProductRecord *row : m_hooks.selectedRecords()) {
-        if (m_hooks.exports(*row))
+    for (const ProductRecord *row : m_search.selectedRecords()) {
+        if (exports(*row))
             rows << row;
     }
     const QString job = ToolStarts::writeTemporaryFile(ToolFiles::cadBasketJob(rows));
@@ -304,40 +389,38 @@ void CadHandovers::cadBasket()
 
 QString CadHandovers::draftixCodeWithLength() const
 {
-    return QueryText::insertLength(m_view.typeCode, m_hooks.editX());
+    return QueryText::insertLength(m_view.typeCode, m_widgets.editX->text());
 }
 
 void CadHandovers::draftix(bool multi)
 {
     QList<ToolFiles::DraftixItem> items;
     if (!multi) {
-        const ProductRecord *record = m_hooks.focusedRecord();
+        const ProductRecord *record = focusedRecord();
         if (!record || !m_view.hasProduct || record->isChildRow())
             return;
-        ToolFiles::DraftixItem item{m_hooks.quantity(), m_view.labelPartNo, m_view.labelTypeCode, record->symbolId, {}, false};
+        ToolFiles::DraftixItem item{m_widgets.quantity->text(), m_view.labelPartNo, m_view.labelTypeCode, record->symbolId, {}, false};
         if (record->isVariableLength()) {
-            item.attributes = {{QStringLiteral("x-stroke"), m_hooks.editX()}, {QStringLiteral("id1"), draftixCodeWithLength()}};
+            item.attributes = {{QStringLiteral("x-stroke"), m_widgets.editX->text()}, {QStringLiteral("id1"), draftixCodeWithLength()}};
             item.blankBeforeEnd = true;
         } else if (m_view.kind == u"F") {
-            item.attributes = {{QStringLiteral("id1"), withoutSpaces(m_hooks.editId1())},
-                               {QStringLiteral("id2"), withoutSpaces(m_hooks.editId2())}};
+            item.attributes = {{QStringLiteral("id1"), withoutSpaces(m_widgets.editId1->text())},
+                               {QStringLiteral("id2"), withoutSpaces(m_widgets.editId2->text())}};
         }
-        if (const QString customer = m_hooks.customerNumber(); !customer.isEmpty())
+        if (const QString customer = customerNumber(); !customer.isEmpty())
             item.attributes.append({QStringLiteral("cust-part-no"), customer});
         items << item;
     } else {
-        for (const ProductRecord *row : m_hooks.selectedRecords()) {
-            if (row->isChildRow() || row->kind == u"O" || !m_hooks.exports(*row))
+        for (const ProductRecord *row : m_search.selectedRecords()) {
+            if (row->isChildRow() || row->kind == u"O" || !exports(*row))
                 continue;
             ToolFiles::DraftixItem item{QStringLiteral("1"), row->partNo, row->typeCode, row->symbolId, {}, false};
-            if (m_hooks.customerKey) {
-                if (const std::optional<Hooks::CustomerKey> key = m_hooks.customerKey(row->partNo)) {
-                    for (const auto &[name, value] : {std::pair{QStringLiteral("id1"), key->idCode1},
-                                                      std::pair{QStringLiteral("id2"), key->idCode2},
-                                                      std::pair{QStringLiteral("cust-part-no"), key->customerNo}}) {
-                        if (!value.isEmpty())
-                            item.attributes.append({name, value});
-                    }
+            if (const UserData::SearchKey *key = lastCustomerKey(row->partNo)) {
+                for (const auto &[name, value] : {std::pair{QStringLiteral("id1"), key->fields[1]},
+                                                  std::pair{QStringLiteral("id2"), key->fields[2]},
+                                                  std::pair{QStringLiteral("cust-part-no"), key->key}}) {
+                    if (!value.isEmpty())
+                        item.attributes.append({name, value});
                 }
             }
             items << item;
@@ -364,10 +447,10 @@ void CadHandovers::setState(ConfigurationState state)
 
 void CadHandovers::refreshConfigureCaption()
 {
-    const QString id1 = m_hooks.editId1();
-    const QString id2 = m_hooks.editId2();
+    const QString id1 = m_widgets.editId1->text();
+    const QString id2 = m_widgets.editId2->text();
     QString caption = m_session.text(31);
-    if (!id2.isEmpty() && m_hooks.editId2Visible()) {
+    if (!id2.isEmpty() && m_view.editId2Visible) {
         caption += u' ' + id1 + u'|' + id2;
     } else {
         bool number = false;
@@ -397,8 +480,8 @@ void CadHandovers::checkConfiguration()
     if (!m_view.hasProduct || !(kind == u"F" || kind == u"X" || kind == u"L" || kind == u"R"))
         return;
     const QString oldPartNo = m_view.partNo;
-    const QString oldId1 = m_hooks.editId1();
-    const QString oldId2 = m_hooks.editId2();
+    const QString oldId1 = m_widgets.editId1->text();
+    const QString oldId2 = m_widgets.editId2->text();
     const ConfigurationService::Result result = askService(true);
     if (!result.answered()) {
         message(QStringLiteral("Norix Configurator Server not accessible"),
@@ -410,19 +493,19 @@ void CadHandovers::checkConfiguration()
     m_cached = CachedParameters{m_view.partNo + u'\n' + idCodeForService(false) + u'\n' + idCode2ForService(false),
                                 answer.parameters};
     if (answer.partNo == oldPartNo) {
-        m_hooks.searchPartNo(answer.partNo);
-        m_hooks.setIdCodes(answer.idCode1, answer.idCode2);
-        m_hooks.refill();
+        m_search.selectProduct(answer.partNo, false, true);
+        setIdCodes(answer.idCode1, answer.idCode2);
+        m_detail.showProductDetails(false);
         setState(ConfigurationState::Valid);
     } else if (kind != u"F" || !answer.configured.isEmpty()) {
-        m_hooks.setIdCodes(answer.idCode1, answer.idCode2);
+        setIdCodes(answer.idCode1, answer.idCode2);
         refreshConfigureCaption();
         setState(ConfigurationState::Valid);
     } else {
         setState(ConfigurationState::Invalid);
     }
-    const QString newId1 = m_hooks.editId1();
-    const QString newId2 = m_hooks.editId2();
+    const QString newId1 = m_widgets.editId1->text();
+    const QString newId2 = m_widgets.editId2->text();
     if (m_view.partNo == oldPartNo) {
         message(m_session.text(TextLine::PartNoColumn),
                 QStringLiteral("✖ ") + oldPartNo + oldId1 + QStringLiteral("  ") + oldId2 + u'\n' + QStringLiteral("✔ ")

@@ -9,8 +9,15 @@
 #include <functional>
 #include <optional>
 
+class CustomerKeyPanel;
+class DetailController;
+class DetailPanel;
+class DrillTemplateDialog;
 class ExternalTools;
+class FlowToolBar;
 class Launcher;
+class QLineEdit;
+class SearchController;
 class QAction;
 class QMenu;
 class QPushButton;
@@ -19,6 +26,9 @@ class Session;
 struct ProductDetails;
 struct ProductRecord;
 struct ProgramStart;
+namespace UserData {
+struct SearchKey;
+}
 
 // The hand-overs of the shown product and the selected rows to the CAD
 // catalogue viewer and the circuit-diagram program, and the check of a
@@ -30,41 +40,24 @@ class CadHandovers final : public QObject
     Q_DISABLE_COPY_MOVE(CadHandovers)
 
 public:
-    struct Hooks
+    struct Widgets
     {
-        std::function<QString()> editId1;
-        std::function<QString()> editId2;
-        std::function<bool()> editId2Visible;
-        std::function<QString()> editX;
-        std::function<QString()> quantity;
-        std::function<void(const QString &id1, const QString &id2)> setIdCodes;
-        // The focused row, or null; the rows selected, in selection order, child rows included.
-        std::function<const ProductRecord *()> focusedRecord;
-        std::function<QList<const ProductRecord *>()> selectedRecords;
-        // Whether a row may leave the program (user products of an encrypted file may not).
-        std::function<bool(const ProductRecord &)> exports;
-        // The chosen customer number while its box shows; empty otherwise.
-        std::function<QString()> customerNumber;
-        // The customer's own key for a part number: its codes and number, from the last entry that names it.
-        struct CustomerKey
-        {
-            QString idCode1;
-            QString idCode2;
-            QString customerNo;
-        };
-        std::function<std::optional<CustomerKey>(const QString &partNo)> customerKey;
-        // Selects the part number's row and shows it again.
-        std::function<void(const QString &partNo)> searchPartNo;
-        std::function<void()> refill;
-        // Whether a drill template is wanted; none when the user cancelled.
-        std::function<std::optional<bool>()> askDrillTemplate;
-        std::function<void()> bringToFront;
+        QWidget *window = nullptr; // owns the actions and dialogs; comes to the front after a clipboard start
+        QLineEdit *editId1 = nullptr;
+        QLineEdit *editId2 = nullptr;
+        QLineEdit *editX = nullptr;
+        QLineEdit *quantity = nullptr;
+        CustomerKeyPanel *customerKeys = nullptr; // the customer's own codes for the selection's Draftix file
     };
 
     enum class ConfigurationState { Undetermined, Valid, Invalid };
 
-    CadHandovers(Session &session, Launcher &launcher, const ExternalTools &tools, const ProductDetails &view,
-                 QWidget &window, Hooks hooks);
+    CadHandovers(Session &session, Launcher &launcher, SearchController &search, DetailController &detail,
+                 const ExternalTools &tools, const Widgets &widgets);
+
+    // Its buttons and entries into the window: the check beside the product, Draftix on the main bar,
+    // the local viewer in the CAD button's and the result list's menus, the CAD basket in the selection's.
+    void place(DetailPanel &panel, FlowToolBar &mainBar, QMenu *resultMenu, QAction *onlineCad, QAction *selectionCad);
 
     // DMPDM and MenuItem6; the clipboard's and Return's follow-up runs the first.
     QAction *localCadAction() const { return m_localCad; }
@@ -92,6 +85,16 @@ public:
     std::function<void(const QString &title, const QString &text, bool warning)> showMessage;
 
 private:
+    const ProductRecord *focusedRecord() const;
+    // Whether a row may leave the program (user products of an encrypted file may not).
+    bool exports(const ProductRecord &record) const;
+    // The chosen customer number while its box shows; empty otherwise.
+    QString customerNumber() const;
+    // The customer's last key naming the part number, whose codes and number the Draftix file takes.
+    const UserData::SearchKey *lastCustomerKey(const QString &partNo) const;
+    void setIdCodes(const QString &idCode1, const QString &idCode2);
+    // Whether a drill template is wanted; none when the user cancelled.
+    std::optional<bool> askDrillTemplate();
     QString idCodeForService(bool trimmed) const;
     QString idCode2ForService(bool trimmed) const;
     ConfigurationService::Result askService(bool trimmed);
@@ -106,9 +109,12 @@ private:
     Session &m_session;
     Launcher &m_launcher;
     const ExternalTools &m_tools;
+    SearchController &m_search;
+    DetailController &m_detail;
     const ProductDetails &m_view;
     QWidget &m_window;
-    Hooks m_hooks;
+    Widgets m_widgets;
+    DrillTemplateDialog *m_drillTemplate = nullptr;
     QAction *m_localCad = nullptr;
     QAction *m_localCadMenu = nullptr;
     QAction *m_draftix = nullptr;

@@ -151,3 +151,13 @@ void DeliveryDateButton::showDate(const QString &text)
         shown->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(text) + 50);
     }
 }
+
+bool DeliveryDateButton::countryFieldShown() const
+{
+    return m_widgets.country && m_widgets.country->isVisibleTo(m_widgets.country->window());
+}
+
+bool DeliveryDateButton::customersShown() const
+{
+    return m_widgets.customers && m_widgets.customers->isVisibleTo(m_widgets.customers->window());
+}

@@ -49,6 +49,9 @@ public:
     std::optional<QString> queryLine(const QString &quantity, const QString &partNo, const QString &idCode1,
                                      const QString &idCode2, bool noSap);
     void cancelLineQuery() { m_lines.cancel(); }
+    // Whether the country field and the customer box show in the main window.
+    bool countryFieldShown() const;
+    bool customersShown() const;
     // The language's country has no delivery-date service: no button.
     void setServiceAvailable(bool available);
 
