@@ -34,6 +34,13 @@ inline constexpr char kDraftixFailed[] = "Couldn't start Draftix";
 inline constexpr char kEplanFailed[] = "Couldn't start EplanDataPortalExtern.exe";
 inline constexpr char kSapFailed[] = "Couldn't start SAP";
 inline constexpr char kIdentCodeToolFailed[] = "Couldn't start IdentCodeTool";
+// Said instead of a comparison that involves a configurable product.
+inline constexpr char kCompareConfigurableTitle[] = "Compare configurable products";
+inline constexpr char kCompareConfigurable[] = "To compare configurable products, please proceed as following\r\n\r\n"
+                                               "1. Start PARTdataManager with first product\r\n"
+                                               "2. Choose: Part comparison > load as first part\r\n"
+                                               "3. Start PARTdataManager with second product\r\n"
+                                               "4. Choose: Part comparison > load as second part";
 
 // Writes a hand-over file under a new unique name "~XXXXXX.tmp" in the
 // system's temporary folder; the path, or empty when it could not be written.

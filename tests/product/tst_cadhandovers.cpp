@@ -9,6 +9,7 @@
 #include "catalogue/TableSource.h"
 #include "product/ui/CadHandovers.h"
 #include "product/ui/DetailController.h"
+#include "product/ui/ProductActions.h"
 #include "search/ResultList.h"
 #include "search/ui/ProductListModel.h"
 #include "search/ui/SearchController.h"
@@ -170,9 +171,7 @@ void TestCadHandovers::start(const QByteArray &settings)
 {
     m_startup->writeSettings(settings);
     m_form = std::make_unique<MainWindow>(m_startup->environment, m_launcher);
-    CadHandovers *cad = m_form->findChild<CadHandovers *>();
-    QVERIFY(cad);
-    cad->showMessage = [this](const QString &title, const QString &text, bool) { m_messages << title + u": "_s + text; };
+    m_form->detail().actions().showMessage = [this](const QString &title, const QString &text, bool) { m_messages << title + u": "_s + text; };
     QVERIFY(showAndActivate(*m_form));
 }
 
@@ -291,7 +290,7 @@ void TestCadHandovers::localCad_withoutLauncherOffersTheDownload()
     RecordingLauncher recorder;
     m_startup->writeSettings("ProductRange=i:2\nLastPartNo=s:152600\n");
     m_form = std::make_unique<MainWindow>(m_startup->environment, recorder);
-    m_form->findChild<CadHandovers *>()->showMessage = [this](const QString &, const QString &text, bool) {
+    m_form->detail().actions().showMessage = [this](const QString &, const QString &text, bool) {
         m_messages << text;
     };
     QVERIFY(showAndActivate(*m_form));

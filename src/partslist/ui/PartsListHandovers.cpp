@@ -106,12 +106,8 @@ void PartsListHandovers::cadComparison(const std::vector<PartsListLine> &selecte
     const QString kinds[] = {kindOf ? kindOf(first) : QString(), kindOf ? kindOf(second) : QString()};
     const auto either = [&kinds](QStringView kind) { return kinds[0] == kind || kinds[1] == kind; };
     if (either(u"F")) {
-        tell(QMessageBox::Information, QStringLiteral("Compare configurable products"),
-             QStringLiteral("To compare configurable products, please proceed as following\r\n\r\n"
-                            "1. Start PARTdataManager with first product\r\n"
-                            "2. Choose: Part comparison > load as first part\r\n"
-                            "3. Start PARTdataManager with second product\r\n"
-                            "4. Choose: Part comparison > load as second part"));
+        tell(QMessageBox::Information, QString::fromLatin1(ToolStarts::kCompareConfigurableTitle),
+             QString::fromLatin1(ToolStarts::kCompareConfigurable));
         return;
     }
     if (either(u"X"))

@@ -13,6 +13,7 @@
 #include "product/ToolFiles.h"
 #include "product/ui/DetailController.h"
 #include "product/ui/DetailPanel.h"
+#include "product/ui/ProductActions.h"
 #include "search/QueryText.h"
 #include "search/ResultList.h"
 #include "search/ui/SearchController.h"
@@ -37,12 +38,6 @@ namespace {
 constexpr char kNoCadLauncher[] = "No valid installation of PARTdataManager found.\r\n"
                                   "Please download and install (no admin rights needed).\r\n\r\n"
                                   "After the installation, please restart Zelquist.";
-constexpr char kCompareConfigurable[] = "To compare configurable products, please proceed as following\r\n\r\n"
-                                        "1. Start PARTdataManager with first product\r\n"
-                                        "2. Choose: Part comparison > load as first part\r\n"
-                                        "3. Start PARTdataManager with second product\r\n"
-                                        "4. Choose: Part comparison > load as second part";
-
 bool isConfiguredKind(const QString &kind)
 {
     return kind == u"F" || kind == u"X" || kind == u"L" || kind == u"R" || kind == u"T";
@@ -67,7 +62,7 @@ QString colourOf(CadHandovers::ConfigurationState state)
 } // namespace
 
 CadHandovers::CadHandovers(Session &session, Launcher &launcher, SearchController &search, DetailController &detail,
-                           const ExternalTools &tools, const Widgets &widgets)
+                           ExternalTools &tools, const Widgets &widgets)
     : QObject(widgets.window)
     , m_session(session)
     , m_launcher(launcher)
@@ -107,7 +102,7 @@ CadHandovers::CadHandovers(Session &session, Launcher &launcher, SearchControlle
             QAction *entry = menu->addAction(QString::fromLatin1(text));
             entry->setObjectName(QString::fromLatin1(entryName) + suffix);
             connect(entry, &QAction::triggered, this, [this, edition, multi] {
-                const_cast<ExternalTools &>(m_tools).chooseDraftix(edition);
+                m_tools.chooseDraftix(edition);
                 draftix(multi);
             });
         }
@@ -180,8 +175,9 @@ void CadHandovers::applyTools()
 
 void CadHandovers::message(const QString &title, const QString &text, bool warning)
 {
-    if (showMessage)
-        showMessage(title, text, warning);
+    // The window's one way to show a message, so that tests read every product action's.
+    if (const auto &show = m_detail.actions().showMessage)
+        show(title, text, warning);
 }
 
 bool CadHandovers::run(const ProgramStart &start, const char *failure)
@@ -362,7 +358,8 @@ void CadHandovers::compareSelected()
         return;
     for (const ProductRecord *row : rows) {
         if (row->isChildRow() || row->kind == u"F" || row->kind == u"A")
-            return message(QStringLiteral("Compare configurable products"), QString::fromUtf8(kCompareConfigurable), false);
+            return message(QString::fromLatin1(ToolStarts::kCompareConfigurableTitle),
+                           QString::fromLatin1(ToolStarts::kCompareConfigurable), false);
     }
     for (const ProductRecord *row : rows) {
         if (row->isVariableLength())

@@ -53,7 +53,7 @@ public:
     enum class ConfigurationState { Undetermined, Valid, Invalid };
 
     CadHandovers(Session &session, Launcher &launcher, SearchController &search, DetailController &detail,
-                 const ExternalTools &tools, const Widgets &widgets);
+                 ExternalTools &tools, const Widgets &widgets);
 
     // Its buttons and entries into the window: the check beside the product, Draftix on the main bar,
     // the local viewer in the CAD button's and the result list's menus, the CAD basket in the selection's.
@@ -81,9 +81,6 @@ public:
     // After the detail view was filled: the check starts again, the configure button names the code.
     void productShown();
 
-    // Message boxes go through this, so tests can read them.
-    std::function<void(const QString &title, const QString &text, bool warning)> showMessage;
-
 private:
     const ProductRecord *focusedRecord() const;
     // Whether a row may leave the program (user products of an encrypted file may not).
@@ -108,7 +105,7 @@ private:
 
     Session &m_session;
     Launcher &m_launcher;
-    const ExternalTools &m_tools;
+    ExternalTools &m_tools; // the Draftix edition menu chooses the edition
     SearchController &m_search;
     DetailController &m_detail;
     const ProductDetails &m_view;
