@@ -57,6 +57,11 @@ ProgramStart eplan(const ExternalTools &tools, const QString &user, const QStrin
     return start;
 }
 
+QString eplanDownloadFolder()
+{
+    return QDir::tempPath();
+}
+
 ProgramStart sapMaterial(const QString &shortcutProgram, const QString &partNo, const QString &sapLanguage,
                          const QString &secureNetworkName)
 {

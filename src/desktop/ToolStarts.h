@@ -22,6 +22,8 @@ ProgramStart draftix(const ExternalTools &tools, const QString &partsListFile);
 // `method` is "AddToBasket" or "GetDXF"; each part number is followed by ";".
 ProgramStart eplan(const ExternalTools &tools, const QString &user, const QString &password, const QString &method,
                    const QStringList &partNos);
+// Where the EPLAN client saves the drawings of "GetDXF": the system's temporary folder here.
+QString eplanDownloadFolder();
 ProgramStart sapMaterial(const QString &shortcutProgram, const QString &partNo, const QString &sapLanguage,
                          const QString &secureNetworkName);
 ProgramStart identCodeTool(const ExternalTools &tools, const QString &idCode1, const QString &idCode2);

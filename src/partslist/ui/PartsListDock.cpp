@@ -460,14 +460,9 @@ void PartsListDock::handOverTools(ExternalTools &tools, Launcher &launcher)
         return ConfigurationService::ask(m_session.webClient(), m_session.linkBases().siteBase, id1, id2, partNo);
     };
     handovers.askEplanCredentials = [this]() -> std::optional<std::pair<QString, QString>> {
-        StoredCredentials::Values stored = m_session.credentials();
-        const std::optional<EplanCredentialsDialog::Credentials> login =
-            EplanCredentialsDialog::ask({stored.eplanUser, stored.eplanPassword}, m_window);
+        const std::optional<EplanCredentialsDialog::Credentials> login = EplanCredentialsDialog::ask(m_session, m_window);
         if (!login)
             return std::nullopt;
-        stored.eplanUser = login->user;
-        stored.eplanPassword = login->password;
-        m_session.setCredentials(stored);
         return std::pair{login->user, login->password};
     };
 }

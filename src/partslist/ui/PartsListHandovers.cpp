@@ -71,9 +71,8 @@ void PartsListHandovers::eplan(const std::vector<PartsListLine> &lines, const QS
     const bool started = start(ToolStarts::eplan(*tools, credentials->first, credentials->second, method,
                                                  ListHandovers::eplanPartNos(lines)),
                                ToolStarts::kEplanFailed);
-    // The client downloads into the system's temporary folder, which the user is shown.
     if (started && method == u"GetDXF")
-        launcher->openUrl(QUrl::fromLocalFile(QDir::tempPath()));
+        launcher->openUrl(QUrl::fromLocalFile(ToolStarts::eplanDownloadFolder()));
 }
 
 void PartsListHandovers::draftix(const std::vector<PartsListLine> &lines)

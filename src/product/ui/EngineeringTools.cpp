@@ -236,18 +236,13 @@ void EngineeringTools::sapMaterial()
 
 void EngineeringTools::handOverToEplan(const QString &method, const QStringList &partNos)
 {
-    StoredCredentials::Values stored = m_session.credentials();
     const std::optional<EplanCredentialsDialog::Credentials> login =
-        EplanCredentialsDialog::ask({stored.eplanUser, stored.eplanPassword}, m_widgets.window);
+        EplanCredentialsDialog::ask(m_session, m_widgets.window);
     if (!login)
         return;
-    stored.eplanUser = login->user;
-    stored.eplanPassword = login->password;
-    m_session.setCredentials(stored);
     if (!start(ToolStarts::eplan(m_tools, login->user, login->password, method, partNos),
                QString::fromLatin1(ToolStarts::kEplanFailed)))
         return;
-    // The client saves the drawings it downloads in the system's temporary folder.
     if (method == u"GetDXF")
-        m_launcher.openUrl(QUrl::fromLocalFile(QDir::tempPath()));
+        m_launcher.openUrl(QUrl::fromLocalFile(ToolStarts::eplanDownloadFolder()));
 }

@@ -1,5 +1,7 @@
 #include "EplanCredentialsDialog.h"
 
+#include "session/Session.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -33,11 +35,15 @@ EplanCredentialsDialog::Credentials EplanCredentialsDialog::credentials() const
     return {m_user->text(), m_password->text()};
 }
 
-std::optional<EplanCredentialsDialog::Credentials> EplanCredentialsDialog::ask(const Credentials &preset,
-                                                                               QWidget *parent)
+std::optional<EplanCredentialsDialog::Credentials> EplanCredentialsDialog::ask(Session &session, QWidget *parent)
 {
-    EplanCredentialsDialog dialog(preset, parent);
+    StoredCredentials::Values stored = session.credentials();
+    EplanCredentialsDialog dialog({stored.eplanUser, stored.eplanPassword}, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.credentials();
+    const Credentials login = dialog.credentials();
+    stored.eplanUser = login.user;
+    stored.eplanPassword = login.password;
+    session.setCredentials(stored);
+    return login;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 class QLineEdit;
+class Session;
 
 // Asks for the EPLAN Data Portal log-in before each hand-over to its client.
 class EplanCredentialsDialog final : public QDialog
@@ -23,8 +24,9 @@ public:
 
     Credentials credentials() const;
 
-    // The log-in as confirmed; nothing when the user cancelled.
-    static std::optional<Credentials> ask(const Credentials &preset, QWidget *parent);
+    // The log-in as confirmed, preset with the session's last one and kept as its new one;
+    // nothing when the user cancelled.
+    static std::optional<Credentials> ask(Session &session, QWidget *parent);
 
 private:
     QLineEdit *m_user = nullptr;
