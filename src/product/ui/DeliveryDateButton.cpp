@@ -98,7 +98,7 @@ DeliveryDateRequest DeliveryDateButton::request(const QString &quantity, const Q
                                                 const QString &idCode2, bool noSap) const
 {
     DeliveryDateRequest r{quantity, partNo, idCode1, idCode2, noSap, {}, m_widgets.country->text()};
-    if (m_widgets.customers->isVisibleTo(m_widgets.customers->window()))
+    if (customersShown())
         r.customerBox = m_widgets.customers->currentText();
     return r;
 }
@@ -116,7 +116,7 @@ void DeliveryDateButton::queryShown()
     if (record.kind == u"F") {
         idCode1 = m_widgets.editId1->text();
         idCode2 = m_widgets.editId2->text();
-    } else if (record.kind == u"X" || record.kind == u"L" || record.kind == u"R") {
+    } else if (record.isVariableLength()) {
         idCode1 = QueryText::insertLength(record.typeCode, m_widgets.editX->text());
     }
     const std::optional<QString> date = [&] {
