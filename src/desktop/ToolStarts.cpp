@@ -14,7 +14,7 @@ ProgramStart cadLauncher(const ExternalTools &tools, const QString &language, co
     start.environment = {{QStringLiteral("CADENAS_LANGUAGE"), language},
                          {QStringLiteral("QUERY_STRING"), query},
                          {QStringLiteral("REQUEST_METHOD"), QStringLiteral("GET")}};
-    start.hidden = true;
+    // The launcher was started without a window on the other platform; X11 and Wayland leave that to the program.
     return start;
 }
 
@@ -53,7 +53,6 @@ ProgramStart eplan(const ExternalTools &tools, const QString &user, const QStrin
     start.program = tools.eplanClient();
     start.arguments = {QStringLiteral("/LoginName"), u'-' + user,   QStringLiteral("/Password"), u'-' + password,
                        QStringLiteral("/Methode"),   u'-' + method, QStringLiteral("/Parts"),    u'-' + parts};
-    start.hidden = true;
     return start;
 }
 

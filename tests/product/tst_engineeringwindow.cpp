@@ -265,7 +265,6 @@ void TestEngineeringWindow::engineeringEntry_runsLocalProgramElseOpensPage()
         QCOMPARE(m_recorder.starts.size(), 1);
         QCOMPARE(m_recorder.starts.first().program, w.root() + started);
         QVERIFY(m_recorder.starts.first().arguments.isEmpty());
-        QVERIFY(!m_recorder.starts.first().hidden);
     }
     QVERIFY(w.messages.isEmpty());
 }
@@ -443,7 +442,6 @@ void TestEngineeringWindow::eplan_asksForTheLogInAndHandsOverTheSelectedRows()
     QCOMPARE(first.arguments,
              (QStringList{u"/LoginName"_s, u"-anna.k"_s, u"/Password"_s, u'-' + password, u"/Methode"_s,
                           u"-AddToBasket"_s, u"/Parts"_s, u'-' + partNos.join(u';') + u';'}));
-    QVERIFY(first.hidden);
     QVERIFY(m_recorder.opened.isEmpty());
     QCOMPARE(w.form->session().credentials().eplanUser, u"anna.k"_s);
     QCOMPARE(w.form->session().credentials().eplanPassword, password);

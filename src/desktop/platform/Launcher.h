@@ -19,8 +19,6 @@ struct ProgramStart
     QList<std::pair<QString, QString>> environment;
     // Empty: this program's working folder.
     QString workingFolder;
-    // Asks for no window; desktops without that notion start it as usual.
-    bool hidden = false;
     // Told, later, when the program started but ended with an error; the text says how.
     std::function<void(const QString &problem)> endedWithError;
 };
